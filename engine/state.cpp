@@ -1,0 +1,15 @@
+#include "engine/state.h"
+#include "engine/host.h"
+#include "engine/tables.h"
+
+const HostOps* Host = nullptr;
+volatile bool AbortFlag = false;
+bool QuitPending = false;
+uint64_t ScanDriveClusterSize = 0;
+uint64_t ScanDriveCapacity = 0;
+int CurrentLevel = 1;
+char CurrentPath[PathBufferSize];
+char ScanRoot[PathBufferSize];
+int CompareMode = ByComponent;
+DirTable DirTab;
+ExtTable ExtTab;

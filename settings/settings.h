@@ -1,0 +1,38 @@
+// Every persisted option, in one process-wide record named after the registry values.
+// The ten option flags are stored inverted: 0 means the option is on.
+#pragma once
+#include <cstdint>
+
+// Same layout as the Win32 LOGFONTA, so the Windows side can use it in place.
+struct LogFont {
+    int32_t lfHeight;
+    int32_t lfWidth;
+    int32_t lfEscapement;
+    int32_t lfOrientation;
+    int32_t lfWeight;
+    uint8_t lfItalic;
+    uint8_t lfUnderline;
+    uint8_t lfStrikeOut;
+    uint8_t lfCharSet;
+    uint8_t lfOutPrecision;
+    uint8_t lfClipPrecision;
+    uint8_t lfQuality;
+    uint8_t lfPitchAndFamily;
+    char lfFaceName[32];
+};
+
+struct SettingsRecord {
+    int32_t Xpos, Ypos, Width, Height;                  // "Position"
+    int32_t Sort, DspExt, DspByte, ErrOut, NameWidth;   // "Display"
+    LogFont Font;                                       // "Display", as text
+    int32_t Icon, AllDelFlag, DRVFlag, LzhDlt, Flash;   // "Option", inverted flags
+    int32_t DRVInf, Bold, NTFScmp, CurClipCopy, CutPathCopy;
+    char ExeApl[1024];
+    char WavName[1024];
+    char LhaWork[1024];
+};
+
+extern SettingsRecord Settings;
+
+enum DisplayMode { ExtensionMode = 0, DirectoryMode = 1 };
+enum SizeUnit { UnitByte = 102, UnitKiloByte = 103, UnitMegaByte = 104 };
