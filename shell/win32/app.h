@@ -1,0 +1,24 @@
+// The running program's windows and the helpers every command uses.
+#pragma once
+#include <windows.h>
+
+extern HINSTANCE AppInstance;
+extern HWND MainWindow;      // class "KestrelClass"
+extern HWND MainList;        // owner-drawn list box, id 1
+extern HWND StatusBar;       // id 2
+extern HWND ToolBar;         // id 5
+extern HWND HeaderBar;       // id 6
+extern HWND ErrorWindow;     // the error-list window
+extern HWND ErrorListBox;    // its list box, id 4
+extern HFONT ListFont;       // the main list's font (setting Font)
+extern int RowHeight;        // item height of the main list
+extern char HelpPath[1024];
+extern bool ScanRunning;     // true from the start of a scan to its end
+
+// Warning box with string-table message id, two blanks and detail (or none).
+void ShowStringMessage(int id, const char* detail);
+// Busy (scan or sort running) or idle state of the menu and toolbar.
+void SetCommandState(bool busy);
+void UpdateToolbarChecks();
+// Centres dialog over its owner (the main window).
+void CenterDialog(HWND dialog);

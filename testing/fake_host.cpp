@@ -1,0 +1,210 @@
+#include "testing/fake_host.h"
+#include "engine/cp932.h"
+#include <cstring>
+#include <memory>
+
+namespace {
+
+FakeHostState* state = nullptr;
+
+struct FakeSearch {
+    const std::vector<FakeEntry>* entries;
+    size_t next;
+    uint32_t failAt;
+};
+
+std::string DirOfPattern(const char* pattern) {
+    std::string p(pattern);
+    const char* slash = FindLastChar932(pattern, '\\');
+    return slash ? p.substr(0, slash - pattern + 1) : std::string();
+}
+
+void Fill(FindEntry* out, const FakeEntry& e) {
+    std::memset(out, 0, sizeof *out);
+    out->attributes = e.attributes;
+    out->sizeHigh = static_cast<uint32_t>(e.size >> 32);
+    out->sizeLow = static_cast<uint32_t>(e.size);
+    std::strncpy(out->name, e.name.c_str(), sizeof out->name - 1);
+}
+
+void* FakeFindFirst(const char* pattern, FindEntry* entry) {
+    std::string dir = DirOfPattern(pattern);
+    auto bad = state->unreadable.find(dir);
+    if (bad != state->unreadable.end()) { state->lastError = bad->second; return nullptr; }
+    auto it = state->dirs.find(dir);
+    if (it == state->dirs.end()) { state->lastError = 3; return nullptr; }
+    if (it->second.empty()) { state->lastError = 2; return nullptr; }
+    auto fail = state->failAfter.find(dir);
+    auto* s = new FakeSearch{&it->second, 1, fail == state->failAfter.end() ? UINT32_MAX : fail->second};
+    Fill(entry, it->second[0]);
+    return s;
+}
+
+bool FakeFindNext(void* search, FindEntry* entry) {
+    auto* s = static_cast<FakeSearch*>(search);
+    if (s->next >= s->failAt) { state->lastError = 5; return false; }
+    if (s->next >= s->entries->size()) { state->lastError = ErrorNoMoreFiles; return false; }
+    Fill(entry, (*s->entries)[s->next++]);
+    return true;
+}
+
+void FakeFindClose(void* search) { delete static_cast<FakeSearch*>(search); }
+
+const FakeEntry* FindFile(const char* path) {
+    std::string dir = DirOfPattern(path);
+    auto it = state->dirs.find(dir);
+    if (it == state->dirs.end()) return nullptr;
+    const char* slash = FindLastChar932(path, '\\');
+    for (const FakeEntry& e : it->second)
+        if (e.name == slash + 1) return &e;
+    return nullptr;
+}
+
+uint32_t FakeCompressedFileSize(const char* path, uint32_t* high) {
+    const FakeEntry* e = FindFile(path);
+    if (!e) { state->lastError = 2; *high = 0; return 0xFFFFFFFFu; }
+    *high = static_cast<uint32_t>(e->compressedSize >> 32);
+    return static_cast<uint32_t>(e->compressedSize);
+}
+
+uint32_t FakeLastError() { return state->lastError; }
+void FakeSetLastError(uint32_t code) { state->lastError = code; }
+
+uint32_t FakeCurrentDirectory(char* buffer, uint32_t size) {
+    const std::string& d = state->currentDirectory;
+    if (d.size() + 1 > size) return static_cast<uint32_t>(d.size() + 1);
+    std::memcpy(buffer, d.c_str(), d.size() + 1);
+    return static_cast<uint32_t>(d.size());
+}
+
+void FakeCharUpper(char* text) { UpperCase932(text); }
+
+int FakeCompareNoCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return x < y ? -1 : 1;
+        if (!x) return 0;
+    }
+}
+
+bool FakeDiskFreeSpace(const char* root, uint32_t* spc, uint32_t* bps, uint32_t* fc, uint32_t* tc) {
+    auto it = state->disks.find(root);
+    if (it == state->disks.end()) { state->lastError = 21; return false; }
+    *spc = it->second.sectorsPerCluster;
+    *bps = it->second.bytesPerSector;
+    *fc = it->second.freeClusters;
+    *tc = it->second.totalClusters;
+    return true;
+}
+
+bool FakeVolumeLabel(const char* root, char* label, uint32_t size) {
+    auto it = state->disks.find(root);
+    if (it == state->disks.end() || size == 0) return false;
+    std::strncpy(label, it->second.label.c_str(), size - 1);
+    label[size - 1] = '\0';
+    return true;
+}
+
+void FakeSetStatusText(const char* text) { state->status.push_back(text); }
+
+bool FakeDrainMessages() {
+    uint64_t n = state->drains++;
+    if (state->onDrain) state->onDrain(n);
+    return static_cast<int64_t>(n) == state->quitAtDrain;
+}
+
+bool FakeInputPending() { return false; }
+void FakeWaitMessage() { state->events.push_back("wait"); }
+uint32_t FakeTickCount() { return state->clock += state->clockStep; }
+
+void FakeLogLastError(const char* text) {
+    uint32_t e = state->lastError;
+    if (e == 0 || e == ErrorNoMoreFiles) return;
+    state->log.push_back({e, text});
+}
+
+void FakeClearErrorList() { state->log.clear(); state->events.push_back("clear-errors"); }
+void FakeSetListRedraw(bool on) { state->events.push_back(on ? "redraw:1" : "redraw:0"); }
+void FakeInvalidateList() { state->events.push_back("invalidate"); }
+void FakeFocusList() { state->events.push_back("focus"); }
+void FakeMinimiseMain() { state->minimised = true; state->events.push_back("minimise"); }
+bool FakeIsMainMinimised() { return state->minimised; }
+void FakeRestoreMain() { state->minimised = false; state->events.push_back("restore"); }
+void FakeFlashMain() {
+    state->events.push_back("flash");
+    if (state->restoreAfterFlashes > 0 && --state->restoreAfterFlashes == 0) state->minimised = false;
+}
+void FakePlayWave(const char* path) { state->events.push_back(std::string("wave:") + path); }
+void FakeBeep() { state->events.push_back("beep"); }
+void FakeShowStringMessage(int id, const char* detail) {
+    state->messages.push_back({id, detail ? detail : ""});
+}
+void FakeDestroyMainWindow() { state->events.push_back("destroy"); }
+
+const HostOps fakeOps = {
+    FakeFindFirst, FakeFindNext, FakeFindClose, FakeCompressedFileSize, FakeLastError,
+    FakeSetLastError, FakeCurrentDirectory, FakeCharUpper, FakeCompareNoCase,
+    FakeDiskFreeSpace, FakeVolumeLabel,
+    FakeSetStatusText, FakeDrainMessages, FakeInputPending, FakeWaitMessage, FakeTickCount,
+    FakeLogLastError, FakeClearErrorList,
+    FakeSetListRedraw, FakeInvalidateList, FakeFocusList, FakeMinimiseMain, FakeIsMainMinimised,
+    FakeRestoreMain, FakeFlashMain, FakePlayWave, FakeBeep, FakeShowStringMessage,
+    FakeDestroyMainWindow,
+};
+
+}  // namespace
+
+FakeHostState& InstallFakeHost() {
+    static std::unique_ptr<FakeHostState> holder;
+    holder = std::make_unique<FakeHostState>();
+    state = holder.get();
+    Host = &fakeOps;
+    return *state;
+}
+
+FakeHostState& Fake() { return *state; }
+
+void AddFakeTree(const std::string& root, const std::vector<std::string>& lines) {
+    if (!state->dirs.count(root)) {
+        // Drive roots list no "." and "..", other directories do.
+        if (root.size() > 3) state->dirs[root] = {{".", AttrDirectory, 0, 0}, {"..", AttrDirectory, 0, 0}};
+        else state->dirs[root];
+    }
+    for (const std::string& line : lines) {
+        std::string path = line;
+        uint64_t size = 0;
+        size_t space = line.rfind(' ');
+        bool isDir = !line.empty() && line.back() == '\\';
+        if (!isDir && space != std::string::npos) {
+            path = line.substr(0, space);
+            size = std::stoull(line.substr(space + 1));
+        }
+        // Walk the components, creating directories on the way.
+        std::string dir = root;
+        size_t start = 0;
+        while (true) {
+            // Component boundaries in CP932: skip trail bytes.
+            size_t slash;
+            const char* base = path.c_str();
+            const char* p = base + start;
+            const char* found = nullptr;
+            for (; *p; p = NextChar932(p))
+                if (*p == '\\') { found = p; break; }
+            slash = found ? static_cast<size_t>(found - base) : std::string::npos;
+            std::string comp = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (slash == std::string::npos) {
+                if (!comp.empty()) state->dirs[dir].push_back({comp, 0x20, size, size});
+                break;
+            }
+            std::string sub = dir + comp + "\\";
+            if (!state->dirs.count(sub)) {
+                state->dirs[dir].push_back({comp, AttrDirectory, 0, 0});
+                state->dirs[sub] = {{".", AttrDirectory, 0, 0}, {"..", AttrDirectory, 0, 0}};
+            }
+            dir = sub;
+            start = slash + 1;
+        }
+    }
+}
