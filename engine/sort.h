@@ -1,0 +1,37 @@
+// Ordering of both tables by the user's key, and in the orders the reports need.
+#pragma once
+#include "engine/tables.h"
+#include <cstdint>
+
+// SortKey codes: 2 x key + direction (bit 0 set = descending); key name 0, size 1, gap 2.
+enum SortKeyCode {
+    SortNameAscending = 0,
+    SortNameDescending = 1,
+    SortSizeAscending = 2,
+    SortSizeDescending = 3,
+    SortGapAscending = 4,
+    SortGapDescending = 5,
+    PathOrder = 6,            // whole names, no length limit (tree report)
+};
+
+// Bits of the request word of SortDirTable beside the code in bits 0 to 3.
+enum SortRequestBits : int {
+    SortCodeMask = 15,
+    FullPathNames = 16,
+    OwnValues = 32,
+};
+
+// Sorts directory rows 1..count-1 of DirTab (row 0 and the last row stay) and sets
+// CompareMode from the request; ends by writing the drive line of CurrentPath.
+void SortDirTable(int request);
+// Sorts extension rows 1..count-1 of ExtTab; the code is used as passed.
+void SortExtTable(int code);
+
+// Negative when a goes before b, positive when after, 0 when equal (or when the
+// drain of the message queue met a quit). Equal sizes and gaps give +1.
+int32_t CompareDirRows(int code, const DirRecord* a, const DirRecord* b);
+int32_t CompareExtRows(int code, const ExtRecord* a, const ExtRecord* b);
+
+// Sorts the n records starting at rows; n <= 1 leaves them as they are.
+void SortDirRows(int code, DirRecord* rows, uint32_t n);
+void SortExtRows(int code, ExtRecord* rows, uint32_t n);
