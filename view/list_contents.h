@@ -1,0 +1,29 @@
+// Which row numbers the main list holds, and in which order. The list stores only
+// row numbers (table index - 1); the texts are built from the tables when needed.
+#pragma once
+#include "engine/tables.h"
+#include <cstdint>
+
+// The list box as the fills see it. The Win32 side adds with LB_ADDSTRING and
+// empties with LB_RESETCONTENT; tests collect the numbers in a vector.
+struct ListBoxOps {
+    void* list;
+    void (*AddRow)(void* list, int32_t rowNumber);
+    void (*Reset)(void* list);
+};
+
+// The level view, read by BuildRowCells. At level 2 or deeper DotRowIndex is the
+// table index of the listed directory (or -1), DotRow its own values named "\.",
+// LevelTotalRow its subtree totals.
+extern int32_t DotRowIndex;
+extern DirRecord DotRow;
+extern DirRecord LevelTotalRow;
+
+// Directory mode: the rows of depth CurrentLevel, in table order; Extension mode:
+// every extension row, the total last. The caller empties the list first.
+void FillTopLevel(const ListBoxOps* list);
+
+// Directory mode only: the sub-directories (depth CurrentLevel) of the directory
+// whose path (ending in a backslash) is given, its "." row in sorted place and the
+// total row last. The caller empties the list and sets CurrentLevel first.
+void FillDirectoryLevel(const ListBoxOps* list, const char* path);

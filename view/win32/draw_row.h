@@ -1,0 +1,12 @@
+// Owner drawing of the main list's rows: white ground, ratio bar, texts under the
+// header columns, selection and focus over the name column.
+#pragma once
+#include "view/row_text.h"
+#include <windows.h>
+
+// The cells the drawing builds into; the main window allocates them (zero-filled)
+// when it is created and frees them when it is destroyed.
+extern RowCells* DrawRowCells;
+
+// Paints one row of the main list; TRUE when it drew something.
+BOOL DrawListRow(const DRAWITEMSTRUCT* item);
