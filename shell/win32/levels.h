@@ -1,0 +1,11 @@
+// Scans started by the user, moving between levels, and redisplay after a change of order or mode.
+#pragma once
+
+// Scans CurrentPath and lists its top level. Returns 0 when the scan ran, -1 when the drive
+// could not be queried (message 23 shown, no scan) or another scan is running.
+int StartScan();
+void SpecifyDirectory();
+void DirectoryUp();
+void OpenRow();
+void ResortAndRedisplay();
+void RedisplayForMode();
