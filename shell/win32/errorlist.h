@@ -1,0 +1,34 @@
+// The error list: a small top-level window under the main window whose list
+// box collects the system errors met while walking, deleting and archiving.
+#pragma once
+#include <windows.h>
+
+// Left, top, width and height of the error window, kept current by the window.
+struct ErrorWindowPlace {
+    int left, top, width, height;
+};
+extern ErrorWindowPlace ErrorWindowRect;
+
+extern const char ErrorWindowClass[];   // "KestrelErrClass"
+
+// Registers the error window's class; false when that fails.
+bool RegisterErrorWindowClass(HINSTANCE instance);
+// Creates the error window under the main window (from Settings: left Xpos,
+// top Ypos + Height + 1, width Width, height 5 * rowHeight), shown without
+// activation when ErrOut is non-zero. Sets ErrorWindow and ErrorListBox.
+// The class must be registered. Returns the window or null.
+HWND CreateErrorWindow(HINSTANCE instance, int rowHeight);
+// Moves the error window under the main window's remembered place, keeping its height.
+void FollowMainWindow();
+// Shows the window without activation when ErrOut is non-zero and the main
+// window is not minimised; hides it otherwise.
+void UpdateErrorWindowShown();
+
+LRESULT CALLBACK ErrorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Adds "ErrorCode=n : system text" and, when text is given, "   \"text\"" for
+// the thread's last error; nothing for 0 and ERROR_NO_MORE_FILES. Both fit the
+// host table (Host->LogLastError, Host->ClearErrorList).
+void LogLastError(const char* text);
+// Empties the list (at the start of every scan).
+void ClearErrorList();
