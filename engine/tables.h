@@ -1,5 +1,6 @@
 // The two result tables of a scan: one row per directory, one per extension.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct DirRecord {
@@ -19,6 +20,7 @@ struct DirTable {
     DirRecord* rows;          // rows 0..count are valid; row 0 is reserved
     uint32_t count;
     uint32_t capacity;        // rows allocated, at least count + 1
+    void* names;              // storage of the names of rows 1..count, owned by the table
 };
 
 struct ExtRecord {
@@ -39,6 +41,14 @@ struct ExtTable {
 extern DirTable DirTab;
 extern ExtTable ExtTab;
 
+// Set when a failed append had the main window (and with it the tables) released
+// while a scan was still running; the walk and the driver then touch no table.
+extern bool TablesReleased;
+
+// Every block of table memory comes from here (realloc by default); tests put a
+// failing allocator in its place. Null block: a new block; 0 bytes: release.
+extern void* (*TableMemory)(void* block, size_t bytes);
+
 // Creation and release with the main window. CreateTables returns 0 or -1.
 int CreateTables(DirTable* dirs, ExtTable* exts);
 void DestroyTables(DirTable* dirs, ExtTable* exts);
@@ -49,3 +59,10 @@ int AppendDirRow(DirTable* table, const char* name, int32_t depth, uint32_t subd
                  uint32_t files, uint64_t size, uint64_t gap);
 int TallyExtension(ExtTable* table, const char* fileName, uint64_t size, uint64_t gap);
 int PathLevel(const char* path);
+
+// A name held by the table (row renaming by the scan driver); null when memory fails.
+char* StoreDirName(DirTable* table, const char* name);
+
+// The extension key of a file name: the text after its last dot when at most
+// 3 bytes, otherwise "???". key has room for 4 bytes.
+void ExtensionKey(const char* fileName, char key[4]);

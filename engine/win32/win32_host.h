@@ -1,0 +1,8 @@
+// The host table filled with the real Win32 calls for everything that needs no
+// window: directory listing, sizes, texts, drives, the clock and the message
+// queue. The window steps are harmless defaults; the shell copies the table and
+// puts its own windows in.
+#pragma once
+#include "engine/host.h"
+
+HostOps Win32BaseHost();
