@@ -19,9 +19,11 @@ struct DeleteOps {
     // Looks path itself up (FindFirstFileA on it); false with the last error set when absent.
     bool (*LookUp)(const char* path, uint32_t* attributes);
     void (*SetCommandState)(bool busy);
-    // After CurrentLevel and CurrentPath are set: retitles the window, scans rescanPath,
-    // empties the list and shows "中断" or the top level, drive line and columns.
-    void (*Rescan)(const char* rescanPath);
+    // After CurrentLevel and CurrentPath are set: retitles the main window, scans
+    // CurrentPath and empties the main list.
+    void (*Rescan)();
+    // Lists the top level, shows the drive line of path and remeasures the columns.
+    void (*ShowTopLevel)(const char* path);
     void (*ShowDriveStatus)(const char* path);
 };
 
