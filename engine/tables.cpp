@@ -129,11 +129,33 @@ void EmptyTables(DirTable* dirs, ExtTable* exts) {
     exts->count = 0;
 }
 
+namespace {
+
 char* StoreDirName(DirTable* table, const char* name) {
     size_t bytes = std::strlen(name) + 1;
     char* stored = AllocateName(table, bytes);
     if (stored) std::memcpy(stored, name, bytes);
     return stored;
+}
+
+// Destroying the main window releases the tables under the running scan: stop
+// the walk and the driver before anything touches them again.
+int TablesLost() {
+    MemoryFailure();
+    TablesReleased = true;
+    AbortFlag = true;
+    Host->DestroyMainWindow();
+    return -1;
+}
+
+}  // namespace
+
+int RenameDirRow(DirTable* table, uint32_t row, const char* name) {
+    if (TablesReleased || !table->rows) return -1;
+    char* stored = StoreDirName(table, name);
+    if (!stored) return TablesLost();
+    table->rows[row].name = stored;
+    return 0;
 }
 
 int AppendDirRow(DirTable* table, const char* name, int32_t depth, uint32_t subdirs,
@@ -144,15 +166,7 @@ int AppendDirRow(DirTable* table, const char* name, int32_t depth, uint32_t subd
     bool grown = rows && GrowRows(&rows, &table->capacity, table->count + 2, sizeof(DirRecord));
     if (grown) table->rows = static_cast<DirRecord*>(rows);
     if (grown) stored = StoreDirName(table, name);
-    if (!stored) {
-        MemoryFailure();
-        // Destroying the main window releases the tables under the running walk:
-        // stop it, and everything after it, before anything touches them again.
-        TablesReleased = true;
-        AbortFlag = true;
-        Host->DestroyMainWindow();
-        return -1;
-    }
+    if (!stored) return TablesLost();
     DirRecord& row = table->rows[++table->count];
     row.name = stored;
     row.depth = depth;

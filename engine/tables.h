@@ -60,8 +60,9 @@ int AppendDirRow(DirTable* table, const char* name, int32_t depth, uint32_t subd
 int TallyExtension(ExtTable* table, const char* fileName, uint64_t size, uint64_t gap);
 int PathLevel(const char* path);
 
-// A name held by the table (row renaming by the scan driver); null when memory fails.
-char* StoreDirName(DirTable* table, const char* name);
+// Gives row a new name held by the table; a memory failure is handled as in
+// AppendDirRow. Returns 0 or -1.
+int RenameDirRow(DirTable* table, uint32_t row, const char* name);
 
 // The extension key of a file name: the text after its last dot when at most
 // 3 bytes, otherwise "???". key has room for 4 bytes.

@@ -1,0 +1,127 @@
+#include "engine/scan.h"
+#include "engine/cp932.h"
+#include "engine/drain.h"
+#include "engine/host.h"
+#include "engine/rollup.h"
+#include "engine/sort.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "engine/walk.h"
+#include "settings/settings.h"
+#include <cstring>
+
+namespace {
+
+// Empty: the current directory; upper case; a closing backslash. False when the
+// path leaves no room for the backslash.
+bool NormalisePath(char* path) {
+    if (path[0] == '\0') {
+        uint32_t n = Host->CurrentDirectory(path, PathBufferSize);
+        if (n == 0 || n >= PathBufferSize) path[0] = '\0';
+    }
+    Host->CharUpper(path);
+    const char* last = nullptr;
+    for (const char* p = path; *p; p = NextChar932(p)) last = p;
+    if (last && *last == '\\' && last[1] == '\0') return true;
+    size_t length = std::strlen(path);
+    if (length + 1 >= PathBufferSize) return false;
+    path[length] = '\\';
+    path[length + 1] = '\0';
+    return true;
+}
+
+// Names lose their closing backslash, except a drive root ("C:\").
+void TrimNames(DirTable* table) {
+    for (uint32_t i = 1; i <= table->count; ++i) {
+        char* name = table->rows[i].name;
+        char* before = nullptr;
+        char* last = nullptr;
+        for (char* p = name; *p; p = const_cast<char*>(NextChar932(p))) {
+            before = last;
+            last = p;
+        }
+        if (last && !(before && *before == ':' && last == before + 1)) *last = '\0';
+    }
+}
+
+// Returns -1 when stopped by the abort flag or a quit.
+int TallyExtensionTotals(const ScanTotals& totals) {
+    uint64_t size = 0, gap = 0;
+    for (uint32_t i = 1; i <= ExtTab.count; ++i) {
+        if (AbortFlag || PollMessages()) return -1;
+        size += ExtTab.rows[i].size;
+        gap += ExtTab.rows[i].gap;
+    }
+    if (TallyExtension(&ExtTab, "TOTAL.***", size, gap) == 0 && ExtTab.count > 0 &&
+        std::strcmp(ExtTab.rows[ExtTab.count].text, "***") == 0)
+        ExtTab.rows[ExtTab.count].count = totals.files;
+    return 0;
+}
+
+void AnnounceEnd() {
+    if (!Host->IsMainMinimised()) return;
+    if (Settings.WavName[0] != '\0') Host->PlayWave(Settings.WavName);
+    else Host->Beep();
+    if (Settings.Flash != 0) {
+        Host->RestoreMain();
+        return;
+    }
+    // Flash until the user restores the window; sleep between rounds instead of spinning.
+    while (!DrainNow() && Host->IsMainMinimised()) {
+        Host->FlashMain();
+        Host->WaitMessage();
+    }
+}
+
+bool Stopped() { return AbortFlag || QuitPending || TablesReleased; }
+
+// Steps after the walk; returns early when the scan is stopped.
+void FinishScan(const char* path) {
+    Host->SetStatusText("只今、調査中です！！");
+    if (Stopped()) return;
+    ScanTotals totals = {};
+    if (RollUp(&DirTab, path, &totals) != 0) return;
+    TrimNames(&DirTab);
+    if (DirTab.count == 1) {
+        AppendDirRow(&DirTab, "\\.", 1, totals.subdirs, totals.files, totals.size, totals.gap);
+        if (Stopped()) return;
+    }
+    AppendDirRow(&DirTab, "\\TOTAL", 1, totals.subdirs, totals.files, totals.size, totals.gap);
+    if (Stopped()) return;
+    if (TallyExtensionTotals(totals) != 0) return;
+    SortExtTable(Settings.Sort);
+    SortDirTable(Settings.Sort);
+    if (Stopped()) return;
+    AnnounceEnd();
+}
+
+}  // namespace
+
+void ScanDirectory(char* path) {
+    Host->ClearErrorList();
+    Host->SetStatusText("");
+    Host->SetListRedraw(false);
+    if (Settings.Icon == 0) Host->MinimiseMain();
+
+    if (!TablesReleased && DirTab.rows) {
+        bool fits = NormalisePath(path);
+        EmptyTables(&DirTab, &ExtTab);
+        CurrentLevel = 1;
+        DirRecord& root = DirTab.rows[0];
+        root.subdirsTree = root.filesTree = 0;
+        root.sizeTree = root.gapTree = 0;
+        std::memcpy(root.name, path, std::strlen(path) + 1);
+        if (fits) {
+            ResetDrainClock();
+            WalkDirectory(&DirTab, &ExtTab, path, 0, ScanDepthLimit);
+            FinishScan(path);
+        } else {
+            // No room for the closing backslash: nothing is walked, the caller shows "中断".
+            Host->SetLastError(ErrorFilenameExcedRange);
+            Host->LogLastError(path);
+            AbortFlag = true;
+        }
+    }
+    Host->InvalidateList();
+    Host->SetListRedraw(true);
+}
