@@ -1,0 +1,114 @@
+#include "view/list_contents.h"
+#include "engine/cp932.h"
+#include "engine/sort.h"
+#include "engine/state.h"
+#include "view/row_text.h"
+#include "settings/settings.h"
+#include <cstring>
+
+int32_t DotRowIndex = -1;
+DirRecord DotRow;
+DirRecord LevelTotalRow;
+
+namespace {
+
+char DotRowName[] = "\\.";
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when text begins with the first n bytes of prefix, ASCII letters compared
+// without case. Both bytes of a double-byte character must match exactly, since a
+// trail byte may look like a letter.
+bool StartsWithNoCase(const char* text, const char* prefix, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        unsigned char p = static_cast<unsigned char>(prefix[i]);
+        if (IsLeadByte932(p) && i + 1 < n) {
+            if (text[i] != prefix[i] || text[i + 1] != prefix[i + 1]) return false;
+            i += 2;
+            continue;
+        }
+        if (text[i] == '\0' || AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+        ++i;
+    }
+    return true;
+}
+
+bool HasPath(const DirRecord& row) { return row.name != nullptr && row.name[0] != '\0'; }
+
+void Add(const ListBoxOps* list, int32_t rowNumber) { list->AddRow(list->list, rowNumber); }
+
+// The first row whose path equals dir (length n), case ignored; 0 when none.
+uint32_t FindDirectoryRow(const char* dir, size_t n) {
+    for (uint32_t i = 1; i <= DirTab.count; ++i) {
+        const DirRecord& row = DirTab.rows[i];
+        if (HasPath(row) && std::strlen(row.name) == n && StartsWithNoCase(row.name, dir, n))
+            return i;
+    }
+    return 0;
+}
+
+void SetLevelView(uint32_t index) {
+    const DirRecord& row = DirTab.rows[index];
+    DotRow = row;
+    DotRow.subdirsTree = row.subdirsOwn;
+    DotRow.filesTree = row.filesOwn;
+    DotRow.sizeTree = row.sizeOwn;
+    DotRow.gapTree = row.gapOwn;
+    DotRow.name = DotRowName;
+    LevelTotalRow = row;
+    DotRowIndex = static_cast<int32_t>(index);
+}
+
+// The table row before which the "." row goes: the first that sorts after it; 0 for the end.
+uint32_t DotRowPlace() {
+    for (uint32_t k = 1; k <= DirTab.count; ++k)
+        if (CompareDirRows(Settings.Sort, &DirTab.rows[k], &DotRow) > 0) return k;
+    return 0;
+}
+
+}  // namespace
+
+void FillTopLevel(const ListBoxOps* list) {
+    DotRowIndex = -1;
+    if (!DirectoryModeShown()) {
+        for (uint32_t i = 1; i <= ExtTab.count; ++i) Add(list, static_cast<int32_t>(i - 1));
+        return;
+    }
+    for (uint32_t i = 1; i <= DirTab.count; ++i) {
+        const DirRecord& row = DirTab.rows[i];
+        if (row.depth == CurrentLevel && HasPath(row)) Add(list, static_cast<int32_t>(i - 1));
+    }
+}
+
+void FillDirectoryLevel(const ListBoxOps* list, const char* path) {
+    DotRowIndex = -1;
+    if (DirTab.count == 0) return;    // no total row to show either
+
+    // The table stores paths without the trailing backslash.
+    size_t n = std::strlen(path);
+    const char* last = FindLastChar932(path, '\\');
+    if (last != nullptr && last[1] == '\0') n = static_cast<size_t>(last - path);
+
+    uint32_t found = FindDirectoryRow(path, n);
+    uint32_t place = 0;
+    if (found != 0) {
+        SetLevelView(found);
+        place = DotRowPlace();
+    } else {
+        // Without a match the total row falls back to the whole scan's.
+        LevelTotalRow = DirTab.rows[DirTab.count];
+    }
+
+    for (uint32_t l = 1; l <= DirTab.count; ++l) {
+        if (found != 0 && l == place) Add(list, DotRowIndex - 1);
+        const DirRecord& row = DirTab.rows[l];
+        if (row.depth == CurrentLevel && HasPath(row) && StartsWithNoCase(row.name, path, n) &&
+            row.name[n] == '\\')
+            Add(list, static_cast<int32_t>(l - 1));
+    }
+    if (found != 0 && place == 0) Add(list, DotRowIndex - 1);
+    Add(list, static_cast<int32_t>(DirTab.count - 1));
+}
