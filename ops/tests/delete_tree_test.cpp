@@ -1,0 +1,442 @@
+// The deletion's order of steps and decisions, on an in-memory tree.
+#include "ops/delete_tree.h"
+#include "engine/cp932.h"
+#include "engine/drain.h"
+#include "engine/state.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "testing/fake_host.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The file system as the fake deletion sees it, and what the deletion did to it.
+struct FakeDisk {
+    std::set<std::string> links;          // paths that are links (beside the reparse bit)
+    std::set<std::string> locked;         // removal fails with error 32
+    std::set<std::string> stuckLinks;     // link removal fails with error 5
+    std::deque<bool> answers;             // answers to the questions, in order; none: yes
+    std::vector<std::string> questions;   // "caption|text"
+    std::vector<std::string> steps;       // busy, idle, rescan:..., top:..., drive:...
+    std::vector<std::string> removed;     // every successful removal, in order
+    bool abortOnRemoval = false;          // the user presses abort after the first removal
+};
+FakeDisk* disk;
+
+size_t LastSlash(const std::string& path) { return FindLastChar932(path.c_str(), '\\') - path.c_str(); }
+std::string Parent(const std::string& path) { return path.substr(0, LastSlash(path) + 1); }
+std::string Name(const std::string& path) { return path.substr(LastSlash(path) + 1); }
+
+FakeEntry* Entry(const std::string& path) {
+    auto it = Fake().dirs.find(Parent(path));
+    if (it == Fake().dirs.end()) return nullptr;
+    for (FakeEntry& e : it->second)
+        if (e.name == Name(path)) return &e;
+    return nullptr;
+}
+
+void Unlist(const std::string& path) {
+    auto& v = Fake().dirs[Parent(path)];
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].name == Name(path)) { v.erase(v.begin() + i); break; }
+    disk->removed.push_back(path);
+    if (disk->abortOnRemoval) AbortFlag = true;
+}
+
+bool Fail(uint32_t code) { Fake().lastError = code; return false; }
+
+bool Confirm(const char* text, const char* caption) {
+    disk->questions.push_back(std::string(caption) + "|" + text);
+    if (disk->answers.empty()) return true;
+    bool yes = disk->answers.front();
+    disk->answers.pop_front();
+    return yes;
+}
+bool IsLink(const char* path, uint32_t attributes) {
+    return (attributes & AttrReparsePoint) || disk->links.count(path);
+}
+bool RemoveLink(const char* path, uint32_t) {
+    if (disk->stuckLinks.count(path)) return Fail(5);
+    Unlist(path);
+    disk->steps.push_back(std::string("unlink:") + path);
+    return true;
+}
+bool ClearAttributes(const char* path) {
+    FakeEntry* e = Entry(path);
+    if (!e) return Fail(2);
+    e->attributes &= ~AttrReadOnly;
+    return true;
+}
+bool RemoveFile(const char* path) {
+    FakeEntry* e = Entry(path);
+    if (!e) return Fail(2);
+    if (disk->links.count(path)) ADD_FAILURE() << "a link was handed to DeleteFileA: " << path;
+    if (disk->locked.count(path)) return Fail(32);
+    if (e->attributes & AttrReadOnly) return Fail(5);
+    Unlist(path);
+    return true;
+}
+bool RemoveDirectory(const char* path) {
+    FakeEntry* e = Entry(path);
+    if (!e) return Fail(2);
+    if (e->attributes & AttrReparsePoint) ADD_FAILURE() << "a link was handed to RemoveDirectoryA: " << path;
+    if (disk->locked.count(path)) return Fail(32);
+    if (e->attributes & AttrReadOnly) return Fail(5);
+    auto it = Fake().dirs.find(std::string(path) + "\\");
+    if (it != Fake().dirs.end() && it->second.size() > 2) return Fail(145);
+    if (it != Fake().dirs.end()) Fake().dirs.erase(it);
+    Unlist(path);
+    return true;
+}
+bool LookUp(const char* path, uint32_t* attributes) {
+    FakeEntry* e = Entry(path);
+    if (!e) return Fail(2);
+    *attributes = e->attributes;
+    return true;
+}
+void SetCommandState(bool busy) { disk->steps.push_back(busy ? "busy" : "idle"); }
+void Rescan() { disk->steps.push_back(std::string("rescan:") + CurrentPath + (AbortFlag ? " aborted" : "")); }
+void ShowTopLevel(const char* path) { disk->steps.push_back(std::string("top:") + path); }
+void ShowDriveStatus(const char* path) { disk->steps.push_back(std::string("drive:") + path); }
+
+const DeleteOps fakeDeleteOps = {Confirm, IsLink, RemoveLink, ClearAttributes, RemoveFile,
+                                 RemoveDirectory, LookUp, SetCommandState, Rescan, ShowTopLevel,
+                                 ShowDriveStatus};
+
+// Lists a snapshot of the directory, as a real listing goes on over entries removed under it.
+struct Snapshot {
+    std::vector<FakeEntry> entries;
+    size_t next;
+};
+void Fill(FindEntry* out, const FakeEntry& e) {
+    std::memset(out, 0, sizeof *out);
+    out->attributes = e.attributes;
+    std::strncpy(out->name, e.name.c_str(), sizeof out->name - 1);
+}
+void* SnapFindFirst(const char* pattern, FindEntry* entry) {
+    std::string dir = Parent(pattern);
+    auto bad = Fake().unreadable.find(dir);
+    if (bad != Fake().unreadable.end()) { Fake().lastError = bad->second; return nullptr; }
+    auto it = Fake().dirs.find(dir);
+    if (it == Fake().dirs.end()) { Fake().lastError = 3; return nullptr; }
+    if (it->second.empty()) { Fake().lastError = 2; return nullptr; }
+    auto* s = new Snapshot{it->second, 1};
+    Fill(entry, s->entries[0]);
+    return s;
+}
+bool SnapFindNext(void* search, FindEntry* entry) {
+    auto* s = static_cast<Snapshot*>(search);
+    if (s->next >= s->entries.size()) { Fake().lastError = ErrorNoMoreFiles; return false; }
+    Fill(entry, s->entries[s->next++]);
+    return true;
+}
+void SnapFindClose(void* search) { delete static_cast<Snapshot*>(search); }
+
+class DeleteTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallFakeHost();
+        host = *Host;
+        host.FindFirst = SnapFindFirst;
+        host.FindNext = SnapFindNext;
+        host.FindClose = SnapFindClose;
+        Host = &host;
+        ResetDrainClock();
+        QuitPending = false;
+        AbortFlag = false;
+        disk = &state;
+        Settings.AllDelFlag = 1;
+        std::strcpy(ScanRoot, "C:\\WORK\\");
+        std::strcpy(CurrentPath, "C:\\WORK\\DOCS\\");
+        CurrentLevel = 2;
+        AddFakeTree("C:\\", {"WORK\\"});
+        AddFakeTree("C:\\WORK\\", {"keep.txt 10", "DOCS\\a.txt 1", "DOCS\\OLD\\b.txt 2",
+                                    "DOCS\\OLD\\DEEP\\c.txt 3", "DOCS\\NEW\\d.txt 4"});
+    }
+    void TearDown() override {
+        AbortFlag = false;
+        QuitPending = false;
+    }
+    void MarkReadOnly(const std::string& path) { Entry(path)->attributes |= AttrReadOnly; }
+    void Delete(const char* path = "C:\\WORK\\DOCS") {
+        EXPECT_EQ(DeleteTree(fakeDeleteOps, path, ScanRoot, 1), 0);
+    }
+    bool Exists(const std::string& path) { return Entry(path) != nullptr; }
+    std::vector<int> MessageIds() {
+        std::vector<int> ids;
+        for (auto& m : Fake().messages) ids.push_back(m.first);
+        return ids;
+    }
+
+    HostOps host;
+    FakeDisk state;
+};
+
+TEST_F(DeleteTreeTest, RemovesTheWholeTreeLeavesFirstThenRescansTheRoot) {
+    Delete();
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
+    EXPECT_TRUE(Exists("C:\\WORK\\keep.txt"));
+    std::vector<std::string> removed = state.removed;
+    auto at = [&](const std::string& p) { return std::find(removed.begin(), removed.end(), p) - removed.begin(); };
+    ASSERT_EQ(removed.size(), 8u);
+    EXPECT_LT(at("C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt"), at("C:\\WORK\\DOCS\\OLD\\DEEP"));
+    EXPECT_LT(at("C:\\WORK\\DOCS\\OLD\\DEEP"), at("C:\\WORK\\DOCS\\OLD"));
+    EXPECT_LT(at("C:\\WORK\\DOCS\\OLD\\b.txt"), at("C:\\WORK\\DOCS\\OLD"));
+    EXPECT_EQ(removed.back(), "C:\\WORK\\DOCS");
+    EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "rescan:C:\\WORK\\", "top:C:\\WORK\\", "idle",
+                                                     "drive:C:\\WORK\\"}));
+    EXPECT_EQ(CurrentLevel, 1);
+    ASSERT_EQ(state.questions.size(), 1u);
+    EXPECT_EQ(state.questions[0], "ディレクトリ削除|'C:\\WORK\\DOCS' を削除しますか");
+    EXPECT_TRUE(Fake().messages.empty());
+    EXPECT_TRUE(Fake().log.empty());
+    EXPECT_EQ(Fake().status.back(), "C:\\WORK\\DOCS");
+}
+
+TEST_F(DeleteTreeTest, DecliningTheConfirmationDeletesNothing) {
+    state.answers = {false};
+    Delete();
+    EXPECT_TRUE(state.removed.empty());
+    EXPECT_EQ(state.steps, std::vector<std::string>{"drive:C:\\WORK\\DOCS\\"});
+    EXPECT_EQ(CurrentLevel, 2);
+}
+
+TEST_F(DeleteTreeTest, DecliningADeepReadOnlyFileKeepsItAndEveryDirectoryAboveIt) {
+    MarkReadOnly("C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt");
+    state.answers = {true, false};
+    Delete();
+    ASSERT_EQ(state.questions.size(), 2u);
+    EXPECT_EQ(state.questions[1],
+              "READ ONLY|'C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt' のファイルは読み出し専用ですが削除しますか");
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
+    // One message 5 for each directory on the kept file's path.
+    std::vector<std::pair<int, std::string>> expected = {
+        {MSG_DELETEERROR, "C:\\WORK\\DOCS\\OLD\\DEEP"},
+        {MSG_DELETEERROR, "C:\\WORK\\DOCS\\OLD"},
+        {MSG_DELETEERROR, "C:\\WORK\\DOCS"}};
+    EXPECT_EQ(Fake().messages, expected);
+    // The rescan shows what stayed, and the error list still says why.
+    EXPECT_EQ(state.steps[1], "rescan:C:\\WORK\\");
+    ASSERT_EQ(Fake().log.size(), 6u);  // logged while deleting, and again after the rescan
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Fake().log[i].error, 145u);
+        EXPECT_EQ(Fake().log[i].text, expected[i].second);
+        EXPECT_EQ(Fake().log[i + 3].text, expected[i].second);
+    }
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    int allDelFlag;
+    std::deque<bool> answers;
+    size_t questions;
+    bool fileKept;
+};
+
+class ReadOnlyTest : public DeleteTreeTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyTest, AsksOrNotAsAllDelFlagSays) {
+    const ReadOnlyCase& c = GetParam();
+    Settings.AllDelFlag = c.allDelFlag;
+    MarkReadOnly("C:\\WORK\\DOCS\\a.txt");
+    MarkReadOnly("C:\\WORK\\DOCS\\NEW");
+    state.answers = c.answers;
+    Delete();
+    EXPECT_EQ(state.questions.size(), c.questions);
+    EXPECT_EQ(Exists("C:\\WORK\\DOCS\\a.txt"), c.fileKept);
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
+    EXPECT_EQ(Exists("C:\\WORK\\DOCS"), c.fileKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, ReadOnlyTest,
+    ::testing::Values(ReadOnlyCase{"UnconditionalDeletesBothSilently", 0, {true}, 1, false},
+                      ReadOnlyCase{"AskingAndYesToBoth", 1, {true, true, true}, 3, false},
+                      ReadOnlyCase{"AskingAndNoToTheFile", 1, {true, false, true}, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeleteTreeTest, ALockedFileIsReportedOnceAndTheRestGoesOn) {
+    state.locked.insert("C:\\WORK\\DOCS\\OLD\\b.txt");
+    Delete();
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\OLD\\DEEP"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\a.txt"));
+    // Lines after the rescan: the locked file once, then each directory that stayed.
+    std::vector<std::string> lines;
+    for (size_t i = Fake().log.size() / 2; i < Fake().log.size(); ++i)
+        lines.push_back(std::to_string(Fake().log[i].error) + " " + Fake().log[i].text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"32 C:\\WORK\\DOCS\\OLD\\b.txt", "145 C:\\WORK\\DOCS\\OLD",
+                                               "145 C:\\WORK\\DOCS"}));
+}
+
+TEST_F(DeleteTreeTest, AStaleErrorIsNotLoggedAfterAReadOnlyEntryIsCleared) {
+    Settings.AllDelFlag = 0;
+    MarkReadOnly("C:\\WORK\\DOCS\\a.txt");
+    Fake().lastError = 5;  // left by some earlier call
+    Delete();
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
+    EXPECT_TRUE(Fake().log.empty());
+}
+
+TEST_F(DeleteTreeTest, LinksAreRemovedAsLinksAndNeverEntered) {
+    // A directory link (reparse bit) to a tree outside, and a file link found by the check.
+    AddFakeTree("C:\\OUTSIDE\\", {"precious.txt 5"});
+    Fake().dirs["C:\\WORK\\DOCS\\"].push_back({"dirlink", AttrDirectory | AttrReparsePoint, 0, 0});
+    Fake().dirs["C:\\WORK\\DOCS\\dirlink\\"] = Fake().dirs["C:\\OUTSIDE\\"];  // what entering would see
+    Fake().dirs["C:\\WORK\\DOCS\\"].push_back({"filelink", 0x20, 5, 5});
+    state.links.insert("C:\\WORK\\DOCS\\filelink");
+    Delete();
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
+    EXPECT_TRUE(Exists("C:\\OUTSIDE\\precious.txt"));
+    EXPECT_EQ(std::count(state.removed.begin(), state.removed.end(), "C:\\WORK\\DOCS\\dirlink\\precious.txt"), 0);
+    EXPECT_EQ(std::count(state.steps.begin(), state.steps.end(), "unlink:C:\\WORK\\DOCS\\dirlink"), 1);
+    EXPECT_EQ(std::count(state.steps.begin(), state.steps.end(), "unlink:C:\\WORK\\DOCS\\filelink"), 1);
+}
+
+TEST_F(DeleteTreeTest, AReadOnlyLinkIsNeitherAskedAboutNorCleared) {
+    Fake().dirs["C:\\WORK\\DOCS\\"].push_back({"filelink", 0x21, 5, 5});
+    state.links.insert("C:\\WORK\\DOCS\\filelink");
+    Delete();
+    EXPECT_EQ(state.questions.size(), 1u);
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
+}
+
+TEST_F(DeleteTreeTest, ALinkThatCannotBeRemovedStaysWithALine) {
+    Fake().dirs["C:\\WORK\\DOCS\\"].push_back({"dirlink", AttrDirectory | AttrReparsePoint, 0, 0});
+    state.stuckLinks.insert("C:\\WORK\\DOCS\\dirlink");
+    Delete();
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\dirlink"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\a.txt"));
+    ASSERT_FALSE(Fake().log.empty());
+    EXPECT_EQ(Fake().log[0].error, 5u);
+    EXPECT_EQ(Fake().log[0].text, "C:\\WORK\\DOCS\\dirlink");
+}
+
+TEST_F(DeleteTreeTest, AChosenPathThatIsNowALinkLosesOnlyTheLink) {
+    Entry("C:\\WORK\\DOCS")->attributes |= AttrReparsePoint;
+    Delete();
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
+    // What the link points to (the listing behind it) is untouched.
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
+    EXPECT_EQ(state.removed, std::vector<std::string>{"C:\\WORK\\DOCS"});
+    EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "unlink:C:\\WORK\\DOCS", "rescan:C:\\WORK\\",
+                                                     "top:C:\\WORK\\", "idle", "drive:C:\\WORK\\"}));
+}
+
+TEST_F(DeleteTreeTest, APathThatNoLongerExistsIsToldAndRescanned) {
+    Delete("C:\\WORK\\GONE");
+    EXPECT_TRUE(state.removed.empty());
+    ASSERT_EQ(Fake().messages.size(), 1u);
+    EXPECT_EQ(Fake().messages[0], (std::pair<int, std::string>{MSG_NOFILE, "C:\\WORK\\GONE"}));
+    EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "rescan:C:\\WORK\\", "top:C:\\WORK\\", "idle",
+                                                     "drive:C:\\WORK\\"}));
+}
+
+TEST_F(DeleteTreeTest, DriveRootsAreRefusedBeforeAnyQuestion) {
+    for (const char* root : {"C:", "C:\\", "\\\\SERVER\\SHARE", "\\\\SERVER\\SHARE\\", "", "\\"}) {
+        state = FakeDisk{};
+        Fake().messages.clear();
+        Delete(root);
+        EXPECT_TRUE(state.questions.empty()) << root;
+        EXPECT_TRUE(state.removed.empty()) << root;
+        EXPECT_EQ(MessageIds(), std::vector<int>{MSG_DELETEERROR}) << root;
+    }
+}
+
+TEST_F(DeleteTreeTest, DriveRootRecognition) {
+    struct Case { const char* path; bool root; };
+    const Case cases[] = {
+        {"C:", true}, {"c:\\", true}, {"\\\\?\\C:\\", true}, {"\\\\S\\SHARE", true},
+        {"\\\\S\\SHARE\\", true}, {"C:\\WORK", false}, {"\\\\S\\SHARE\\DIR", false},
+        {"C:\\表", false},  // 0x95 0x5C: the trail byte is no separator
+        {"\\\\S\\表", true}, {"\\\\S\\表\\X", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsDriveRoot(c.path), c.root) << c.path;
+}
+
+TEST_F(DeleteTreeTest, AbortStopsAtTheNextEntryWithoutRescan) {
+    state.abortOnRemoval = true;
+    Delete();
+    EXPECT_EQ(state.removed.size(), 1u);
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS"));
+    EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "idle", "drive:C:\\WORK\\DOCS\\"}));
+    EXPECT_FALSE(AbortFlag);
+    EXPECT_EQ(CurrentLevel, 2);
+}
+
+TEST_F(DeleteTreeTest, AQuitMetWhileDrainingStopsTheDeletionAndStaysPending) {
+    Fake().quitAtDrain = 0;
+    Delete();
+    EXPECT_TRUE(state.removed.empty());
+    EXPECT_TRUE(QuitPending);
+    EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "idle", "drive:C:\\WORK\\DOCS\\"}));
+}
+
+TEST_F(DeleteTreeTest, AbortDuringTheRescanShowsAborted) {
+    AddFakeTree("C:\\WORK\\", {"EMPTY\\"});
+    DeleteOps ops = fakeDeleteOps;
+    ops.Rescan = [] { AbortFlag = true; disk->steps.push_back("rescan"); };
+    EXPECT_EQ(DeleteTree(ops, "C:\\WORK\\EMPTY", ScanRoot, 1), 0);
+    EXPECT_EQ(Fake().status.back(), "中断");
+    EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "rescan", "idle", "drive:C:\\WORK\\"}));
+    EXPECT_FALSE(AbortFlag);
+}
+
+TEST_F(DeleteTreeTest, AnEmptyDirectoryShowsOnlyItsOwnPath) {
+    AddFakeTree("C:\\WORK\\", {"EMPTY\\"});
+    Fake().status.clear();
+    Delete("C:\\WORK\\EMPTY");
+    EXPECT_FALSE(Exists("C:\\WORK\\EMPTY"));
+    EXPECT_EQ(Fake().status, std::vector<std::string>{"C:\\WORK\\EMPTY"});
+}
+
+TEST_F(DeleteTreeTest, WithoutRecursionSubdirectoriesStay) {
+    EXPECT_EQ(DeleteContents(fakeDeleteOps, "C:\\WORK\\DOCS", 0), 0);
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\a.txt"));
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\NEW"));
+}
+
+TEST_F(DeleteTreeTest, AnUnreadableDirectoryIsLoggedAndTreatedAsEmpty) {
+    Fake().unreadable["C:\\WORK\\DOCS\\OLD\\"] = 5;
+    Delete();
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
+    ASSERT_FALSE(Fake().log.empty());
+    EXPECT_EQ(Fake().log[0].error, 5u);
+    EXPECT_EQ(Fake().log[0].text, "C:\\WORK\\DOCS\\OLD\\*.*");
+}
+
+TEST_F(DeleteTreeTest, NamesWithTrailBackslashesAreJoinedWhole) {
+    // 表 is 0x95 0x5C: a path ending in it must still get its own separator.
+    AddFakeTree("C:\\WORK\\", {"表\\能.txt 1", "表\\ソ\\x 1"});
+    Delete("C:\\WORK\\表");
+    EXPECT_FALSE(Exists("C:\\WORK\\表"));
+    EXPECT_NE(std::find(state.removed.begin(), state.removed.end(), "C:\\WORK\\表\\ソ\\x"), state.removed.end());
+    EXPECT_TRUE(Fake().log.empty());
+}
+
+TEST_F(DeleteTreeTest, AnEntryTooLongToNameStaysWithALine) {
+    // Four directories of 250 bytes reach 1017 bytes; a 10-byte name no longer fits.
+    std::string deep = "C:\\WORK\\DOCS\\";
+    std::string line;
+    for (int i = 0; i < 4; ++i) line += std::string(250, static_cast<char>('a' + i)) + "\\";
+    AddFakeTree(deep, {line + "0123456789 1", line + "short 1"});
+    std::string inner = deep + line;
+    Delete();
+    EXPECT_TRUE(Exists(inner + "0123456789"));
+    EXPECT_FALSE(Exists(inner + "short"));
+    ASSERT_FALSE(Fake().log.empty());
+    EXPECT_EQ(Fake().log[0].error, 206u);
+    EXPECT_EQ(Fake().log[0].text, inner);
+}
+
+}  // namespace
