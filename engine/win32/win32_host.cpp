@@ -1,0 +1,135 @@
+#include "engine/win32/win32_host.h"
+#include <windows.h>
+// windows.h maps CharUpper to CharUpperA, which would rename the table's member.
+#undef CharUpper
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void CopyEntry(const WIN32_FIND_DATAA& data, FindEntry* entry) {
+    entry->attributes = data.dwFileAttributes;
+    entry->sizeHigh = data.nFileSizeHigh;
+    entry->sizeLow = data.nFileSizeLow;
+    static_assert(sizeof entry->name == sizeof data.cFileName, "entry names hold MAX_PATH bytes");
+    std::memcpy(entry->name, data.cFileName, sizeof entry->name);
+    entry->name[sizeof entry->name - 1] = '\0';
+}
+
+void* Win32FindFirst(const char* pattern, FindEntry* entry) {
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA(pattern, &data);
+    if (search == INVALID_HANDLE_VALUE) return nullptr;
+    CopyEntry(data, entry);
+    return search;
+}
+
+bool Win32FindNext(void* search, FindEntry* entry) {
+    WIN32_FIND_DATAA data;
+    if (!FindNextFileA(static_cast<HANDLE>(search), &data)) return false;
+    CopyEntry(data, entry);
+    return true;
+}
+
+void Win32FindClose(void* search) { FindClose(static_cast<HANDLE>(search)); }
+
+uint32_t Win32CompressedFileSize(const char* path, uint32_t* high) {
+    DWORD h = 0;
+    DWORD low = GetCompressedFileSizeA(path, &h);
+    *high = h;
+    return low;
+}
+
+uint32_t Win32LastError() { return GetLastError(); }
+void Win32SetLastError(uint32_t code) { SetLastError(code); }
+uint32_t Win32CurrentDirectory(char* buffer, uint32_t size) { return GetCurrentDirectoryA(size, buffer); }
+void Win32CharUpper(char* text) { CharUpperA(text); }
+int Win32CompareNoCase(const char* a, const char* b) { return lstrcmpiA(a, b); }
+
+bool Win32DiskFreeSpace(const char* root, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
+                        uint32_t* freeClusters, uint32_t* totalClusters) {
+    DWORD spc = 0, bps = 0, fc = 0, tc = 0;
+    if (!GetDiskFreeSpaceA(root, &spc, &bps, &fc, &tc)) return false;
+    *sectorsPerCluster = spc;
+    *bytesPerSector = bps;
+    *freeClusters = fc;
+    *totalClusters = tc;
+    return true;
+}
+
+bool Win32VolumeLabel(const char* root, char* label, uint32_t size) {
+    return GetVolumeInformationA(root, label, size, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+}
+
+void NoStatusText(const char*) {}
+
+bool Win32DrainMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) return true;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return false;
+}
+
+bool Win32InputPending() { return HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0; }
+void Win32WaitMessage() { WaitMessage(); }
+uint32_t Win32TickCount() { return GetTickCount(); }
+
+// Without the error-list window the lines go to the debugger.
+void DebugLogLastError(const char* text) {
+    DWORD error = GetLastError();
+    if (error == 0 || error == ERROR_NO_MORE_FILES) return;
+    char line[1100];
+    std::snprintf(line, sizeof line, "error %lu: %s\n", static_cast<unsigned long>(error), text);
+    OutputDebugStringA(line);
+    SetLastError(error);
+}
+
+void DebugShowStringMessage(int id, const char* detail) {
+    char line[1100];
+    std::snprintf(line, sizeof line, "message %d  %s\n", id, detail ? detail : "");
+    OutputDebugStringA(line);
+}
+
+void NoStep() {}
+void NoRedraw(bool) {}
+bool NeverMinimised() { return false; }
+void NoWave(const char*) {}
+
+}  // namespace
+
+HostOps Win32BaseHost() {
+    HostOps ops = {};
+    ops.FindFirst = Win32FindFirst;
+    ops.FindNext = Win32FindNext;
+    ops.FindClose = Win32FindClose;
+    ops.CompressedFileSize = Win32CompressedFileSize;
+    ops.LastError = Win32LastError;
+    ops.SetLastError = Win32SetLastError;
+    ops.CurrentDirectory = Win32CurrentDirectory;
+    ops.CharUpper = Win32CharUpper;
+    ops.CompareNoCase = Win32CompareNoCase;
+    ops.DiskFreeSpace = Win32DiskFreeSpace;
+    ops.VolumeLabel = Win32VolumeLabel;
+    ops.SetStatusText = NoStatusText;
+    ops.DrainMessages = Win32DrainMessages;
+    ops.InputPending = Win32InputPending;
+    ops.WaitMessage = Win32WaitMessage;
+    ops.TickCount = Win32TickCount;
+    ops.LogLastError = DebugLogLastError;
+    ops.ClearErrorList = NoStep;
+    ops.SetListRedraw = NoRedraw;
+    ops.InvalidateList = NoStep;
+    ops.FocusList = NoStep;
+    ops.MinimiseMain = NoStep;
+    ops.IsMainMinimised = NeverMinimised;
+    ops.RestoreMain = NoStep;
+    ops.FlashMain = NoStep;
+    ops.PlayWave = NoWave;
+    ops.Beep = NoStep;
+    ops.ShowStringMessage = DebugShowStringMessage;
+    ops.DestroyMainWindow = NoStep;
+    return ops;
+}
