@@ -46,8 +46,21 @@ bool IsDotEntry(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
+// Message 5 and the error line of an entry that stays.
+void ReportKept(const char* path) {
+    uint32_t code = Host->LastError();
+    Host->ShowStringMessage(MSG_DELETEERROR, path);
+    Host->SetLastError(code);
+    LogFailure(path);
+}
+
 // The removal of one entry whose link status is known.
-int RemoveEntry(const DeleteOps& ops, const char* path, uint32_t attributes, bool link) {
+int RemoveEntry(const DeleteOps& ops, const char* path, uint32_t attributes, int check) {
+    if (check == LinkUnknown) {
+        ReportKept(path);
+        return 0;
+    }
+    bool link = check == LinkEntry;
     // A link's attributes are its target's: the target is not ours to ask about or change.
     if (!link && (attributes & AttrReadOnly)) {
         if (Settings.AllDelFlag != 0) {
@@ -63,12 +76,7 @@ int RemoveEntry(const DeleteOps& ops, const char* path, uint32_t attributes, boo
     if (link) removed = ops.RemoveLink(path, attributes);
     else if (attributes & AttrDirectory) removed = ops.RemoveDirectory(path);
     else removed = ops.RemoveFile(path);
-    if (!removed) {
-        uint32_t code = Host->LastError();
-        Host->ShowStringMessage(MSG_DELETEERROR, path);
-        Host->SetLastError(code);
-        LogFailure(path);
-    }
+    if (!removed) ReportKept(path);
     return removed ? 1 : 0;
 }
 
@@ -113,7 +121,7 @@ bool IsDriveRoot(const char* path) {
 }
 
 int DeleteEntry(const DeleteOps& ops, const char* path, uint32_t attributes) {
-    return RemoveEntry(ops, path, attributes, ops.IsLink(path, attributes));
+    return RemoveEntry(ops, path, attributes, ops.CheckLink(path, attributes));
 }
 
 int DeleteContents(const DeleteOps& ops, const char* directory, int recursive) {
@@ -150,12 +158,12 @@ int DeleteContents(const DeleteOps& ops, const char* directory, int recursive) {
             LogFailure(base);
             continue;
         }
-        bool link = ops.IsLink(child, entry.attributes);
-        if (isDirectory && !link && DeleteContents(ops, child, recursive) == -1) {
+        int check = ops.CheckLink(child, entry.attributes);
+        if (isDirectory && check == PlainEntry && DeleteContents(ops, child, recursive) == -1) {
             Host->FindClose(search);
             return -1;
         }
-        RemoveEntry(ops, child, entry.attributes, link);
+        RemoveEntry(ops, child, entry.attributes, check);
     } while (Host->FindNext(search, &entry));
     LogFailure(pattern);
     Host->FindClose(search);
@@ -191,13 +199,13 @@ int DeleteTree(const DeleteOps& ops, const char* path, const char* rescanPath, i
         Host->ShowStringMessage(MSG_NOFILE, target);
         RescanAfterDeletion(ops, rescanPath);
     } else {
-        bool link = ops.IsLink(target, attributes);
-        if (!link && !(attributes & AttrDirectory)) {
+        int check = ops.CheckLink(target, attributes);
+        if (check == PlainEntry && !(attributes & AttrDirectory)) {
             // A file where the directory was: not a tree, left alone.
             Host->ShowStringMessage(MSG_DELETEERROR, target);
             RescanAfterDeletion(ops, rescanPath);
-        } else if (link || DeleteContents(ops, target, recursive) == 0) {
-            RemoveEntry(ops, target, attributes, link);
+        } else if (check != PlainEntry || DeleteContents(ops, target, recursive) == 0) {
+            RemoveEntry(ops, target, attributes, check);
             RescanAfterDeletion(ops, rescanPath);
         }
     }

@@ -5,12 +5,15 @@
 #pragma once
 #include <cstdint>
 
+enum LinkCheck { PlainEntry = 0, LinkEntry = 1, LinkUnknown = -1 };
+
 struct DeleteOps {
     // Yes/no question box; true only for yes.
     bool (*Confirm)(const char* text, const char* caption);
-    // True when path is a junction or a symbolic link (to a file or a directory).
-    // Such an entry is removed as a link and never entered.
-    bool (*IsLink)(const char* path, uint32_t attributes);
+    // LinkEntry when path is a junction or a symbolic link (to a file or a directory):
+    // such an entry is removed as a link and never entered. LinkUnknown (last error
+    // set) when that cannot be told: the entry is left alone.
+    int (*CheckLink)(const char* path, uint32_t attributes);
     // Removes the link itself, never what it points to; false (last error set) when it cannot.
     bool (*RemoveLink)(const char* path, uint32_t attributes);
     bool (*ClearAttributes)(const char* path);      // SetFileAttributesA(FILE_ATTRIBUTE_NORMAL)

@@ -20,6 +20,7 @@ struct FakeDisk {
     std::set<std::string> links;          // paths that are links (beside the reparse bit)
     std::set<std::string> locked;         // removal fails with error 32
     std::set<std::string> stuckLinks;     // link removal fails with error 5
+    std::set<std::string> unknown;        // the link check fails with error 32
     std::deque<bool> answers;             // answers to the questions, in order; none: yes
     std::vector<std::string> questions;   // "caption|text"
     std::vector<std::string> steps;       // busy, idle, rescan:..., top:..., drive:...
@@ -57,8 +58,9 @@ bool Confirm(const char* text, const char* caption) {
     disk->answers.pop_front();
     return yes;
 }
-bool IsLink(const char* path, uint32_t attributes) {
-    return (attributes & AttrReparsePoint) || disk->links.count(path);
+int CheckLink(const char* path, uint32_t attributes) {
+    if (disk->unknown.count(path)) { Fake().lastError = 32; return LinkUnknown; }
+    return (attributes & AttrReparsePoint) || disk->links.count(path) ? LinkEntry : PlainEntry;
 }
 bool RemoveLink(const char* path, uint32_t) {
     if (disk->stuckLinks.count(path)) return Fail(5);
@@ -104,7 +106,7 @@ void Rescan() { disk->steps.push_back(std::string("rescan:") + CurrentPath + (Ab
 void ShowTopLevel(const char* path) { disk->steps.push_back(std::string("top:") + path); }
 void ShowDriveStatus(const char* path) { disk->steps.push_back(std::string("drive:") + path); }
 
-const DeleteOps fakeDeleteOps = {Confirm, IsLink, RemoveLink, ClearAttributes, RemoveFile,
+const DeleteOps fakeDeleteOps = {Confirm, CheckLink, RemoveLink, ClearAttributes, RemoveFile,
                                  RemoveDirectory, LookUp, SetCommandState, Rescan, ShowTopLevel,
                                  ShowDriveStatus};
 
@@ -318,6 +320,17 @@ TEST_F(DeleteTreeTest, ALinkThatCannotBeRemovedStaysWithALine) {
     ASSERT_FALSE(Fake().log.empty());
     EXPECT_EQ(Fake().log[0].error, 5u);
     EXPECT_EQ(Fake().log[0].text, "C:\\WORK\\DOCS\\dirlink");
+}
+
+TEST_F(DeleteTreeTest, AnEntryThatCannotBeCheckedForALinkStays) {
+    state.unknown.insert("C:\\WORK\\DOCS\\OLD");
+    Delete();
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
+    ASSERT_FALSE(Fake().log.empty());
+    EXPECT_EQ(Fake().log[0].error, 32u);
+    EXPECT_EQ(Fake().log[0].text, "C:\\WORK\\DOCS\\OLD");
+    EXPECT_EQ(Fake().messages[0], (std::pair<int, std::string>{MSG_DELETEERROR, "C:\\WORK\\DOCS\\OLD"}));
 }
 
 TEST_F(DeleteTreeTest, AChosenPathThatIsNowALinkLosesOnlyTheLink) {
