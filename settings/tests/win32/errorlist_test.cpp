@@ -1,0 +1,252 @@
+// The error list: real system errors become lines; the window follows the main window.
+#include "shell/win32/errorlist.h"
+#include "shell/win32/app.h"
+#include "settings/defaults.h"
+#include "settings/settings.h"
+#include "res/resource.h"
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines() {
+    std::vector<std::string> out;
+    int n = static_cast<int>(SendMessageA(ErrorListBox, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[2048] = "";
+        SendMessageA(ErrorListBox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        out.push_back(text);
+    }
+    return out;
+}
+
+// What the system itself says about code, as one line.
+std::string SystemText(DWORD code) {
+    char text[1024] = "";
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                             text, sizeof text, nullptr);
+    std::string s(text, n);
+    for (char& c : s)
+        if (c == '\r' || c == '\n') c = ' ';
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+HWND MakeMainStandIn() {
+    WNDCLASSA c = {};
+    c.lpfnWndProc = DefWindowProcA;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.lpszClassName = "ErrorListTestMain";
+    RegisterClassA(&c);
+    return CreateWindowExA(0, "ErrorListTestMain", "main", WS_OVERLAPPEDWINDOW, 100, 80, 500, 300, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+class ErrorList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool registered = RegisterErrorWindowClass(GetModuleHandleA(nullptr));
+        ASSERT_TRUE(registered);
+        ApplyDefaults(&Settings);
+        Settings.Xpos = 100;
+        Settings.Ypos = 80;
+        Settings.Width = 500;
+        Settings.Height = 300;
+        MainWindow = MakeMainStandIn();
+        ASSERT_NE(nullptr, CreateErrorWindow(GetModuleHandleA(nullptr), 16));
+        ASSERT_NE(nullptr, ErrorListBox);
+    }
+    void TearDown() override {
+        DestroyWindow(ErrorWindow);
+        ErrorWindow = nullptr;
+        DestroyWindow(MainWindow);
+        MainWindow = nullptr;
+    }
+};
+
+// Real failures of the platform, each logged with its path.
+struct RealFailure {
+    const char* what;
+    DWORD expected;
+    const char* path;
+    bool (*fail)(const char* path);
+};
+
+TEST_F(ErrorList, RealErrorsWithTheSystemText) {
+    CreateDirectoryA("C:\\kestrel-dir", nullptr);
+    const RealFailure cases[] = {
+        {"enumerating a missing directory", ERROR_PATH_NOT_FOUND, "C:\\kestrel-missing\\*.*",
+         [](const char* p) {
+             WIN32_FIND_DATAA d;
+             return FindFirstFileA(p, &d) == INVALID_HANDLE_VALUE;
+         }},
+        {"deleting a directory as a file", ERROR_ACCESS_DENIED, "C:\\kestrel-dir",
+         [](const char* p) { return !DeleteFileA(p); }},
+        {"opening a missing file", ERROR_FILE_NOT_FOUND, "C:\\kestrel-dir\\none.txt",
+         [](const char* p) {
+             HANDLE h = CreateFileA(p, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+             return h == INVALID_HANDLE_VALUE;
+         }},
+    };
+    for (const RealFailure& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearErrorList();
+        ASSERT_TRUE(c.fail(c.path));
+        ASSERT_EQ(c.expected, GetLastError());
+        LogLastError(c.path);
+        EXPECT_EQ(c.expected, GetLastError()) << "the caller still sees its error";
+        std::string text = SystemText(c.expected);
+        ASSERT_FALSE(text.empty());
+        std::vector<std::string> want = {"ErrorCode=" + std::to_string(c.expected) + " : " + text,
+                                         std::string("   \"") + c.path + "\""};
+        EXPECT_EQ(want, Lines());
+    }
+    RemoveDirectoryA("C:\\kestrel-dir");
+}
+
+TEST_F(ErrorList, LinesForEachCode) {
+    struct Case {
+        DWORD code;
+        const char* path;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0, "C:\\a\\*.*", {}},
+        {ERROR_NO_MORE_FILES, "C:\\a\\*.*", {}},
+        // A code the system has no text for keeps its number.
+        {0x20000001u, "C:\\a", {"ErrorCode=536870913", "   \"C:\\a\""}},
+        {0x20000001u, nullptr, {"ErrorCode=536870913"}},
+        {0xE0000001u, nullptr, {"ErrorCode=-536870911"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ClearErrorList();
+        SetLastError(c.code);
+        LogLastError(c.path);
+        EXPECT_EQ(c.lines, Lines());
+    }
+}
+
+TEST_F(ErrorList, LongPathLinesAreCutWholeCharacters) {
+    struct Case {
+        std::string path;
+        size_t length;
+    };
+    const Case cases[] = {
+        {std::string(2000, 'p'), 1023},
+        {std::string(1018, 'p'), 1023},       // prefix 4, path, quote: exactly 1023
+        {std::string(1019, 'p'), 1023},       // the closing quote no longer fits
+        {[] { std::string s; for (int i = 0; i < 600; ++i) s += "表"; return s; }(), 1022},
+    };
+    for (const Case& c : cases) {
+        ClearErrorList();
+        SetLastError(ERROR_ACCESS_DENIED);
+        LogLastError(c.path.c_str());
+        std::vector<std::string> lines = Lines();
+        ASSERT_EQ(2u, lines.size());
+        EXPECT_EQ(c.length, lines[1].size());
+        EXPECT_EQ(0u, lines[1].find("   \""));
+        std::string body = lines[1].substr(4);
+        if (body.size() == c.path.size() + 1 && body.back() == '"') body.pop_back();
+        EXPECT_EQ(c.path.substr(0, body.size()), body) << "the path is cut, not altered";
+    }
+}
+
+TEST_F(ErrorList, ClearEmptiesAndLinesKeepTheirOrder) {
+    for (DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED}) {
+        SetLastError(code);
+        LogLastError(nullptr);
+    }
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("ErrorCode=2 "));
+    EXPECT_EQ(0u, lines[1].find("ErrorCode=3 "));
+    EXPECT_EQ(0u, lines[2].find("ErrorCode=5 "));
+    ClearErrorList();
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(ErrorList, WindowAndListBox) {
+    char text[64] = "";
+    GetWindowTextA(ErrorWindow, text, sizeof text);
+    EXPECT_STREQ("エラー一覧", text);
+    GetClassNameA(ErrorWindow, text, sizeof text);
+    EXPECT_STREQ("KestrelErrClass", text);
+    LONG style = GetWindowLongA(ErrorWindow, GWL_STYLE);
+    EXPECT_TRUE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & WS_SYSMENU) << "the user cannot close it";
+    EXPECT_EQ(nullptr, GetParent(ErrorWindow));
+    EXPECT_EQ(nullptr, GetWindow(ErrorWindow, GW_OWNER));
+    EXPECT_EQ(IDC_ERRORLIST, GetDlgCtrlID(ErrorListBox));
+    EXPECT_EQ(ErrorWindow, GetParent(ErrorListBox));
+    LONG listStyle = GetWindowLongA(ErrorListBox, GWL_STYLE);
+    EXPECT_FALSE(listStyle & LBS_SORT);
+    EXPECT_TRUE(listStyle & LBS_NOINTEGRALHEIGHT);
+
+    // Placed under the main window, five rows high; the list fills the client area.
+    RECT r;
+    GetWindowRect(ErrorWindow, &r);
+    EXPECT_EQ(100, r.left);
+    EXPECT_EQ(80 + 300 + 1, r.top);
+    EXPECT_EQ(500, r.right - r.left);
+    EXPECT_EQ(5 * 16, r.bottom - r.top);
+    MoveWindow(ErrorWindow, 10, 10, 400, 200, TRUE);
+    RECT client, list;
+    GetClientRect(ErrorWindow, &client);
+    GetWindowRect(ErrorListBox, &list);
+    EXPECT_EQ(client.right, list.right - list.left);
+    EXPECT_EQ(client.bottom, list.bottom - list.top);
+    EXPECT_EQ(10, ErrorWindowRect.left);
+    EXPECT_EQ(200, ErrorWindowRect.height);
+}
+
+TEST_F(ErrorList, ShownByErrOutHiddenWhileMainIsMinimised) {
+    EXPECT_FALSE(IsWindowVisible(ErrorWindow)) << "ErrOut 0: hidden";
+    Settings.ErrOut = 1;
+    UpdateErrorWindowShown();
+    EXPECT_TRUE(IsWindowVisible(ErrorWindow));
+    EXPECT_NE(ErrorWindow, GetActiveWindow()) << "shown without activation";
+
+    ShowWindow(MainWindow, SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(IsIconic(MainWindow));
+    UpdateErrorWindowShown();
+    EXPECT_FALSE(IsWindowVisible(ErrorWindow));
+    ShowWindow(MainWindow, SW_RESTORE);
+    UpdateErrorWindowShown();
+    EXPECT_TRUE(IsWindowVisible(ErrorWindow));
+
+    Settings.ErrOut = 0;
+    UpdateErrorWindowShown();
+    EXPECT_FALSE(IsWindowVisible(ErrorWindow));
+    // Errors are collected while hidden.
+    SetLastError(ERROR_ACCESS_DENIED);
+    LogLastError("C:\\x");
+    EXPECT_EQ(2u, Lines().size());
+}
+
+TEST_F(ErrorList, CreatedShownWhenErrOutIsSet) {
+    DestroyWindow(ErrorWindow);
+    Settings.ErrOut = 1;
+    ASSERT_NE(nullptr, CreateErrorWindow(GetModuleHandleA(nullptr), 16));
+    EXPECT_TRUE(IsWindowVisible(ErrorWindow));
+}
+
+// The user's height stays; left edge and width follow the main window.
+TEST_F(ErrorList, FollowsTheMainWindowKeepingItsHeight) {
+    MoveWindow(ErrorWindow, 300, 600, 200, 150, TRUE);
+    Settings.Xpos = 40;
+    Settings.Ypos = 30;
+    Settings.Width = 640;
+    Settings.Height = 400;
+    FollowMainWindow();
+    RECT r;
+    GetWindowRect(ErrorWindow, &r);
+    EXPECT_EQ(40, r.left);
+    EXPECT_EQ(30 + 400 + 1, r.top);
+    EXPECT_EQ(640, r.right - r.left);
+    EXPECT_EQ(150, r.bottom - r.top);
+}
+
+}  // namespace

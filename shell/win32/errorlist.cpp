@@ -1,0 +1,138 @@
+#include "shell/win32/errorlist.h"
+#include "shell/win32/app.h"
+#include "engine/cp932.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// The error list owns its two windows; app.h declares them for everyone.
+HWND ErrorWindow = nullptr;
+HWND ErrorListBox = nullptr;
+ErrorWindowPlace ErrorWindowRect = {0, 0, 0, 0};
+
+const char ErrorWindowClass[] = "KestrelErrClass";
+
+namespace {
+
+enum { LineSize = 1024 };
+
+// Copies the whole characters of source that fit size bytes with the terminator.
+void CutToFit(char* text, const char* source, size_t size) {
+    const char* p = source;
+    while (*p) {
+        const char* next = NextChar932(p);
+        if (static_cast<size_t>(next - source) > size - 1) break;
+        p = next;
+    }
+    std::memcpy(text, source, p - source);
+    text[p - source] = '\0';
+}
+
+// The system's text for code on one line, or empty when it has none.
+void SystemErrorText(DWORD code, char* text, DWORD size) {
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, text, size, nullptr);
+    if (n == 0 || n >= size) n = 0;
+    text[n] = '\0';
+    for (char* p = text; *p; p = const_cast<char*>(NextChar932(p)))
+        if (*p == '\r' || *p == '\n') *p = ' ';
+    while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
+}
+
+// Adds line, cut to the list's line buffer.
+void AddLine(const std::string& line) {
+    char text[LineSize];
+    CutToFit(text, line.c_str(), sizeof text);
+    if (ErrorListBox) SendMessageA(ErrorListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+LRESULT OnCreate(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    ErrorListBox = CreateWindowExA(0, "listbox", "",
+                                   WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
+                                       LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                                   0, 0, client.right, client.bottom, window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ERRORLIST)),
+                                   reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)),
+                                   nullptr);
+    return 0;
+}
+
+LRESULT OnSize(LPARAM lParam) {
+    if (ErrorListBox) MoveWindow(ErrorListBox, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    return 1;
+}
+
+void OnWindowPosChanged(const WINDOWPOS* place) {
+    ErrorWindowRect = {place->x, place->y, place->cx, place->cy};
+    UpdateErrorWindowShown();
+}
+
+}  // namespace
+
+bool RegisterErrorWindowClass(HINSTANCE instance) {
+    WNDCLASSA c = {};
+    c.style = CS_HREDRAW | CS_VREDRAW;
+    c.lpfnWndProc = ErrorWindowProc;
+    c.hInstance = instance;
+    c.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    c.lpszClassName = ErrorWindowClass;
+    return RegisterClassA(&c) != 0;
+}
+
+HWND CreateErrorWindow(HINSTANCE instance, int rowHeight) {
+    ErrorWindowRect = {Settings.Xpos, Settings.Ypos + Settings.Height + 1, Settings.Width, 5 * rowHeight};
+    ErrorWindow = CreateWindowExA(0, ErrorWindowClass, "エラー一覧", WS_OVERLAPPED | WS_THICKFRAME,
+                                  ErrorWindowRect.left, ErrorWindowRect.top, ErrorWindowRect.width,
+                                  ErrorWindowRect.height, nullptr, nullptr, instance, nullptr);
+    if (ErrorWindow && Settings.ErrOut) ShowWindow(ErrorWindow, SW_SHOWNA);
+    return ErrorWindow;
+}
+
+void FollowMainWindow() {
+    if (!ErrorWindow) return;
+    SetWindowPos(ErrorWindow, HWND_TOP, Settings.Xpos, Settings.Ypos + Settings.Height + 1,
+                 Settings.Width, ErrorWindowRect.height, SWP_NOACTIVATE);
+}
+
+void UpdateErrorWindowShown() {
+    if (!ErrorWindow) return;
+    bool show = Settings.ErrOut != 0 && !(MainWindow && IsIconic(MainWindow));
+    // Only a change is passed on: showing sends this window's own position messages.
+    if (show != (IsWindowVisible(ErrorWindow) != FALSE)) ShowWindow(ErrorWindow, show ? SW_SHOWNA : SW_HIDE);
+}
+
+LRESULT CALLBACK ErrorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: return OnCreate(window);
+    case WM_DESTROY:
+        if (ErrorListBox) DestroyWindow(ErrorListBox);
+        ErrorListBox = nullptr;
+        break;
+    case WM_SIZE: return OnSize(lParam);
+    case WM_WINDOWPOSCHANGED: OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam)); break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void LogLastError(const char* text) {
+    DWORD code = GetLastError();
+    if (code == 0 || code == ERROR_NO_MORE_FILES) return;
+
+    char number[32];
+    std::snprintf(number, sizeof number, "ErrorCode=%d", static_cast<int>(code));
+    std::string line = number;
+    char system[LineSize];
+    SystemErrorText(code, system, sizeof system);
+    if (system[0]) line = line + " : " + system;
+    AddLine(line);
+    if (text) AddLine(std::string("   \"") + text + "\"");
+    SetLastError(code);
+}
+
+void ClearErrorList() {
+    if (ErrorListBox) SendMessageA(ErrorListBox, LB_RESETCONTENT, 0, 0);
+}
