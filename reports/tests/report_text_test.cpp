@@ -293,7 +293,8 @@ TEST_F(ReportTest, FullPathReportOfADriveRootRelative) {
     Settings.CutPathCopy = 0;
     SortFor(FullPathReport);
     std::string report = Report(FullPathReport);
-    EXPECT_EQ(report.substr(0, 22), "[Seach Directory] C:\\\r\n\n");
+    const std::string opening = "[Seach Directory] C:\\\r\n\n";
+    EXPECT_EQ(report.substr(0, opening.size()), opening);
     EXPECT_EQ(ReportPaths(report), (Texts{R"(\.)", "DOCS", R"(DOCS\OLD)", "SRC", "TOTAL"}));
 }
 
