@@ -14,6 +14,11 @@ extern HFONT ListFont;       // the main list's font (setting Font)
 extern int RowHeight;        // item height of the main list
 extern char HelpPath[1024];
 extern bool ScanRunning;     // true from the start of a scan to its end
+extern TEXTMETRICA ListFontMetrics;  // metrics of ListFont (tmAveCharWidth for the drawing)
+extern int HeaderTop;        // toolbar window height - 2
+extern int ListTop;          // HeaderTop + 20
+extern int StatusHeight;     // status bar window height
+extern bool PreviousInstance;  // hPrevInstance was non-null
 
 // Warning box with string-table message id, two blanks and detail (or none).
 void ShowStringMessage(int id, const char* detail);

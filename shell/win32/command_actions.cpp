@@ -1,0 +1,143 @@
+#include "shell/win32/command_actions.h"
+#include "shell/win32/app.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/levels.h"
+#include "shell/win32/main_window.h"
+#include "shell/paths.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "ops/win32/archive.h"
+#include "ops/win32/delete_tree_win32.h"
+#include "reports/win32/clipboard.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "settings/win32/dialogs.h"
+#include "view/win32/columns.h"
+#include <commctrl.h>
+#include <commdlg.h>
+#include <cstring>
+
+namespace {
+
+// The directory row of the selected item that stands for a directory of its own and still
+// exists, or null: the "\." row and the total row stand for none.
+const DirRecord* SelectedDirectory() {
+    if (Settings.DspExt != DirectoryMode) return nullptr;
+    LRESULT item = SendMessageA(MainList, LB_GETCURSEL, 0, 0);
+    if (item == LB_ERR) return nullptr;
+    LRESULT value = SendMessageA(MainList, LB_GETITEMDATA, item, 0);
+    if (value < 0 || static_cast<uint32_t>(value) + 1 > DirTab.count) return nullptr;
+    uint32_t index = static_cast<uint32_t>(value) + 1;
+    const DirRecord* row = &DirTab.rows[index];
+    if (!row->name || index == DirTab.count) return nullptr;
+    if (std::strcmp(LastComponent(row->name), ".") == 0) return nullptr;
+    if (GetFileAttributesA(row->name) == INVALID_FILE_ATTRIBUTES) return nullptr;
+    return row;
+}
+
+void DisableUpAtRoot() {
+    if (std::strlen(CurrentPath) <= 3) SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(FALSE, 0));
+}
+
+void EnableCompress(bool on) {
+    EnableMenuItem(GetMenu(MainWindow), CMD_COMPRESSDIR, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_COMPRESSDIR, MAKELONG(on ? TRUE : FALSE, 0));
+}
+
+}  // namespace
+
+void OnAbout() { RunAboutDialog(MainWindow); }
+void OnFilerProgram() { RunFilerDialog(MainWindow); }
+void OnEndSound() { RunSoundDialog(MainWindow); }
+void OnWorkDirectory() { RunWorkDirDialog(MainWindow); }
+
+void OnOtherOptions() {
+    if (RunOptionsDialog(MainWindow) == 1) InvalidateRect(MainWindow, nullptr, FALSE);
+}
+
+void OnDriveInfo() {
+    // NOT YET WIRED: the drive-information dialog (dialog 151) has not landed.
+}
+
+void OnDeleteDirectory() {
+    const DirRecord* row = SelectedDirectory();
+    if (!row) return;
+    char path[PathBufferSize];
+    lstrcpynA(path, row->name, sizeof path);   // the rescan frees the row's name
+    DeleteTree(path, ScanRoot, 1);
+    DisableUpAtRoot();
+}
+
+void OnCompressDirectory() {
+    if (SendMessageA(MainList, LB_GETCURSEL, 0, 0) == LB_ERR) return;
+    EnableCompress(false);
+    const DirRecord* row = SelectedDirectory();
+    if (row) {
+        char path[PathBufferSize];
+        lstrcpynA(path, row->name, sizeof path);
+        CompressDirectory(path);
+        DisableUpAtRoot();
+    }
+    EnableCompress(true);
+}
+
+void OnLaunchFiler() {
+    if (Settings.ExeApl[0] == '\0') return;
+    HINSTANCE result = ShellExecuteA(MainWindow, nullptr, Settings.ExeApl, CurrentPath, CurrentPath,
+                                     SW_SHOWNORMAL);
+    UINT code = static_cast<UINT>(reinterpret_cast<UINT_PTR>(result));
+    if (code >= 32) return;
+    char detail[1100];
+    wsprintfA(detail, "[%s:%u]", Settings.ExeApl, code);
+    ShowStringMessage(MSG_RUNERROR, detail);
+}
+
+void OnCopyFullPath() { CopyFullPathReport(MainWindow); }
+void OnCopyCurrent() { CopyLevelReport(MainWindow); }
+void OnCopyTree() { CopyTreeReport(MainWindow); }
+
+void OnFont() {
+    CHOOSEFONTA choice;
+    std::memset(&choice, 0, sizeof choice);
+    choice.lStructSize = sizeof choice;
+    choice.hwndOwner = MainWindow;
+    choice.hInstance = AppInstance;
+    choice.lpLogFont = reinterpret_cast<LOGFONTA*>(&Settings.Font);
+    choice.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_ENABLETEMPLATE;
+    choice.lpTemplateName = MAKEINTRESOURCEA(IDD_FONT);
+    choice.nFontType = SCREEN_FONTTYPE;
+    if (!ChooseFontA(&choice)) return;
+    if (!ReplaceListFont()) {
+        SendMessageA(MainWindow, WM_CLOSE, 0, 0);
+        return;
+    }
+    UpdateFontMetrics();
+    SendMessageA(MainList, LB_SETITEMHEIGHT, 0, RowHeight);
+    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+    // One pixel smaller, so that the children are laid out again for the new metrics.
+    SetWindowPos(MainWindow, nullptr, Settings.Xpos, Settings.Ypos, Settings.Width - 1,
+                 Settings.Height - 1, SWP_SHOWWINDOW);
+}
+
+void OnDisplaySettings() {
+    int mode = Settings.DspExt, sort = Settings.Sort, unit = Settings.DspByte;
+    if (RunDisplayDialog(MainWindow) != 1) return;
+    if (Settings.DspExt != mode) {
+        RedisplayForMode();
+    } else if (Settings.Sort != sort) {
+        ResortAndRedisplay();
+    } else if (Settings.DspByte != unit) {
+        SendMessageA(MainList, LB_SETITEMHEIGHT, 0, RowHeight);
+    }
+    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+    UpdateToolbarChecks();
+}
+
+// Without the help file WinHelp would only show an error of its own; say which file is missing.
+void OnHelp() {
+    if (GetFileAttributesA(HelpPath) == INVALID_FILE_ATTRIBUTES) {
+        ShowStringMessage(MSG_NOFILE, HelpPath);
+        return;
+    }
+    WinHelpA(MainWindow, HelpPath, HELP_CONTENTS, 0);
+}

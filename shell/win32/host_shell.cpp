@@ -1,0 +1,46 @@
+#include "shell/win32/host_shell.h"
+#include "shell/win32/app.h"
+#include "shell/win32/errorlist.h"
+#include "engine/win32/win32_host.h"
+#include <commctrl.h>
+#include <mmsystem.h>
+
+namespace {
+
+HostOps shellHost;
+
+void StatusText(const char* text) {
+    SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void ListRedraw(bool on) { SendMessageA(MainList, WM_SETREDRAW, on ? TRUE : FALSE, 0); }
+void InvalidateList() { InvalidateRect(MainList, nullptr, FALSE); }
+void FocusList() { SetFocus(MainList); }
+void MinimiseMain() { CloseWindow(MainWindow); }
+bool IsMainMinimised() { return IsIconic(MainWindow) != 0; }
+void RestoreMain() { OpenIcon(MainWindow); }
+void FlashMain() { FlashWindow(MainWindow, FALSE); }
+void PlayWave(const char* path) { sndPlaySoundA(path, SND_ASYNC); }
+void Beep() { MessageBeep(0); }
+void DestroyMain() { DestroyWindow(MainWindow); }
+
+}  // namespace
+
+void InstallShellHost() {
+    shellHost = Win32BaseHost();
+    shellHost.SetStatusText = StatusText;
+    shellHost.LogLastError = LogLastError;
+    shellHost.ClearErrorList = ClearErrorList;
+    shellHost.SetListRedraw = ListRedraw;
+    shellHost.InvalidateList = InvalidateList;
+    shellHost.FocusList = FocusList;
+    shellHost.MinimiseMain = MinimiseMain;
+    shellHost.IsMainMinimised = IsMainMinimised;
+    shellHost.RestoreMain = RestoreMain;
+    shellHost.FlashMain = FlashMain;
+    shellHost.PlayWave = PlayWave;
+    shellHost.Beep = Beep;
+    shellHost.ShowStringMessage = ShowStringMessage;
+    shellHost.DestroyMainWindow = DestroyMain;
+    Host = &shellHost;
+}

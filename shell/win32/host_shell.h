@@ -1,0 +1,6 @@
+// The host table of the running program: the platform calls with the real windows.
+#pragma once
+#include "engine/host.h"
+
+// Fills the table from the platform's base table and the main window, and makes it Host.
+void InstallShellHost();

@@ -1,0 +1,192 @@
+#include "shell/win32/levels.h"
+#include "shell/win32/app.h"
+#include "shell/win32/picker.h"
+#include "shell/paths.h"
+#include "drive/drive_query.h"
+#include "engine/scan.h"
+#include "engine/sort.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "view/format.h"
+#include "view/list_contents.h"
+#include "view/win32/columns.h"
+#include <commctrl.h>
+#include <cstring>
+
+namespace {
+
+void AddListRow(void* list, int32_t row) {
+    SendMessageA(static_cast<HWND>(list), LB_ADDSTRING, 0, static_cast<LPARAM>(row));
+}
+
+void ResetList(void* list) { SendMessageA(static_cast<HWND>(list), LB_RESETCONTENT, 0, 0); }
+
+ListBoxOps MainListOps() { return ListBoxOps{MainList, AddListRow, ResetList}; }
+
+void FillTop() {
+    ListBoxOps ops = MainListOps();
+    FillTopLevel(&ops);
+}
+
+void FillLevel(const char* path) {
+    ListBoxOps ops = MainListOps();
+    FillDirectoryLevel(&ops, path);
+}
+
+void EnableUp(bool on) { SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(on ? TRUE : FALSE, 0)); }
+void SetRedraw(bool on) { SendMessageA(MainList, WM_SETREDRAW, on ? TRUE : FALSE, 0); }
+void EmptyList() { SendMessageA(MainList, LB_RESETCONTENT, 0, 0); }
+bool AtDriveRoot() { return std::strlen(CurrentPath) <= 3; }
+
+void SortBothTables() {
+    SetCommandState(true);
+    SortExtTable(Settings.Sort);
+    SortDirTable(Settings.Sort);
+    SetCommandState(false);
+}
+
+bool IsDirectory(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Back to the top level of the last complete scan, after a step above the root failed.
+void ReturnToScanRoot() {
+    lstrcpyA(CurrentPath, ScanRoot);
+    CurrentLevel = 1;
+    EmptyList();
+    FillTop();
+    SetWindowTextA(MainWindow, CurrentPath);
+    EnableUp(!AtDriveRoot());
+}
+
+}  // namespace
+
+int StartScan() {
+    if (ScanRunning) return -1;
+    int drive = (CurrentPath[0] & ~0x20) - 64;   // A is 1, whatever the case
+    uint64_t capacity = 0, freeBytes = 0;
+    if (!QueryClusterSize(drive, &ScanDriveClusterSize) || !QueryDriveSpace(drive, &capacity, &freeBytes)) {
+        CurrentPath[2] = '\0';
+        ShowStringMessage(MSG_NODRIVEINFO, CurrentPath);
+        return -1;
+    }
+    ScanDriveCapacity = capacity;
+    // A directory removed or replaced by a file since it was chosen would scan as an empty row.
+    if (!IsDirectory(CurrentPath)) {
+        ShowStringMessage(MSG_NOFILE, CurrentPath);
+        return -1;
+    }
+    CharUpperA(CurrentPath);
+    SetWindowTextA(MainWindow, CurrentPath);
+    SetCommandState(true);
+    ScanDirectory(CurrentPath);
+    EmptyList();
+    if (AbortFlag || QuitPending) {
+        SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("中断"));
+    } else {
+        FillTop();
+        ShowDriveStatus(CurrentPath);
+        SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+        lstrcpyA(ScanRoot, CurrentPath);
+    }
+    SetCommandState(false);
+    AbortFlag = false;
+    return 0;
+}
+
+void SpecifyDirectory() {
+    if (!PickDirectory(CurrentPath, "検索ディレクトリ指定")) return;
+    EnableUp(!AtDriveRoot());
+    StartScan();
+}
+
+void DirectoryUp() {
+    if (AtDriveRoot()) return;
+    EmptyList();
+    CurrentLevel -= 1;
+    ParentDirectory(CurrentPath);
+    SetWindowTextA(MainWindow, CurrentPath);
+    if (CurrentLevel == 1) {
+        if (AtDriveRoot()) EnableUp(false);
+        FillTop();
+    } else if (CurrentLevel >= 2) {
+        FillLevel(CurrentPath);
+    } else if (std::strlen(CurrentPath) >= 3) {
+        if (StartScan() == 0) {
+            if (AtDriveRoot()) EnableUp(false);
+        } else {
+            ReturnToScanRoot();
+        }
+    }
+    SetRedraw(true);
+    InvalidateRect(MainList, nullptr, FALSE);
+}
+
+void OpenRow() {
+    if (Settings.DspExt != DirectoryMode) return;
+    LRESULT item = SendMessageA(MainList, LB_GETCARETINDEX, 0, 0);
+    if (item == LB_ERR || item >= SendMessageA(MainList, LB_GETCOUNT, 0, 0)) return;
+    LRESULT value = SendMessageA(MainList, LB_GETITEMDATA, item, 0);
+    if (value < 0 || static_cast<uint32_t>(value) + 1 > DirTab.count) return;
+    uint32_t index = static_cast<uint32_t>(value) + 1;
+    // At a deeper level the "." and " TOTAL" items stand for the listed directory itself.
+    if (index == DirTab.count || (CurrentLevel >= 2 && static_cast<int32_t>(index) == DotRowIndex)) return;
+    const DirRecord& row = DirTab.rows[index];
+    if (!row.name) return;
+    const char* component = LastComponent(row.name);
+    if (std::strcmp(component, ".") == 0 || row.subdirsTree == 0) return;
+    char joined[PathBufferSize];
+    if (!JoinPath(joined, CurrentPath, component) || GetFileAttributesA(joined) == INVALID_FILE_ATTRIBUTES) return;
+
+    EnableUp(true);
+    SetRedraw(false);
+    lstrcpyA(CurrentPath, joined);
+    lstrcatA(CurrentPath, "\\");
+    SetWindowTextA(MainWindow, CurrentPath);
+    EmptyList();
+    CurrentLevel += 1;
+    FillLevel(CurrentPath);
+    SetRedraw(true);
+    InvalidateRect(MainList, nullptr, FALSE);
+}
+
+void ResortAndRedisplay() {
+    SetRedraw(false);
+    CurrentLevel = 1;
+    EnableUp(false);
+    EmptyList();
+    lstrcpyA(CurrentPath, ScanRoot);
+    SortBothTables();
+    if (IsIconic(MainWindow)) OpenIcon(MainWindow);
+    FillTop();
+    SetRedraw(true);
+    InvalidateRect(MainList, nullptr, FALSE);
+    SetWindowTextA(MainWindow, CurrentPath);
+    if (!AtDriveRoot()) EnableUp(true);
+}
+
+void RedisplayForMode() {
+    SetRedraw(false);
+    CurrentLevel = 1;
+    bool upWasEnabled = SendMessageA(ToolBar, TB_ISBUTTONENABLED, CMD_DIRUP, 0) != 0;
+    EnableUp(false);
+    if (DirTab.count > 0) {
+        EmptyList();
+        lstrcpyA(CurrentPath, ScanRoot);
+        SortBothTables();
+        if (IsIconic(MainWindow)) OpenIcon(MainWindow);
+        FillTop();
+        InvalidateRect(MainList, nullptr, FALSE);
+        SetWindowTextA(MainWindow, CurrentPath);
+    }
+    SetRedraw(true);
+    if (upWasEnabled) EnableUp(true);
+    // The header's band, so that its captions for the new mode are painted at once.
+    RECT band;
+    SetRect(&band, 0, 26, Settings.Width, 86);
+    InvalidateRect(MainWindow, &band, TRUE);
+    UpdateWindow(MainWindow);
+}

@@ -1,0 +1,284 @@
+// The main window's procedure: one function per message it answers.
+#include "shell/win32/main_window.h"
+#include "shell/win32/app.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/ctl3d.h"
+#include "shell/win32/errorlist.h"
+#include "shell/win32/levels.h"
+#include "shell/win32/toolbar.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "settings/win32/registry.h"
+#include "view/columns.h"
+#include "view/win32/columns.h"
+#include "view/win32/draw_row.h"
+#include <commctrl.h>
+#include <cstring>
+
+const char MainClassName[] = "KestrelClass";
+
+namespace {
+
+HFONT headerFont;
+bool tablesCreated;
+
+bool CreateListFont() {
+    ListFont = CreateFontIndirectA(reinterpret_cast<const LOGFONTA*>(&Settings.Font));
+    return ListFont != nullptr;
+}
+
+void CreateHeader(HWND window) {
+    HeaderBar = CreateWindowExA(0, "SysHeader32", "", WS_CHILD | WS_VISIBLE | WS_BORDER | HDS_BUTTONS,
+                                0, HeaderTop, Settings.Width, 20, window,
+                                reinterpret_cast<HMENU>(IDC_HEADER), AppInstance, nullptr);
+    for (int i = 0; i < HeaderItemCount; ++i) {
+        HDITEMA item;
+        std::memset(&item, 0, sizeof item);
+        item.mask = HDI_FORMAT | HDI_WIDTH | HDI_TEXT;
+        item.fmt = i == BarColumn ? HDF_RIGHT : HDF_CENTER | HDF_STRING;
+        item.pszText = const_cast<char*>("");
+        SendMessageA(HeaderBar, HDM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    LOGFONTA font;
+    std::memset(&font, 0, sizeof font);
+    font.lfHeight = 14;
+    font.lfWeight = 450;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    font.lfOutPrecision = OUT_TT_PRECIS;
+    font.lfPitchAndFamily = FF_MODERN | FIXED_PITCH;
+    lstrcpyA(font.lfFaceName, "ＭＳ Ｐゴシック");
+    headerFont = CreateFontIndirectA(&font);
+    SendMessageA(HeaderBar, WM_SETFONT, reinterpret_cast<WPARAM>(headerFont), TRUE);
+}
+
+void CreateMainList(HWND window) {
+    MainList = CreateWindowExA(0, "listbox", "",
+                               WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY |
+                                   LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL,
+                               0, ListTop, Settings.Width, Settings.Height - StatusHeight - ListTop, window,
+                               reinterpret_cast<HMENU>(IDC_MAINLIST), AppInstance, nullptr);
+}
+
+// Returns false when the window must be destroyed.
+bool OnCreate(HWND window) {
+    MainWindow = window;
+    DrawRowCells = static_cast<RowCells*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(RowCells)));
+    if (!DrawRowCells) {
+        ShowStringMessage(MSG_NOMEMORY, nullptr);
+        return false;
+    }
+    if (!CreateListFont()) return false;
+    ToolBar = CreateMainToolbar(window);
+    UpdateToolbarChecks();
+    StatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | WS_BORDER, "", window, IDC_STATUSBAR);
+    UpdateFontMetrics();
+    CreateHeader(window);
+    if (CurrentPath[0] == '\0') GetCurrentDirectoryA(PathBufferSize, CurrentPath);
+    CreateMainList(window);
+    if (CreateTables(&DirTab, &ExtTab) != 0) {
+        ShowStringMessage(MSG_NOMEMORY, nullptr);
+        return false;
+    }
+    tablesCreated = true;
+    if (!StatusBar || !MainList) return false;
+    InstallListSubclass(MainList);
+    AbortFlag = false;
+    DirTab.count = 0;
+    ExtTab.count = 0;
+    UpdateErrorDisplayCheck();
+    HMENU menu = GetMenu(window);
+    const int grayed[] = {CMD_DELETEDIR, CMD_COMPRESSDIR, CMD_ABORT};
+    for (int id : grayed) {
+        EnableMenuItem(menu, id, MF_BYCOMMAND | MF_GRAYED);
+        SendMessageA(ToolBar, TB_ENABLEBUTTON, id, MAKELONG(FALSE, 0));
+    }
+    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(FALSE, 0));
+    WNDCLASSA known;
+    bool registered = GetClassInfoA(AppInstance, ErrorWindowClass, &known) || RegisterErrorWindowClass(AppInstance);
+    if (!registered && !PreviousInstance) return false;
+    CreateErrorWindow(AppInstance, RowHeight);
+    return true;
+}
+
+void OnSize(LPARAM lParam) {
+    int w = LOWORD(lParam), h = HIWORD(lParam);
+    MoveWindow(ToolBar, 0, 0, w, HeaderTop, TRUE);
+    MoveWindow(HeaderBar, 0, HeaderTop, w, ListTop - HeaderTop, TRUE);
+    MoveWindow(MainList, 0, ListTop, w, h - StatusHeight - ListTop, TRUE);
+    RECT r;
+    GetWindowRect(StatusBar, &r);
+    MoveWindow(StatusBar, 0, h - StatusHeight, w, r.bottom - r.top, TRUE);
+}
+
+void OnWindowPosChanged(const WINDOWPOS* place) {
+    Settings.Xpos = place->x;
+    Settings.Ypos = place->y;
+    Settings.Width = place->cx;
+    Settings.Height = place->cy;
+    if (ErrorWindow) FollowMainWindow();
+}
+
+// The exit item is grayed exactly while a scan, sort or deletion runs.
+void OnClose(HWND window) {
+    if (GetMenuState(GetMenu(window), CMD_EXIT, MF_BYCOMMAND) & MF_GRAYED) return;
+    DestroyWindow(window);
+}
+
+void OnDestroy() {
+    WinHelpA(MainWindow, HelpPath, HELP_QUIT, 0);
+    SaveSettings();
+    PostQuitMessage(0);
+    if (ListFont) DeleteObject(ListFont);
+    if (headerFont) DeleteObject(headerFont);
+    ListFont = nullptr;
+    headerFont = nullptr;
+    if (DrawRowCells) HeapFree(GetProcessHeap(), 0, DrawRowCells);
+    DrawRowCells = nullptr;
+    if (tablesCreated) DestroyTables(&DirTab, &ExtTab);
+    tablesCreated = false;
+    MainWindow = nullptr;
+    MainList = nullptr;
+    StatusBar = nullptr;
+    ToolBar = nullptr;
+    HeaderBar = nullptr;
+}
+
+// The session ends: stop any running work and keep the settings, whatever comes next.
+void OnEndSession(HWND window, WPARAM ending) {
+    if (!ending) return;
+    AbortFlag = true;
+    SaveSettings();
+    if (ScanRunning) QuitPending = true;
+    else DestroyWindow(window);
+}
+
+// Header item 0 sorts by name, 1, 2 and 4 by size, 3 by gap; the same key again flips the direction.
+void OnHeaderClick(int item) {
+    if (item < 0 || item > 4 || ScanRunning || !RowsPresent()) return;
+    int key = item == 0 ? 0 : item == 3 ? 4 : 2;
+    if (Settings.Sort == key || Settings.Sort == key + 1) Settings.Sort ^= 1;
+    else Settings.Sort = key + (Settings.Sort & 1);
+    ResortAndRedisplay();
+    FinishViewCommand();
+}
+
+void OnHeaderEndTrack(const NMHEADERA* header) {
+    if (header->iItem < 0 || header->iItem >= HeaderItemCount || !header->pitem) return;
+    if (header->pitem->mask & HDI_WIDTH) ColumnWidths[header->iItem] = header->pitem->cxy;
+    InvalidateRect(MainList, nullptr, TRUE);
+    UpdateWindow(MainList);
+}
+
+void OnNotify(WPARAM wParam, LPARAM lParam) {
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (wParam == IDC_HEADER) {
+        const NMHEADERA* notice = reinterpret_cast<const NMHEADERA*>(lParam);
+        if (header->code == HDN_ENDTRACKA || header->code == HDN_ENDTRACKW) OnHeaderEndTrack(notice);
+        else if (header->code == HDN_ITEMCLICKA || header->code == HDN_ITEMCLICKW) OnHeaderClick(notice->iItem);
+        return;
+    }
+    if (header->code == TTN_NEEDTEXTA) {
+        NMTTDISPINFOA* tip = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        LoadStringA(AppInstance, static_cast<UINT>(header->idFrom), tip->szText, sizeof tip->szText);
+    } else if (header->code == TTN_NEEDTEXTW) {
+        NMTTDISPINFOW* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        LoadStringW(AppInstance, static_cast<UINT>(header->idFrom), tip->szText, 80);
+    }
+}
+
+void OnKeyDown(HWND window, WPARAM key) {
+    if (key == VK_BACK) {
+        if (!SendMessageA(ToolBar, TB_ISBUTTONENABLED, CMD_DIRUP, 0)) return;
+        SendMessageA(window, WM_COMMAND, CMD_DIRUP, 0);
+        SendMessageA(MainList, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        SendMessageA(MainList, WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(10, 10));
+    } else if (key == VK_TAB) {
+        SetFocus(MainList);
+    }
+}
+
+}  // namespace
+
+bool ReplaceListFont() {
+    if (ListFont) DeleteObject(ListFont);
+    return CreateListFont();
+}
+
+void UpdateFontMetrics() {
+    HDC dc = GetDC(MainWindow);
+    HGDIOBJ old = SelectObject(dc, ListFont);
+    GetTextMetricsA(dc, &ListFontMetrics);
+    SelectObject(dc, old);
+    ReleaseDC(MainWindow, dc);
+    RowHeight = ListFontMetrics.tmHeight;
+    RECT r;
+    GetWindowRect(ToolBar, &r);
+    HeaderTop = r.bottom - r.top - 2;
+    ListTop = HeaderTop + 20;
+    GetWindowRect(StatusBar, &r);
+    StatusHeight = r.bottom - r.top;
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        if (OnCreate(window)) return 0;
+        DestroyWindow(window);
+        return -1;
+    case WM_SIZE:
+        OnSize(lParam);
+        break;
+    case WM_WINDOWPOSCHANGED:
+        OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam));
+        break;
+    case WM_ACTIVATE:
+        if (wParam) SetFocus(MainList);
+        return 0;
+    case WM_CLOSE:
+        OnClose(window);
+        return 0;
+    case WM_ENDSESSION:
+        OnEndSession(window, wParam);
+        return 0;
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    case WM_SYSCOLORCHANGE:
+        NotifyColorChange();
+        return 0;
+    case WM_MEASUREITEM: {
+        MEASUREITEMSTRUCT* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (measure->CtlID != IDC_MAINLIST) return 0;
+        measure->itemHeight = RowHeight;
+        return 1;
+    }
+    case WM_DRAWITEM:
+        DrawListRow(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        break;
+    case WM_NOTIFY:
+        OnNotify(wParam, lParam);
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(window, wParam);
+        return 0;
+    case WM_COMMAND:
+        DispatchCommand(wParam, lParam);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool RegisterMainClass(HINSTANCE instance) {
+    WNDCLASSA windowClass;
+    std::memset(&windowClass, 0, sizeof windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_KESTREL));
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MENU);
+    windowClass.lpszClassName = MainClassName;
+    return RegisterClassA(&windowClass) != 0;
+}

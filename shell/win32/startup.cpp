@@ -1,0 +1,103 @@
+#include "shell/win32/startup.h"
+#include "shell/win32/app.h"
+#include "shell/win32/levels.h"
+#include "shell/win32/main_window.h"
+#include "shell/start_args.h"
+#include "engine/cp932.h"
+#include "engine/state.h"
+#include "res/resource.h"
+#include "settings/defaults.h"
+#include "settings/settings.h"
+#include <commctrl.h>
+#include <cstring>
+
+namespace {
+
+int32_t DefaultOf(const char* name) {
+    const DwordSetting* setting = FindDwordSetting(name);
+    return setting ? setting->byDefault : 0;
+}
+
+bool OnSomeScreen(int x, int y, int width, int height) {
+    RECT place = {x, y, x + width, y + height};
+    return MonitorFromRect(&place, MONITOR_DEFAULTTONULL) != nullptr;
+}
+
+}  // namespace
+
+void DeriveHelpPath(const char* programPath) {
+    lstrcpynA(HelpPath, programPath, sizeof HelpPath - 4);
+    // Only a dot of the file name counts; one in a directory name is not an extension.
+    char* dot = FindLastChar932(HelpPath, '.');
+    const char* slash = FindLastChar932(HelpPath, '\\');
+    if (dot && (!slash || dot > slash)) *dot = '\0';
+    lstrcatA(HelpPath, ".hlp");
+}
+
+void RepairLoadedSettings() {
+    if (Settings.Sort < 0 || Settings.Sort > 5) Settings.Sort = DefaultOf("Sort");
+    if (Settings.DspExt != DirectoryMode && Settings.DspExt != ExtensionMode) Settings.DspExt = DefaultOf("DspExt");
+    if (Settings.DspByte < UnitByte || Settings.DspByte > UnitMegaByte) Settings.DspByte = DefaultOf("DspByte");
+    int maxWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), maxHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (Settings.Width < 100 || Settings.Height < 60 || Settings.Width > 4 * maxWidth ||
+        Settings.Height > 4 * maxHeight) {
+        Settings.Width = DefaultOf("Width");
+        Settings.Height = DefaultOf("Height");
+    }
+    if (!OnSomeScreen(Settings.Xpos, Settings.Ypos, Settings.Width, Settings.Height)) {
+        Settings.Xpos = DefaultOf("Xpos");
+        Settings.Ypos = DefaultOf("Ypos");
+    }
+}
+
+HWND CreateMainWindow(int show) {
+    int x = PreviousInstance ? CW_USEDEFAULT : Settings.Xpos;
+    int y = PreviousInstance ? CW_USEDEFAULT : Settings.Ypos;
+    HWND window = CreateWindowExA(0, MainClassName, "Kestrel", WS_OVERLAPPEDWINDOW, x, y, Settings.Width,
+                                  Settings.Height, nullptr, nullptr, AppInstance, nullptr);
+    if (!window) return nullptr;
+    ShowWindow(window, show);
+    UpdateWindow(window);
+    return window;
+}
+
+void StartFromCommandLine(int argc, const char* const* argv) {
+    StartArguments args;
+    ParseStartArguments(argc, argv, &args);
+    if (args.driveRatio) Settings.DRVFlag = 0;
+    if (args.flash) Settings.Flash = 0;
+    if (args.iconise) Settings.Icon = 0;
+    if (!args.hasDirectory) return;
+    DWORD attributes = GetFileAttributesA(args.directory);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        // Starting empty without a word would leave the user guessing why nothing was scanned.
+        ShowStringMessage(MSG_NOFILE, args.directory);
+        return;
+    }
+    Settings.DspExt = args.extensionMode ? ExtensionMode : DirectoryMode;
+    UpdateToolbarChecks();
+    char path[PathBufferSize];
+    lstrcpyA(path, args.directory);
+    if (std::strlen(path) > 3) lstrcatA(path, "\\");
+    CharUpperA(path);
+    lstrcpyA(CurrentPath, path);
+    if (StartScan() != 0) return;
+    if (std::strlen(CurrentPath) > 3) SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(TRUE, 0));
+}
+
+int RunMessageLoop(HACCEL accelerators) {
+    MSG message;
+    for (;;) {
+        if (QuitPending) {
+            QuitPending = false;
+            PostQuitMessage(0);
+        }
+        if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
+        if (MainWindow && TranslateAcceleratorA(MainWindow, accelerators, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    // A quit posted from outside leaves the window standing: destroy it, so the settings are saved.
+    if (MainWindow && IsWindow(MainWindow)) DestroyWindow(MainWindow);
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,16 @@
+// The steps of start-up between the settings and the message loop.
+#pragma once
+#include <windows.h>
+
+// HelpPath from the program's own path: its extension replaced by ".hlp".
+void DeriveHelpPath(const char* programPath);
+// Values the registry may hold that the program cannot use are replaced by their defaults:
+// sort codes, display mode and unit out of range, a window place off every screen.
+void RepairLoadedSettings();
+// Creates the main window at the place of the settings; null when that fails.
+HWND CreateMainWindow(int show);
+// Applies the option letters and scans the start directory, if one is given.
+void StartFromCommandLine(int argc, const char* const* argv);
+// Runs the message loop until the quit message; returns its code. A quit met inside a
+// drain is posted again here, once the work that met it has unwound.
+int RunMessageLoop(HACCEL accelerators);
