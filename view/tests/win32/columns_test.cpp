@@ -1,0 +1,182 @@
+#include "view/win32/columns.h"
+#include "res/resource.h"
+#include "view/columns.h"
+#include "view/tests/win32/view_windows.h"
+#include <algorithm>
+
+namespace {
+
+std::vector<UINT> Commands;       // WM_COMMAND words the main window received
+std::vector<LPARAM> CommandControls;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        Commands.push_back(static_cast<UINT>(wParam));
+        CommandControls.push_back(lParam);
+        return 0;
+    }
+    if (message == WM_MEASUREITEM) {
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 20;
+        return TRUE;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A main window with a header of seven items, a toolbar with the directory-up button
+// and an owner-drawn list, as the program has them.
+class ColumnsWindowTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        WNDCLASSA type = {};
+        type.lpfnWndProc = RecordingProc;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.lpszClassName = "ViewColumnsTestMain";
+        RegisterClassA(&type);
+        MainWindow = CreateWindowA("ViewColumnsTestMain", "", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400,
+                                   nullptr, nullptr, type.hInstance, nullptr);
+        ASSERT_NE(MainWindow, nullptr);
+        HeaderBar = CreateWindowA(WC_HEADERA, "", WS_CHILD | WS_VISIBLE | HDS_BUTTONS, 0, 30, 640, 20,
+                                  MainWindow, reinterpret_cast<HMENU>(IDC_HEADER), type.hInstance, nullptr);
+        ASSERT_NE(HeaderBar, nullptr);
+        for (int i = 0; i < HeaderItemCount; ++i) {
+            HDITEMA item = {};
+            item.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT;
+            item.pszText = const_cast<char*>("");
+            item.fmt = i == 1 ? HDF_RIGHT : (HDF_CENTER | HDF_STRING);
+            SendMessageA(HeaderBar, HDM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+        }
+        ToolBar = CreateWindowA(TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 640, 28, MainWindow,
+                                reinterpret_cast<HMENU>(IDC_TOOLBAR), type.hInstance, nullptr);
+        ASSERT_NE(ToolBar, nullptr);
+        SendMessageA(ToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+        TBBUTTON up = {};
+        up.iBitmap = 0;
+        up.idCommand = CMD_DIRUP;
+        up.fsState = TBSTATE_ENABLED;
+        up.fsStyle = TBSTYLE_BUTTON;
+        SendMessageA(ToolBar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&up));
+        MainList = CreateWindowA("LISTBOX", "",
+                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY |
+                                     LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT,
+                                 0, 50, 640, 300, MainWindow, reinterpret_cast<HMENU>(IDC_MAINLIST),
+                                 type.hInstance, nullptr);
+        ASSERT_NE(MainList, nullptr);
+        InstallListSubclass(MainList);
+        ListFont = CreateDefaultListFont();
+        ASSERT_NE(ListFont, nullptr);
+        Commands.clear();
+        CommandControls.clear();
+    }
+    void TearDown() override {
+        DestroyWindow(MainWindow);
+        DeleteObject(ListFont);
+        MainWindow = MainList = HeaderBar = ToolBar = nullptr;
+        ListFont = nullptr;
+        ViewTest::TearDown();
+    }
+
+    int32_t Widest(HFONT font, const std::vector<std::string>& texts) {
+        HDC dc = GetDC(MainWindow);
+        HGDIOBJ old = SelectObject(dc, font);
+        int32_t widest = 0;
+        for (const std::string& t : texts) {
+            SIZE size;
+            GetTextExtentPoint32A(dc, t.c_str(), static_cast<int>(t.size()), &size);
+            widest = std::max<int32_t>(widest, size.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(MainWindow, dc);
+        return widest;
+    }
+
+    std::string HeaderText(int item, int* width) {
+        char text[64] = {};
+        HDITEMA header = {};
+        header.mask = HDI_TEXT | HDI_WIDTH;
+        header.pszText = text;
+        header.cchTextMax = sizeof text;
+        SendMessageA(HeaderBar, HDM_GETITEMA, item, reinterpret_cast<LPARAM>(&header));
+        *width = header.cxy;
+        return text;
+    }
+};
+
+TEST_F(ColumnsWindowTest, WidthsAreMeasuredWithTheListFont) {
+    SetDirs(WorkTree());
+    const std::vector<std::vector<std::string>> columns = {
+        {"  OLD ", "  DOCS ", "  SRC ", "  . ", "  TOTAL "},
+        {},
+        {" 500 ", " 3,500 ", " 10,000 ", " 100 ", " 13,600 "},
+        {" 3,596 ", " 8,788 ", " 2,288 ", " 3,996 ", " 15,072 "},
+        {" 3.68% ", " 25.74% ", " 73.53% ", " 0.74% ", " 100.00% "},
+        {" 1 ", " 3 ", " 7 "},
+        {" 0 ", " 1 ", " 2 ", " 3 "},
+    };
+    // The list font must measure differently from the window's own font, or the check proves nothing.
+    ASSERT_NE(Widest(ListFont, columns[0]), Widest(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), columns[0]));
+
+    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+
+    int32_t extent = 8;
+    const char* captions[] = {"DirName", "", "Size", "Gap", "Ratio", "File", "Dir"};
+    for (int item = 0; item < HeaderItemCount; ++item) {
+        int32_t expected = item == 1 ? 100 : Widest(ListFont, columns[item]);
+        EXPECT_EQ(ColumnWidths[item], expected) << "item " << item;
+        int width = -1;
+        EXPECT_EQ(HeaderText(item, &width), captions[item]) << "item " << item;
+        EXPECT_EQ(width, expected) << "header item " << item;
+        if (item <= 5) extent += expected;
+    }
+    EXPECT_EQ(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), extent);
+}
+
+TEST_F(ColumnsWindowTest, ExtensionModeHidesTheDirsColumn) {
+    SetDirs(WorkTree());
+    SetExts(WorkExtensions());
+    Settings.DspExt = ExtensionMode;
+    ColumnWidths[6] = 77;
+    const int extent = MeasureColumns();
+    int width = -1;
+    EXPECT_EQ(HeaderText(0, &width), "ExtName");
+    EXPECT_EQ(width, Widest(ListFont, {"  TXT ", "  EXE ", "  TOTAL "}));
+    EXPECT_EQ(HeaderText(6, &width), "");
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(extent, ColumnWidths[0] + 8 + 100 + ColumnWidths[2] + ColumnWidths[3] + ColumnWidths[4]);
+}
+
+TEST_F(ColumnsWindowTest, EmptyTableGivesTheBarColumnAlone) {
+    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+    EXPECT_EQ(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), 108);
+    for (int item = 0; item < HeaderItemCount; ++item) EXPECT_EQ(ColumnWidths[item], item == 1 ? 100 : 0);
+}
+
+TEST_F(ColumnsWindowTest, EnterOpensTheSelectedRow) {
+    SendMessageA(MainList, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_EQ(Commands.size(), 1u);
+    EXPECT_EQ(Commands[0], MAKEWPARAM(IDC_MAINLIST, LBN_DBLCLK));
+    EXPECT_EQ(CommandControls[0], reinterpret_cast<LPARAM>(MainList));
+}
+
+TEST_F(ColumnsWindowTest, BackspaceGoesUpOnlyWhenTheButtonIsEnabled) {
+    struct Case {
+        bool enabled;
+        long commands;
+        int selection;
+    } cases[] = {{true, 1, 0}, {false, 0, 3}};
+    for (const Case& c : cases) {
+        Commands.clear();
+        SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < 5; ++i) SendMessageA(MainList, LB_ADDSTRING, 0, i);
+        SendMessageA(MainList, LB_SETCURSEL, 3, 0);
+        SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(c.enabled, 0));
+        SendMessageA(MainList, WM_KEYDOWN, VK_BACK, 0);
+        EXPECT_EQ(std::count(Commands.begin(), Commands.end(), static_cast<UINT>(CMD_DIRUP)), c.commands)
+            << "enabled " << c.enabled;
+        EXPECT_EQ(SendMessageA(MainList, LB_GETCURSEL, 0, 0), c.selection) << "enabled " << c.enabled;
+    }
+}
+
+}  // namespace

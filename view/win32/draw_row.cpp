@@ -1,0 +1,106 @@
+#include "view/win32/draw_row.h"
+#include "settings/settings.h"
+#include "shell/win32/app.h"
+#include "view/columns.h"
+
+RowCells* DrawRowCells = nullptr;
+
+namespace {
+
+// The single-precision constant nearest to 0.01: a full 100% bar is one pixel short.
+const float BarScale = 0.01f;
+
+RECT MarkRect(const DRAWITEMSTRUCT* item) {
+    RECT mark = item->rcItem;
+    mark.right = ColumnWidths[NameColumn];
+    return mark;
+}
+
+void DrawBar(HDC dc, const RECT& row, int ratio, uint32_t colour) {
+    const int32_t column = ColumnWidths[BarColumn];
+    int32_t length = static_cast<int32_t>(static_cast<double>(column) * ratio * static_cast<double>(BarScale));
+    // A share above the whole (against a small drive) stays inside its column.
+    if (length > column) length = column;
+    if (length <= 0) return;
+    RECT bar = {ColumnWidths[NameColumn], row.top + 2, ColumnWidths[NameColumn] + length, row.top + RowHeight};
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(colour));
+    FillRect(dc, &bar, brush);
+    DeleteObject(brush);
+}
+
+const char* CellOfItem(const RowCells* cells, int item) {
+    switch (item) {
+    case 0: return cells->name;
+    case 2: return cells->size;
+    case 3: return cells->gap;
+    case 4: return cells->ratio;
+    case 5: return cells->files;
+    default: return cells->dirs;
+    }
+}
+
+void DrawTexts(HDC dc, const RECT& row, const RowCells* cells) {
+    const int lastItem = DirectoryModeShown() ? 6 : 5;
+    int32_t x = 0;
+    for (int item = 0; item <= lastItem; ++item) {
+        const int32_t width = ColumnWidths[item];
+        if (item != BarColumn) {
+            RECT text = {x, row.top, x + width, row.bottom};
+            UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+            if (item != NameColumn) {
+                text.right -= ListFontMetrics.tmAveCharWidth;
+                format |= DT_RIGHT;
+            }
+            const char* cell = CellOfItem(cells, item);
+            DrawTextA(dc, cell, -1, &text, format);
+            if (Settings.Bold == 0) {
+                OffsetRect(&text, 1, 0);
+                DrawTextA(dc, cell, -1, &text, format);
+            }
+        }
+        x += width;
+    }
+}
+
+void DrawEntireRow(const DRAWITEMSTRUCT* item) {
+    HDC dc = item->hDC;
+    FillRect(dc, &item->rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+
+    RowCells fallback = {};
+    RowCells* cells = DrawRowCells != nullptr ? DrawRowCells : &fallback;
+    uint32_t colour = BarBlue;
+    int ratio = BuildRowCells(cells, static_cast<int32_t>(item->itemData), false, &colour);
+    DrawBar(dc, item->rcItem, ratio, colour);
+
+    HGDIOBJ previousFont = SelectObject(dc, ListFont);
+    COLORREF previousColour = SetTextColor(dc, RGB(0, 0, 0));
+    int previousMode = SetBkMode(dc, TRANSPARENT);
+    DrawTexts(dc, item->rcItem, cells);
+    SetBkMode(dc, previousMode);
+    SetTextColor(dc, previousColour);
+    SelectObject(dc, previousFont);
+
+    RECT mark = MarkRect(item);
+    if (item->itemState & ODS_FOCUS) DrawFocusRect(dc, &mark);
+    if (item->itemState & ODS_SELECTED) InvertRect(dc, &mark);
+}
+
+}  // namespace
+
+BOOL DrawListRow(const DRAWITEMSTRUCT* item) {
+    if (item->itemID == static_cast<UINT>(-1)) return FALSE;
+    RECT mark = MarkRect(item);
+    switch (item->itemAction) {
+    case ODA_DRAWENTIRE:
+        DrawEntireRow(item);
+        return TRUE;
+    case ODA_SELECT:
+        InvertRect(item->hDC, &mark);
+        return TRUE;
+    case ODA_FOCUS:
+        DrawFocusRect(item->hDC, &mark);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
