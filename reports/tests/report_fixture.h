@@ -32,6 +32,26 @@ inline std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The column where a path starts in the full-path and current-level reports:
+// "%13s %11s %7s %4s/%4s" and two blanks.
+inline const size_t PathColumn = 45;
+
+// The paths of a full-path or current-level report, header and opening lines left out.
+inline std::vector<std::string> ReportPaths(const std::string& report) {
+    std::vector<std::string> paths;
+    size_t start = report.find(" DirName\r\n");
+    if (start == std::string::npos) return {"<no header>"};
+    start += std::strlen(" DirName\r\n");
+    while (start < report.size()) {
+        size_t end = report.find("\r\n", start);
+        if (end == std::string::npos) return {"<line without CR LF>"};
+        std::string line = report.substr(start, end - start);
+        paths.push_back(line.size() > PathColumn ? line.substr(PathColumn) : "<short line>");
+        start = end + 2;
+    }
+    return paths;
+}
+
 class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override {

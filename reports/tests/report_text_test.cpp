@@ -9,26 +9,6 @@ using Texts = std::vector<std::string>;
 const char PathHeader[] = R"(     Size        Gap      Ratio   File  Dir  DirName)";
 const char TreeHeader[] = R"( DirName                                Size        Gap      Ratio   File  Dir)";
 
-// The column where a path starts in the full-path and current-level reports:
-// "%13s %11s %7s %4s/%4s" and two blanks.
-const size_t PathColumn = 45;
-
-// The paths of a full-path or current-level report, header and opening lines left out.
-Texts ReportPaths(const std::string& report) {
-    Texts paths;
-    size_t start = report.find(" DirName\r\n");
-    if (start == std::string::npos) return {"<no header>"};
-    start += std::strlen(" DirName\r\n");
-    while (start < report.size()) {
-        size_t end = report.find("\r\n", start);
-        if (end == std::string::npos) return {"<line without CR LF>"};
-        std::string line = report.substr(start, end - start);
-        paths.push_back(line.size() > PathColumn ? line.substr(PathColumn) : "<short line>");
-        start = end + 2;
-    }
-    return paths;
-}
-
 TEST_F(ReportTest, BoxCharactersAreDoubleByteCodePage932) {
     EXPECT_EQ(std::string("└├│"), "\x84\xA4\x84\xA5\x84\xA0");
 }

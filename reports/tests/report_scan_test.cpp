@@ -1,0 +1,104 @@
+// The reports of a tree walked and rolled up by the scan itself, not of a table made by hand.
+#include "engine/drain.h"
+#include "engine/scan.h"
+#include "reports/tests/report_fixture.h"
+
+namespace {
+
+class ScannedReportTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        Fake().disks["C:\\"] = FakeDisk{};
+        AbortFlag = false;
+        QuitPending = false;
+        ResetDrainClock();
+        Settings.Icon = 1;
+        Settings.Flash = 1;
+        Settings.NTFScmp = 1;
+        ScanDriveClusterSize = 4096;
+        ScanDriveCapacity = 4096ull * 4000;
+        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+    }
+    void TearDown() override {
+        DestroyTables(&DirTab, &ExtTab);
+        AbortFlag = false;
+        QuitPending = false;
+        ReportTest::TearDown();
+    }
+
+    // Scans root as the scan command does and keeps it as the scan root.
+    void Scan(const char* root) {
+        char path[PathBufferSize];
+        std::strcpy(path, root);
+        ScanDirectory(path);
+        SetRoot(path);
+    }
+};
+
+void AddWorkTree() {
+    AddFakeTree("C:\\WORK\\", {"README.EXE 100", "DOCS\\A.TXT 1000", "DOCS\\B.TXT 2000",
+                               "DOCS\\OLD\\C.TXT 500", "SRC\\M.EXE 4000", "SRC\\N.EXE 4000",
+                               "SRC\\O.EXE 2000"});
+}
+
+TEST_F(ScannedReportTest, EveryReportOfTheScannedWorkTree) {
+    AddWorkTree();
+    Scan("c:\\work");
+    ASSERT_STREQ(ScanRoot, "C:\\WORK\\");
+
+    SortFor(FullPathReport);
+    EXPECT_EQ(Report(FullPathReport), Lines({
+        R"(     Size        Gap      Ratio   File  Dir  DirName)",
+        R"(          100       3,996   0.74%    1/   2  \.)",
+        R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)",
+        R"(          500       3,596   3.68%    1/   0  C:\WORK\DOCS\OLD)",
+        R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
+        R"(       13,600      15,072 100.00%    7/   3  TOTAL)",
+    }));
+
+    SortFor(TreeReport);
+    EXPECT_EQ(Report(TreeReport), Lines({
+        R"( DirName                                Size        Gap      Ratio   File  Dir)",
+        R"(C:\)",
+        R"(└WORK                                       100       3,996   0.74%    1/   2)",
+        R"(  ├DOCS                                   3,500       8,788  25.74%    3/   1)",
+        R"(  │└OLD                                    500       3,596   3.68%    1/   0)",
+        R"(  └SRC                                   10,000       2,288  73.53%    3/   0)",
+        R"(TOTAL                                     13,600      15,072 100.00%    7/   3)",
+    }));
+
+    Settings.Sort = SortSizeDescending;
+    SortDirTable(Settings.Sort);
+    EXPECT_EQ(ReportPaths(Report(LevelReport)),
+              (std::vector<std::string>{R"(C:\WORK\SRC)", R"(C:\WORK\DOCS)", R"(\.)", "TOTAL"}));
+
+    Settings.DspExt = ExtensionMode;
+    Settings.Sort = SortSizeAscending;
+    SortExtTable(Settings.Sort);
+    EXPECT_EQ(Report(FullPathReport), Lines({
+        R"( ExtName            Size        Gap      Ratio   File)",
+        R"(  TXT                 3,500       8,788  25.74%    3)",
+        R"(  EXE                10,100       6,284  74.26%    4)",
+        R"(  TOTAL              13,600      15,072 100.00%    7)",
+    }));
+}
+
+TEST_F(ScannedReportTest, AnAbortedScanCopiesNothing) {
+    AddWorkTree();
+    // The abort comes in the roll-up, when the walk has appended every row.
+    Fake().clockStep = DrainIntervalMs + 1;
+    Fake().onDrain = [](uint64_t) {
+        if (!Fake().status.empty() && Fake().status.back() == "只今、調査中です！！") AbortFlag = true;
+    };
+    Scan("C:\\WORK\\");
+    ASSERT_GT(DirTab.count, 0u);
+    EXPECT_FALSE(HasFinishedScan());
+    EXPECT_EQ(MeasureReport(FullPathReport), 0u);
+    EXPECT_EQ(MeasureReport(LevelReport), 0u);
+    EXPECT_EQ(Report(TreeReport), Lines({
+        R"( DirName                                Size        Gap      Ratio   File  Dir)",
+    }));
+}
+
+}  // namespace
