@@ -1,0 +1,104 @@
+// The list and its texts after a real scan of a fake tree, not a hand-built table.
+#include "engine/scan.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "settings/settings.h"
+#include "testing/fake_host.h"
+#include "view/list_contents.h"
+#include "view/row_text.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void AddToVector(void* list, int32_t rowNumber) {
+    static_cast<std::vector<int32_t>*>(list)->push_back(rowNumber);
+}
+void ClearVector(void* list) { static_cast<std::vector<int32_t>*>(list)->clear(); }
+
+struct ShownRow {
+    std::string name, line;
+    bool operator==(const ShownRow& o) const { return name == o.name && line == o.line; }
+};
+std::ostream& operator<<(std::ostream& out, const ShownRow& r) { return out << "[" << r.name << "|" << r.line << "]"; }
+
+class ScannedListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallFakeHost();
+        Fake().disks["C:\\"] = FakeDisk{};
+        saved = Settings;
+        Settings = SettingsRecord{};
+        Settings.Icon = Settings.Flash = Settings.NTFScmp = Settings.DRVFlag = 1;
+        Settings.CurClipCopy = Settings.CutPathCopy = 1;
+        Settings.DspExt = DirectoryMode;
+        Settings.DspByte = UnitByte;
+        Settings.Sort = 3;   // size, descending
+        ScanDriveClusterSize = 4096;
+        ScanDriveCapacity = 4096ull * 4000;
+        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+        AddFakeTree("C:\\WORK\\", {"ROOT.EXE 100", "DOCS\\A.TXT 1000", "DOCS\\B.TXT 2000",
+                                   "DOCS\\OLD\\C.TXT 500", "SRC\\A.EXE 4000", "SRC\\B.EXE 4000",
+                                   "SRC\\C.EXE 2000"});
+        char path[PathBufferSize] = "C:\\WORK\\";
+        ScanDirectory(path);
+        ASSERT_FALSE(AbortFlag);
+    }
+    void TearDown() override {
+        DestroyTables(&DirTab, &ExtTab);
+        Settings = saved;
+        CurrentLevel = 1;
+        DotRowIndex = -1;
+    }
+
+    std::vector<ShownRow> Shown() {
+        std::vector<ShownRow> rows;
+        for (int32_t r : items) {
+            RowCells cells;
+            std::memset(&cells, 0, sizeof cells);
+            uint32_t colour;
+            BuildRowCells(&cells, r, false, &colour);
+            char line[RowLineSize];
+            BuildRowLine(line, r, false);
+            rows.push_back(ShownRow{cells.name, line});
+        }
+        return rows;
+    }
+
+    SettingsRecord saved;
+    std::vector<int32_t> items;
+    ListBoxOps ops{&items, AddToVector, ClearVector};
+};
+
+TEST_F(ScannedListTest, TopLevelThenAnOpenedDirectory) {
+    FillTopLevel(&ops);
+    EXPECT_EQ(Shown(), (std::vector<ShownRow>{
+                           {" SRC", "       10,000       2,288  73.53%    3/   0"},
+                           {" DOCS", "        3,500       8,788  25.74%    3/   1"},
+                           {" .", "          100       3,996   0.74%    1/   2"},
+                           {" TOTAL", "       13,600      15,072 100.00%    7/   3"},
+                       }));
+
+    items.clear();
+    CurrentLevel = 2;
+    FillDirectoryLevel(&ops, "C:\\WORK\\DOCS\\");
+    EXPECT_EQ(Shown(), (std::vector<ShownRow>{
+                           {" .", "        3,000       5,192  22.06%    2/   1"},
+                           {" OLD", "          500       3,596   3.68%    1/   0"},
+                           {" TOTAL", "        3,500       8,788  25.74%    3/   1"},
+                       }));
+}
+
+TEST_F(ScannedListTest, ExtensionRows) {
+    Settings.DspExt = ExtensionMode;
+    FillTopLevel(&ops);
+    EXPECT_EQ(Shown(), (std::vector<ShownRow>{
+                           {" EXE", "       10,100       6,284  74.26%    4"},
+                           {" TXT", "        3,500       8,788  25.74%    3"},
+                           {" TOTAL", "       13,600      15,072 100.00%    7"},
+                       }));
+}
+
+}  // namespace
