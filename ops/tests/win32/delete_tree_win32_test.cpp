@@ -1,0 +1,383 @@
+// Deleting real trees under a temporary folder, with real Linux symbolic links
+// when the test runs under Wine.
+#include "ops/win32/delete_tree_win32.h"
+#include "ops/win32/link_removal.h"
+#include "engine/scan.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "engine/win32/win32_host.h"
+#include "res/resource.h"
+#include "settings/defaults.h"
+#include "settings/settings.h"
+#include "view/list_contents.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Recorded {
+    std::vector<std::pair<uint32_t, std::string>> log;
+    std::vector<std::pair<int, std::string>> messages;
+    std::deque<bool> answers;
+    std::vector<std::string> questions;
+    std::vector<int32_t> listed;
+};
+Recorded* rec;
+
+void RecordLog(const char* text) {
+    DWORD e = GetLastError();
+    if (e != 0 && e != ERROR_NO_MORE_FILES) rec->log.push_back({e, text ? text : ""});
+}
+void RecordMessage(int id, const char* detail) { rec->messages.push_back({id, detail ? detail : ""}); }
+void NoStatus(const char*) {}
+
+bool Answer(const char* text, const char* caption) {
+    rec->questions.push_back(std::string(caption) + "|" + text);
+    if (rec->answers.empty()) return true;
+    bool yes = rec->answers.front();
+    rec->answers.pop_front();
+    return yes;
+}
+void NoState(bool) {}
+void ScanOnly() { ScanDirectory(CurrentPath); }
+void Collect(void*, int32_t row) { rec->listed.push_back(row); }
+void Reset(void*) { rec->listed.clear(); }
+void ListOnly(const char*) {
+    ListBoxOps list = {nullptr, Collect, Reset};
+    FillTopLevel(&list);
+}
+void NoDrive(const char*) {}
+
+// Runs a host program under Wine (ln, to make real symbolic links).
+bool RunHostTool(const char* tool, const std::wstring& arguments, const std::string& waitFor) {
+    typedef WCHAR*(CDECL * DosName)(const char*);
+    DosName dosName = reinterpret_cast<DosName>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
+    if (!dosName) return false;
+    WCHAR* path = dosName(tool);
+    if (!path) return false;
+    std::wstring command = L"tool " + arguments;
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    BOOL ok = CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    HeapFree(GetProcessHeap(), 0, path);
+    if (!ok) return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    for (int i = 0; i < 500; ++i) {
+        if (GetFileAttributesA(waitFor.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+std::wstring UnixName(const std::string& path) {
+    typedef char*(CDECL * UnixNameFn)(LPCWSTR);
+    UnixNameFn unixName = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    WCHAR w[1024];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, w, 1024);
+    char* u = unixName(w);
+    WCHAR out[2048];
+    MultiByteToWideChar(CP_UTF8, 0, u, -1, out, 2048);
+    HeapFree(GetProcessHeap(), 0, u);
+    return out;
+}
+
+class DeleteTreeOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rec = &recorded;
+        host = Win32BaseHost();
+        host.SetStatusText = NoStatus;
+        host.LogLastError = RecordLog;
+        host.ShowStringMessage = RecordMessage;
+        Host = &host;
+        ApplyDefaults(&Settings);
+        ops = Win32DeleteOps();
+        ops.Confirm = Answer;
+        ops.SetCommandState = NoState;
+        ops.Rescan = ScanOnly;
+        ops.ShowTopLevel = ListOnly;
+        ops.ShowDriveStatus = NoDrive;
+        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+        ScanDriveClusterSize = 4096;
+        ScanDriveCapacity = 1ull << 32;
+        AbortFlag = false;
+        QuitPending = false;
+
+        char temp[MAX_PATH];
+        ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
+        char unique[MAX_PATH];
+        ASSERT_NE(GetTempFileNameA(temp, "kdt", 0, unique), 0u);
+        DeleteFileA(unique);
+        root = unique;
+        ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
+        root += "\\";
+        // Everything the deletion may touch lives under root\TREE.
+        Dir("TREE");
+        File("TREE\\a.txt", "a");
+        Dir("TREE\\SUB");
+        File("TREE\\SUB\\b.txt", "bb");
+        Dir("TREE\\SUB\\DEEPER");
+        File("TREE\\SUB\\DEEPER\\c.txt", "ccc");
+        // Outside the tree: must survive every deletion.
+        Dir("OUTSIDE");
+        File("OUTSIDE\\keep.txt", "keep");
+        Dir("OUTSIDE\\INNER");
+        File("OUTSIDE\\INNER\\deep.txt", "deep");
+        Dir("EMPTYTARGET");
+        File("target.txt", "target");
+        std::strcpy(ScanRoot, root.c_str());
+        std::strcpy(CurrentPath, root.c_str());
+    }
+    void TearDown() override {
+        AbortFlag = false;
+        DestroyTables(&DirTab, &ExtTab);
+        // The fixture's own clean-up: links first (as links), then plain entries.
+        CleanUp(root);
+    }
+
+    void CleanUp(const std::string& dir) {
+        WIN32_FIND_DATAA f;
+        HANDLE h = FindFirstFileA((dir + "*.*").c_str(), &f);
+        if (h == INVALID_HANDLE_VALUE) return;
+        do {
+            std::string name = f.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string p = dir + name;
+            if (CheckLink(p.c_str(), f.dwFileAttributes) != PlainEntry) {
+                RemoveLink(p.c_str(), f.dwFileAttributes);
+                continue;
+            }
+            SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                CleanUp(p + "\\");
+                RemoveDirectoryA(p.c_str());
+            } else {
+                DeleteFileA(p.c_str());
+            }
+        } while (FindNextFileA(h, &f));
+        FindClose(h);
+        if (dir == root) RemoveDirectoryA(root.substr(0, root.size() - 1).c_str());
+    }
+
+    void Dir(const std::string& rel) { ASSERT_TRUE(CreateDirectoryA((root + rel).c_str(), nullptr)) << rel; }
+    void File(const std::string& rel, const std::string& content) {
+        HANDLE h = CreateFileA((root + rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << rel;
+        DWORD n;
+        WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &n, nullptr);
+        CloseHandle(h);
+    }
+    // A Linux symbolic link rel -> target (relative to root).
+    void Link(const std::string& rel, const std::string& target) {
+        if (!RunningUnderWine()) GTEST_SKIP() << "real Linux links need Wine";
+        std::wstring args = L"-s \"" + UnixName(root + target) + L"\" \"" + UnixName(root + rel) + L"\"";
+        ASSERT_TRUE(RunHostTool("/bin/ln", args, root + rel)) << rel;
+    }
+    bool Exists(const std::string& rel) {
+        return GetFileAttributesA((root + rel).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    // The directory rows of the rescan, relative to root, without the pseudo-rows.
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (uint32_t i = 1; i <= DirTab.count; ++i) {
+            std::string name = DirTab.rows[i].name;
+            if (name.size() > root.size() - 1 && lstrcmpiA(name.substr(0, root.size()).c_str(), CharUpperStr(root).c_str()) == 0)
+                rows.push_back(name.substr(root.size()));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    static std::string CharUpperStr(std::string s) {
+        CharUpperA(&s[0]);
+        return s;
+    }
+    void Delete(const std::string& rel = "TREE") {
+        EXPECT_EQ(DeleteTree(ops, (root + rel).c_str(), ScanRoot, 1), 0);
+    }
+
+    Recorded recorded;
+    HostOps host;
+    DeleteOps ops;
+    std::string root;
+};
+
+TEST_F(DeleteTreeOnDisk, RemovesTheTreeAndRescansTheRoot) {
+    Delete();
+    EXPECT_FALSE(Exists("TREE"));
+    EXPECT_TRUE(Exists("OUTSIDE\\INNER\\deep.txt"));
+    EXPECT_TRUE(recorded.messages.empty());
+    EXPECT_TRUE(recorded.log.empty());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"EMPTYTARGET", "OUTSIDE", "OUTSIDE\\INNER"}));
+    EXPECT_FALSE(recorded.listed.empty());
+    EXPECT_EQ(CurrentLevel, 1);
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    int allDelFlag;
+    std::deque<bool> answers;
+    size_t questions;
+    bool kept;
+};
+
+class ReadOnlyOnDisk : public DeleteTreeOnDisk, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyOnDisk, FollowsAllDelFlag) {
+    const ReadOnlyCase& c = GetParam();
+    Settings.AllDelFlag = c.allDelFlag;
+    ASSERT_TRUE(SetFileAttributesA((root + "TREE\\SUB\\DEEPER\\c.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    recorded.answers = c.answers;
+    Delete();
+    EXPECT_EQ(recorded.questions.size(), c.questions);
+    EXPECT_EQ(Exists("TREE\\SUB\\DEEPER\\c.txt"), c.kept);
+    EXPECT_FALSE(Exists("TREE\\a.txt"));
+    if (c.kept) {
+        std::vector<std::pair<int, std::string>> expected = {{MSG_DELETEERROR, root + "TREE\\SUB\\DEEPER"},
+                                                             {MSG_DELETEERROR, root + "TREE\\SUB"},
+                                                             {MSG_DELETEERROR, root + "TREE"}};
+        EXPECT_EQ(recorded.messages, expected);
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"EMPTYTARGET", "OUTSIDE", "OUTSIDE\\INNER", "TREE",
+                                                     "TREE\\SUB", "TREE\\SUB\\DEEPER"}));
+    } else {
+        EXPECT_FALSE(Exists("TREE"));
+        EXPECT_TRUE(recorded.messages.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ReadOnlyOnDisk,
+                         ::testing::Values(ReadOnlyCase{"Unconditional", 0, {true}, 1, false},
+                                           ReadOnlyCase{"AskedYes", 1, {true, true}, 2, false},
+                                           ReadOnlyCase{"AskedNo", 1, {true, false}, 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeleteTreeOnDisk, ALockedFileStaysReportedOnceAndTheRestGoes) {
+    HANDLE lock = CreateFileA((root + "TREE\\SUB\\b.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    Delete();
+    CloseHandle(lock);
+    EXPECT_TRUE(Exists("TREE\\SUB\\b.txt"));
+    EXPECT_FALSE(Exists("TREE\\SUB\\DEEPER"));
+    EXPECT_FALSE(Exists("TREE\\a.txt"));
+    size_t fileLines = 0;
+    for (auto& line : recorded.log)
+        if (line.second == root + "TREE\\SUB\\b.txt") ++fileLines;
+    // Once while deleting and once after the rescan emptied the list.
+    EXPECT_EQ(fileLines, 2u);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"EMPTYTARGET", "OUTSIDE", "OUTSIDE\\INNER", "TREE", "TREE\\SUB"}));
+}
+
+TEST_F(DeleteTreeOnDisk, LinksGoAsLinksAndTheirTargetsStay) {
+    Link("TREE\\dirlink", "OUTSIDE");
+    Link("TREE\\SUB\\filelink", "target.txt");
+    Link("TREE\\emptylink", "EMPTYTARGET");
+    Link("TREE\\SUB\\loop", "TREE");
+    Link("TREE\\readonlylink", "OUTSIDE\\keep.txt");
+    ASSERT_TRUE(SetFileAttributesA((root + "OUTSIDE\\keep.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    Settings.AllDelFlag = 0;
+    Delete();
+    EXPECT_FALSE(Exists("TREE"));
+    for (const char* kept : {"OUTSIDE\\keep.txt", "OUTSIDE\\INNER\\deep.txt", "EMPTYTARGET", "target.txt"})
+        EXPECT_TRUE(Exists(kept)) << kept;
+    // The link's target keeps its own attributes.
+    EXPECT_TRUE(GetFileAttributesA((root + "OUTSIDE\\keep.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA((root + "OUTSIDE\\keep.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(recorded.log.empty());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"EMPTYTARGET", "OUTSIDE", "OUTSIDE\\INNER"}));
+}
+
+TEST_F(DeleteTreeOnDisk, LinkCheckTellsLinksFromPlainEntries) {
+    Link("TREE\\dirlink", "OUTSIDE");
+    Link("TREE\\filelink", "target.txt");
+    struct Case { const char* rel; int expected; };
+    const Case cases[] = {{"TREE\\dirlink", LinkEntry}, {"TREE\\filelink", LinkEntry},
+                          {"TREE\\a.txt", PlainEntry}, {"TREE\\SUB", PlainEntry}};
+    for (const Case& c : cases) {
+        WIN32_FIND_DATAA f;
+        HANDLE h = FindFirstFileA((root + c.rel).c_str(), &f);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << c.rel;
+        FindClose(h);
+        EXPECT_EQ(CheckLink((root + c.rel).c_str(), f.dwFileAttributes), c.expected) << c.rel;
+    }
+}
+
+TEST_F(DeleteTreeOnDisk, TheChosenPathAsALinkLosesOnlyTheLink) {
+    Link("CHOSEN", "OUTSIDE");
+    Delete("CHOSEN");
+    EXPECT_FALSE(Exists("CHOSEN"));
+    EXPECT_TRUE(Exists("OUTSIDE\\keep.txt"));
+    EXPECT_TRUE(Exists("OUTSIDE\\INNER\\deep.txt"));
+}
+
+TEST_F(DeleteTreeOnDisk, APathThatIsGoneIsToldAndRescanned) {
+    Delete("NOSUCH");
+    ASSERT_EQ(recorded.messages.size(), 1u);
+    EXPECT_EQ(recorded.messages[0], (std::pair<int, std::string>{MSG_NOFILE, root + "NOSUCH"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"EMPTYTARGET", "OUTSIDE", "OUTSIDE\\INNER", "TREE", "TREE\\SUB",
+                                                 "TREE\\SUB\\DEEPER"}));
+}
+
+TEST_F(DeleteTreeOnDisk, NamesWithTrailBackslashes) {
+    // 表 (0x95 0x5C), 能 (0x94 0x5C) and ソ (0x83 0x5C).
+    std::string hyo = "表", no = "能", so = "ソ";
+    ASSERT_EQ(hyo, "\x95\x5C");
+    Dir("TREE\\" + hyo);
+    File("TREE\\" + hyo + "\\" + no + ".txt", "x");
+    Dir("TREE\\" + hyo + "\\" + so);
+    File("TREE\\" + hyo + "\\" + so + "\\" + so, "y");
+    Delete("TREE\\" + hyo);
+    EXPECT_FALSE(Exists("TREE\\" + hyo));
+    EXPECT_TRUE(Exists("TREE\\a.txt"));
+    EXPECT_TRUE(recorded.log.empty());
+}
+
+// The real question box: a helper thread finds it by caption and presses the answer.
+struct BoxPress {
+    std::string caption;
+    int button;
+    std::atomic<bool> seen{false};
+    std::atomic<bool> stop{false};
+    std::string text;
+};
+
+void PressWhenShown(BoxPress* press) {
+    while (!press->stop) {
+        HWND box = FindWindowA("#32770", press->caption.c_str());
+        if (box) {
+            char text[1200] = "";
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            press->text = text;
+            press->seen = true;
+            PostMessageA(box, WM_COMMAND, press->button, 0);
+            return;
+        }
+        Sleep(20);
+    }
+}
+
+TEST(DeleteQuestion, TheBoxCountsOnlyYes) {
+    struct Case { int button; bool yes; };
+    for (Case c : {Case{IDYES, true}, Case{IDNO, false}}) {
+        BoxPress press;
+        press.caption = "ディレクトリ削除";
+        press.button = c.button;
+        std::thread helper(PressWhenShown, &press);
+        std::string question = "'C:\\WORK' を削除しますか";
+        bool answer = Win32DeleteOps().Confirm(question.c_str(), press.caption.c_str());
+        press.stop = true;
+        helper.join();
+        EXPECT_TRUE(press.seen);
+        EXPECT_EQ(answer, c.yes);
+        EXPECT_EQ(press.text, question);
+    }
+}
+
+}  // namespace
