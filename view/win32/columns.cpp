@@ -71,6 +71,7 @@ LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM
     if (message == WM_KEYDOWN && wParam == VK_BACK) OnBackspace(list);
     else if (message == WM_KEYDOWN && wParam == VK_RETURN) OnReturn(list);
     else if (message == WM_RECALCCOLUMNS) RecalcColumns(list);
+    if (ListOwnProc == nullptr) return DefWindowProcA(list, message, wParam, lParam);
     return CallWindowProcA(ListOwnProc, list, message, wParam, lParam);
 }
 
