@@ -75,20 +75,27 @@ void AnnounceEnd() {
 
 bool Stopped() { return AbortFlag || QuitPending || TablesReleased; }
 
-// Steps after the walk; returns early when the scan is stopped.
-void FinishScan(const char* path) {
+}  // namespace
+
+int CompleteTables(const char* path) {
     Host->SetStatusText("只今、調査中です！！");
-    if (Stopped()) return;
+    if (Stopped()) return -1;
     ScanTotals totals = {};
-    if (RollUp(&DirTab, path, &totals) != 0) return;
+    if (RollUp(&DirTab, path, &totals) != 0) return -1;
     TrimNames(&DirTab);
     if (DirTab.count == 1) {
         AppendDirRow(&DirTab, "\\.", 1, totals.subdirs, totals.files, totals.size, totals.gap);
-        if (Stopped()) return;
+        if (Stopped()) return -1;
     }
     AppendDirRow(&DirTab, "\\TOTAL", 1, totals.subdirs, totals.files, totals.size, totals.gap);
-    if (Stopped()) return;
-    if (TallyExtensionTotals(totals) != 0) return;
+    if (Stopped()) return -1;
+    return TallyExtensionTotals(totals);
+}
+
+namespace {
+
+void FinishScan(const char* path) {
+    if (CompleteTables(path) != 0) return;
     SortExtTable(Settings.Sort);
     SortDirTable(Settings.Sort);
     if (Stopped()) return;

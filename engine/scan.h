@@ -3,3 +3,8 @@
 
 // path: a writable 1024-byte buffer; comes back upper-cased and ending in a backslash.
 void ScanDirectory(char* path);
+
+// The steps between the walk and the sorts, on DirTab and ExtTab after a walk of
+// path: roll-up, names trimmed, the "\." and "\TOTAL" rows, the extension total
+// row. Returns -1 when stopped by the abort flag, a quit or lost tables.
+int CompleteTables(const char* path);

@@ -1,0 +1,244 @@
+#include "engine/ext_index.h"
+#include "engine/tables.h"
+#include "scan_fixture.h"
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Fails every request for more memory once armed; releases still work.
+bool failAllocations = false;
+void* FailingMemory(void* block, size_t bytes) {
+    if (bytes == 0) { std::free(block); return nullptr; }
+    if (failAllocations) return nullptr;
+    return std::realloc(block, bytes);
+}
+
+// Counts the bytes of the blocks in use, in a header before each block.
+size_t liveBytes = 0;
+void* TrackingMemory(void* block, size_t bytes) {
+    const size_t header = 16;
+    char* base = block ? static_cast<char*>(block) - header : nullptr;
+    if (base) liveBytes -= *reinterpret_cast<size_t*>(base);
+    if (bytes == 0) { std::free(base); return nullptr; }
+    char* grown = static_cast<char*>(std::realloc(base, bytes + header));
+    if (!grown) return nullptr;
+    *reinterpret_cast<size_t*>(grown) = bytes;
+    liveBytes += bytes;
+    return grown + header;
+}
+
+class TablesTest : public ScanFixture {
+protected:
+    void SetUp() override {
+        ScanFixture::SetUp();
+        failAllocations = false;
+    }
+};
+
+struct KeyCase {
+    const char* fileName;
+    const char* key;
+};
+
+TEST_F(TablesTest, ExtensionKeys) {
+    const KeyCase cases[] = {
+        {"readme", "???"},
+        {"notes.backup", "???"},
+        {"a.tar.gz", "gz"},
+        {".profile", "???"},
+        {"x.TXT", "TXT"},
+        {"ends.", ""},
+        {"TOTAL.***", "***"},
+        {"a.\x95\x5C" "c", "\x95\x5C" "c"},          // 表c: 3 bytes stay the key
+        {"a.\x95\x5C\x83\x5C", "???"},               // 表ソ: 4 bytes
+        {"\x83\x5C.txt", "txt"},                     // trail byte 0x5C in the stem
+        {"\x94\x5C", "???"},                         // 能: no dot at all
+        {"x.\x81\x45", "\x81\x45"},                  // ・ (0x81 0x45) holds no dot byte
+        {"a.b\x82\x2E", "b\x82\x2E"},               // 0x2E after a lead byte is not a dot
+    };
+    for (const KeyCase& c : cases) {
+        char key[4] = "zzz";
+        ExtensionKey(c.fileName, key);
+        EXPECT_STREQ(key, c.key) << c.fileName;
+    }
+}
+
+TEST_F(TablesTest, TallyMergesKeysAsLstrcmpiDoesAndKeepsTheFirstCase) {
+    const struct { const char* name; uint64_t size; } files[] = {
+        {"x.TXT", 10}, {"y.txt", 5}, {"z.Txt", 1}, {"readme", 7}, {"notes.backup", 3},
+        {"a.c", 2}, {"b.C", 4}, {"e.", 9}, {"f.", 1}, {"g.h", 8},
+    };
+    for (const auto& f : files) EXPECT_EQ(TallyExtension(&ExtTab, f.name, f.size, 1), 0);
+    const struct { const char* text; uint32_t count; uint64_t size; } rows[] = {
+        {"TXT", 3, 16}, {"???", 2, 10}, {"c", 2, 6}, {"", 2, 10}, {"h", 1, 8},
+    };
+    ASSERT_EQ(ExtTab.count, 5u);
+    for (uint32_t i = 0; i < 5; ++i) {
+        const ExtRecord& r = ExtTab.rows[i + 1];
+        EXPECT_STREQ(r.text, rows[i].text) << i;
+        EXPECT_EQ(r.count, rows[i].count) << i;
+        EXPECT_EQ(r.size, rows[i].size) << i;
+        EXPECT_EQ(r.gap, rows[i].count) << i;
+    }
+}
+
+TEST_F(TablesTest, LookupStillFindsRowsAfterTheyWereReordered) {
+    for (const char* name : {"a.aaa", "b.bbb", "c.ccc", "d.\x95\x5C", "e.\x83\x5C"})
+        TallyExtension(&ExtTab, name, 1, 0);
+    std::swap(ExtTab.rows[1], ExtTab.rows[3]);
+    std::swap(ExtTab.rows[4], ExtTab.rows[2]);
+    for (const char* name : {"A.AAA", "B.BBB", "C.CCC", "x.\x95\x5C", "y.\x83\x5C"})
+        TallyExtension(&ExtTab, name, 1, 0);
+    ASSERT_EQ(ExtTab.count, 5u);
+    for (uint32_t i = 1; i <= 5; ++i) EXPECT_EQ(ExtTab.rows[i].count, 2u) << ExtTab.rows[i].text;
+}
+
+TEST_F(TablesTest, ManyDistinctExtensionsEachGetOneRowInFirstMetOrder) {
+    char name[16];
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 3000; ++i) {
+            std::snprintf(name, sizeof name, round ? "F.%03X" : "f.%03x", i);
+            TallyExtension(&ExtTab, name, i, 0);
+        }
+    ASSERT_EQ(ExtTab.count, 3000u);
+    for (int i = 0; i < 3000; ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%03x", i);
+        EXPECT_STREQ(ExtTab.rows[i + 1].text, text);
+        EXPECT_EQ(ExtTab.rows[i + 1].count, 2u);
+        EXPECT_EQ(ExtTab.rows[i + 1].size, 2u * i);
+    }
+}
+
+TEST_F(TablesTest, AbortFlagStopsBothAppends) {
+    AppendDirRow(&DirTab, "C:\\A\\", 1, 1, 1, 1, 1);
+    TallyExtension(&ExtTab, "a.txt", 1, 1);
+    AbortFlag = true;
+    EXPECT_EQ(AppendDirRow(&DirTab, "C:\\B\\", 1, 1, 1, 1, 1), 0);
+    EXPECT_EQ(TallyExtension(&ExtTab, "a.txt", 1, 1), 0);
+    EXPECT_EQ(TallyExtension(&ExtTab, "b.new", 1, 1), 0);
+    EXPECT_EQ(DirTab.count, 1u);
+    EXPECT_EQ(ExtTab.count, 1u);
+    EXPECT_EQ(ExtTab.rows[1].count, 1u);
+}
+
+TEST_F(TablesTest, AppendFillsOwnAndSubtreeAndEmptyingStartsAgainAtRowOne) {
+    for (int i = 0; i < 100; ++i) AppendDirRow(&DirTab, "C:\\SOME\\LONGER\\NAME\\", 2, 3, 4, 5, 6);
+    EmptyTables(&DirTab, &ExtTab);
+    EXPECT_EQ(DirTab.count, 0u);
+    EXPECT_EQ(ExtTab.count, 0u);
+    ASSERT_EQ(AppendDirRow(&DirTab, "C:\\\x95\x5C\\", 1, 7, 8, 1ull << 33, 9), 0);
+    ASSERT_EQ(DirTab.count, 1u);
+    const DirRecord& r = DirTab.rows[1];
+    EXPECT_STREQ(r.name, "C:\\\x95\x5C\\");
+    EXPECT_EQ(r.depth, 1);
+    EXPECT_EQ(r.subdirsOwn, 7u); EXPECT_EQ(r.subdirsTree, 7u);
+    EXPECT_EQ(r.filesOwn, 8u);   EXPECT_EQ(r.filesTree, 8u);
+    EXPECT_EQ(r.sizeOwn, 1ull << 33); EXPECT_EQ(r.sizeTree, 1ull << 33);
+    EXPECT_EQ(r.gapOwn, 9u);     EXPECT_EQ(r.gapTree, 9u);
+    EXPECT_GE(DirTab.capacity, DirTab.count + 1);
+    // Rows beyond count that the growth added are zero-filled.
+    EXPECT_EQ(DirTab.rows[0].subdirsTree, 0u);
+}
+
+TEST_F(TablesTest, GrowthIsGeometricAndNewRowsAreZero) {
+    uint32_t resizes = 0, capacity = DirTab.capacity;
+    for (int i = 0; i < 100000; ++i) {
+        AppendDirRow(&DirTab, "C:\\D\\", 1, 0, 0, 0, 0);
+        if (DirTab.capacity != capacity) {
+            ++resizes;
+            capacity = DirTab.capacity;
+            for (uint32_t k = DirTab.count + 1; k < capacity; ++k) {
+                ASSERT_EQ(DirTab.rows[k].name, nullptr);
+                ASSERT_EQ(DirTab.rows[k].sizeTree, 0u);
+            }
+        }
+    }
+    EXPECT_LT(resizes, 40u);
+    EXPECT_LE(DirTab.capacity, DirTab.count + DirTab.count / 2 + 16);
+}
+
+TEST_F(TablesTest, FailedRowAllocationDestroysTheWindowAndStopsEverything) {
+    AppendDirRow(&DirTab, "C:\\A\\", 1, 0, 0, 0, 0);
+    TableMemory = FailingMemory;
+    failAllocations = true;
+    // Fill the current name block and row array so the next append must allocate.
+    std::string longName(1000, 'N');
+    int result = 0;
+    for (int i = 0; i < 200 && result == 0; ++i) result = AppendDirRow(&DirTab, longName.c_str(), 1, 0, 0, 0, 0);
+    EXPECT_EQ(result, -1);
+    ASSERT_EQ(Fake().messages.size(), 1u);
+    EXPECT_EQ(Fake().messages[0].first, 11);
+    EXPECT_EQ(Fake().events, std::vector<std::string>{"destroy"});
+    EXPECT_TRUE(AbortFlag);
+    EXPECT_TRUE(TablesReleased);
+    uint32_t count = DirTab.count;
+    failAllocations = false;
+    AbortFlag = false;  // the caller clears it; the lost tables still refuse
+    EXPECT_EQ(AppendDirRow(&DirTab, "C:\\B\\", 1, 0, 0, 0, 0), 0);
+    EXPECT_EQ(DirTab.count, count);
+}
+
+TEST_F(TablesTest, FailedExtensionGrowthLeavesTheTableAndTheWindow) {
+    TallyExtension(&ExtTab, "a.one", 1, 0);
+    TableMemory = FailingMemory;
+    failAllocations = true;
+    int result = 0;
+    char name[16];
+    for (int i = 0; i < 100 && result == 0; ++i) {
+        std::snprintf(name, sizeof name, "f.%d", i);
+        result = TallyExtension(&ExtTab, name, 1, 0);
+    }
+    EXPECT_EQ(result, -1);
+    uint32_t count = ExtTab.count;
+    EXPECT_EQ(ExtTab.rows[count].count, 1u);
+    EXPECT_EQ(Fake().messages.back().first, 11);
+    EXPECT_TRUE(Fake().events.empty());
+    EXPECT_FALSE(AbortFlag);
+    // Known keys still count without new memory.
+    EXPECT_EQ(TallyExtension(&ExtTab, "b.ONE", 2, 0), 0);
+    EXPECT_EQ(ExtTab.rows[1].count, 2u);
+    EXPECT_EQ(ExtTab.count, count);
+}
+
+TEST_F(TablesTest, MissingExtensionStorageWarnsAtEachCall) {
+    DestroyTables(&DirTab, &ExtTab);
+    EXPECT_EQ(TallyExtension(&ExtTab, "a.txt", 1, 0), -1);
+    EXPECT_EQ(TallyExtension(&ExtTab, "b.txt", 1, 0), -1);
+    ASSERT_EQ(Fake().messages.size(), 2u);
+    EXPECT_EQ(Fake().messages[1].first, 11);
+    EXPECT_EQ(ExtTab.count, 0u);
+}
+
+TEST_F(TablesTest, PathLevels) {
+    const struct { const char* path; int level; } cases[] = {
+        {"C:\\", 0},
+        {"C:\\WORK", 0},
+        {"C:\\WORK\\SUB", 1},
+        {"C:\\\x95\x5C\\\x83\x5C", 1},        // 表 and ソ end in 0x5C
+        {"C:\\\x94\x5C\x94\x5C", 0},          // 能能
+        {"C:\\A\\B\\C\\", 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathLevel(c.path), c.level) << c.path;
+}
+
+TEST_F(TablesTest, MemoryStaysWithinTwiceTheNamesAndRecordsAndIsAllReturned) {
+    DestroyTables(&DirTab, &ExtTab);
+    TableMemory = TrackingMemory;
+    ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+    size_t namesBytes = 0;
+    char name[64];
+    const uint32_t rows = 50000;
+    for (uint32_t i = 0; i < rows; ++i) {
+        int n = std::snprintf(name, sizeof name, "C:\\TREE\\DIR%05u\\SUB%u\\", i, i % 7);
+        namesBytes += n + 1;
+        AppendDirRow(&DirTab, name, 2, 0, 0, 0, 0);
+    }
+    size_t needed = namesBytes + (rows + 1) * sizeof(DirRecord);
+    EXPECT_LE(liveBytes, 2 * needed);
+    DestroyTables(&DirTab, &ExtTab);
+    EXPECT_EQ(liveBytes, 0u);
+}
+
+}  // namespace
