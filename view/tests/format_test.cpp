@@ -195,8 +195,12 @@ TEST_F(DriveStatusTest, TextIsCodePage932) {
 }
 
 TEST_F(DriveStatusTest, FailedQueryLeavesStatusButFocuses) {
-    Fake().disks["D:\\"] = FakeDisk{};
-    ShowDriveStatus("C:\\");
-    EXPECT_TRUE(Fake().status.empty());
-    EXPECT_EQ(Fake().events, std::vector<std::string>{"focus"});
+    // C: is not there; an empty path (no scan yet) names no drive at all.
+    for (const char* path : {"C:\\", ""}) {
+        InstallFakeHost();
+        Fake().disks["D:\\"] = FakeDisk{};
+        ShowDriveStatus(path);
+        EXPECT_TRUE(Fake().status.empty()) << path;
+        EXPECT_EQ(Fake().events, std::vector<std::string>{"focus"}) << path;
+    }
 }
