@@ -1,0 +1,235 @@
+// The drive-information dialog with the drives of the test's Wine prefix.
+#include "drive/win32/drive_dialog.h"
+#include "drive/drive_rows.h"
+#include "engine/host.h"
+#include "engine/win32/win32_host.h"
+#include "res/dialogs/driveinfo_ids.h"
+#include "res/resource.h"
+#include "settings/defaults.h"
+#include "settings/settings.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+HostOps host;
+
+typedef WCHAR*(CDECL* DosNameFn)(const char*);
+typedef char*(CDECL* UnixNameFn)(LPCWSTR);
+FARPROC Kernel(const char* name) { return GetProcAddress(GetModuleHandleA("kernel32.dll"), name); }
+
+std::string DosName(const std::string& unixPath) {
+    DosNameFn f = reinterpret_cast<DosNameFn>(reinterpret_cast<void*>(Kernel("wine_get_dos_file_name")));
+    if (!f) return "";
+    WCHAR* w = f(unixPath.c_str());
+    if (!w) return "";
+    char a[1024];
+    WideCharToMultiByte(CP_ACP, 0, w, -1, a, sizeof a, nullptr, nullptr);
+    HeapFree(GetProcessHeap(), 0, w);
+    return a;
+}
+
+std::wstring UnixName(const char* path) {
+    UnixNameFn f = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(Kernel("wine_get_unix_file_name")));
+    WCHAR w[1024];
+    MultiByteToWideChar(CP_ACP, 0, path, -1, w, 1024);
+    char* u = f(w);
+    WCHAR out[2048];
+    MultiByteToWideChar(CP_UTF8, 0, u, -1, out, 2048);
+    HeapFree(GetProcessHeap(), 0, u);
+    return out;
+}
+
+// Drive T: of the private prefix, mapped to a fresh temporary folder by a dosdevices link.
+bool MapDriveT(std::string* folder) {
+    char temp[MAX_PATH], unique[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    GetTempFileNameA(temp, "kdi", 0, unique);
+    DeleteFileA(unique);
+    if (!CreateDirectoryA(unique, nullptr)) return false;
+    *folder = unique;
+    std::wstring c = UnixName("C:\\");                   // .../dosdevices/c:/
+    size_t at = c.rfind(L"c:");
+    if (at == std::wstring::npos) return false;
+    std::wstring link = c.substr(0, at) + L"t:";
+    std::wstring command = L"ln -s \"" + UnixName(unique) + L"\" \"" + link + L"\"";
+    DosNameFn f = reinterpret_cast<DosNameFn>(reinterpret_cast<void*>(Kernel("wine_get_dos_file_name")));
+    WCHAR* tool = f("/bin/ln");
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    BOOL ok = CreateProcessW(tool, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    HeapFree(GetProcessHeap(), 0, tool);
+    if (!ok) return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    for (int i = 0; i < 500; ++i) {
+        if (GetDriveTypeA("T:\\") > 1) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+std::string ArtifactPath(const char* name) {
+    char dir[1024];
+    DWORD n = GetEnvironmentVariableA("KESTREL_ARTIFACTS", dir, sizeof dir);
+    std::string base;
+    if (n > 0 && n < sizeof dir) {
+        base = dir;
+    } else {
+        // The source tree's artifacts folder, four levels above this file.
+        std::string source = __FILE__;
+        for (int i = 0; i < 4; ++i) source = source.substr(0, source.rfind('/'));
+        base = DosName(source + "/artifacts");
+    }
+    CreateDirectoryA(base.c_str(), nullptr);
+    return base + "\\" + name;
+}
+
+// Copies the window's pixels into a 24-bit DIB; writes it as a BMP file when path is given.
+std::vector<unsigned char> Capture(HWND window, int* width, int* height, const std::string& path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = *width;
+    info.bmiHeader.biHeight = *height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, *width, *height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    int stride = ((*width * 3) + 3) & ~3;
+    std::vector<unsigned char> pixels(static_cast<unsigned char*>(bits),
+                                      static_cast<unsigned char*>(bits) + stride * *height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (!path.empty()) {
+        BITMAPFILEHEADER file = {};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+        file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            std::fwrite(&file, sizeof file, 1, f);
+            std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
+            std::fwrite(pixels.data(), 1, pixels.size(), f);
+            std::fclose(f);
+        }
+    }
+    return pixels;
+}
+
+void Pump(int ms) {
+    DWORD end = GetTickCount() + ms;
+    while (static_cast<int>(end - GetTickCount()) > 0) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        Sleep(10);
+    }
+}
+
+class DriveDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = Win32BaseHost();
+        Host = &host;
+        ApplyDefaults(&Settings);
+        Settings.Xpos = 100;
+        Settings.Ypos = 80;
+        Settings.Width = 600;
+        Settings.Height = 400;
+    }
+    // The letters of the listed rows, in list order.
+    std::string Letters(HWND dialog) {
+        HWND list = GetDlgItem(dialog, IDC_DRIVELIST);
+        std::string letters;
+        int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i)
+            letters += static_cast<char>('A' + SendMessageA(list, LB_GETITEMDATA, i, 0));
+        return letters;
+    }
+};
+
+TEST_F(DriveDialogTest, ListsThePresentDrivesInLetterOrderWithGauges) {
+    std::string folder;
+    ASSERT_TRUE(MapDriveT(&folder));
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DRIVEINFO), nullptr,
+                                     DriveInfoDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    std::string letters = Letters(dialog);
+    // Every listed letter has a drive, every drive of the prefix is listed, in order.
+    std::string expected;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        char root[4] = {c, ':', '\\', 0};
+        if (GetDriveTypeA(root) > 1) expected += c;
+    }
+    EXPECT_EQ(letters, expected);
+    for (char must : {'C', 'T', 'Z'}) EXPECT_NE(letters.find(must), std::string::npos) << must;
+
+    // Centred on the remembered main-window rectangle.
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.left, 100 + 300 - (r.right - r.left) / 2);
+    EXPECT_EQ(r.top, 80 + 200 - (r.bottom - r.top) / 2);
+
+    Pump(500);
+    int w = 0, h = 0;
+    std::vector<unsigned char> pixels = Capture(dialog, &w, &h, ArtifactPath("driveinfo.bmp"));
+    size_t green = 0, frame = 0;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3) {
+        if (pixels[i] == 0 && pixels[i + 1] == 255 && pixels[i + 2] == 0) ++green;
+        if (pixels[i] == 0 && pixels[i + 1] == 125 && pixels[i + 2] == 0) ++frame;
+    }
+    EXPECT_GT(frame, 0u) << "no gauge frame drawn";
+    EXPECT_GT(green, 0u) << "no gauge filled";
+    DestroyWindow(dialog);
+    RemoveDirectoryA(folder.c_str());
+}
+
+// The modal dialog: a helper thread finds it and presses a key or the button.
+void CloseWhenShown(int how, std::atomic<bool>* seen) {
+    for (int i = 0; i < 500; ++i) {
+        HWND d = FindWindowA("#32770", "ドライブ情報");
+        if (d && IsWindowVisible(d)) {
+            *seen = true;
+            if (how == VK_ESCAPE) {
+                PostMessageA(GetDlgItem(d, IDC_DRIVELIST), WM_KEYDOWN, VK_ESCAPE, 0);
+            } else {
+                PostMessageA(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, IDOK)));
+            }
+            return;
+        }
+        Sleep(20);
+    }
+}
+
+TEST_F(DriveDialogTest, OkEndsWithZeroAndEscWithOne) {
+    struct Case { int how; INT_PTR result; };
+    for (Case c : {Case{IDOK, 0}, Case{VK_ESCAPE, 1}}) {
+        std::atomic<bool> seen{false};
+        std::thread helper(CloseWhenShown, c.how, &seen);
+        INT_PTR result = ShowDriveInformation(nullptr);
+        helper.join();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(result, c.result) << c.how;
+    }
+}
+
+}  // namespace
