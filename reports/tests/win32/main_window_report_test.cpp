@@ -1,0 +1,141 @@
+// The three report commands sent to the real main window after a real scan of a tree on C:.
+#include "res/resource.h"
+#include "settings/defaults.h"
+#include "shell/win32/app.h"
+#include "shell/win32/host_shell.h"
+#include "shell/win32/levels.h"
+#include "shell/win32/main_window.h"
+#include "shell/win32/startup.h"
+#include "engine/state.h"
+#include "settings/settings.h"
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+void MakeFile(const std::string& path, DWORD size) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    std::vector<char> bytes(size, 'x');
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), size, &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string ClipboardBytes() {
+    std::string bytes;
+    if (!OpenClipboard(MainWindow)) return "<clipboard not opened>";
+    HANDLE block = GetClipboardData(CF_TEXT);
+    if (block != nullptr) {
+        SIZE_T size = GlobalSize(block);
+        const char* text = static_cast<const char*>(GlobalLock(block));
+        if (text != nullptr) bytes.assign(text, size);
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text + std::string(1, '\0');
+}
+
+class MainWindowReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // C:\WORK\ as the worked example has it; drive C: has 4096-byte clusters under Wine.
+        CreateDirectoryA("C:\\WORK", nullptr);
+        CreateDirectoryA("C:\\WORK\\DOCS", nullptr);
+        CreateDirectoryA("C:\\WORK\\DOCS\\OLD", nullptr);
+        CreateDirectoryA("C:\\WORK\\SRC", nullptr);
+        MakeFile("C:\\WORK\\README.EXE", 100);
+        MakeFile("C:\\WORK\\DOCS\\A.TXT", 1000);
+        MakeFile("C:\\WORK\\DOCS\\B.TXT", 2000);
+        MakeFile("C:\\WORK\\DOCS\\OLD\\C.TXT", 500);
+        MakeFile("C:\\WORK\\SRC\\M.EXE", 4000);
+        MakeFile("C:\\WORK\\SRC\\N.EXE", 4000);
+        MakeFile("C:\\WORK\\SRC\\O.EXE", 2000);
+
+        AppInstance = GetModuleHandleA(nullptr);
+        InitCommonControls();
+        RegisterMainClass(AppInstance);
+        InstallShellHost();
+        ApplyDefaults(&Settings);
+        Settings.Sort = 0;
+        CurrentPath[0] = ScanRoot[0] = '\0';
+        CurrentLevel = 1;
+        AbortFlag = false;
+        ScanRunning = false;
+        ASSERT_NE(CreateMainWindow(SW_SHOWNORMAL), nullptr);
+        lstrcpyA(CurrentPath, "C:\\WORK\\");
+        ASSERT_EQ(StartScan(), 0);
+        AbortFlag = false;
+    }
+    void TearDown() override {
+        if (MainWindow) DestroyWindow(MainWindow);
+        if (ErrorWindow) DestroyWindow(ErrorWindow);
+        ErrorWindow = nullptr;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        QuitPending = false;
+    }
+    void Command(int id) { SendMessageA(MainWindow, WM_COMMAND, id, 0); }
+};
+
+TEST_F(MainWindowReportTest, EveryReportOfTheScannedWorkTree) {
+    Command(CMD_COPYFULLPATH);
+    EXPECT_EQ(ClipboardBytes(), Lines({
+        R"(     Size        Gap      Ratio   File  Dir  DirName)",
+        R"(          100       3,996   0.74%    1/   2  \.)",
+        R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)",
+        R"(          500       3,596   3.68%    1/   0  C:\WORK\DOCS\OLD)",
+        R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
+        R"(       13,600      15,072 100.00%    7/   3  TOTAL)",
+    }));
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
+    EXPECT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0), 4);
+
+    Command(CMD_COPYTREE);
+    EXPECT_EQ(ClipboardBytes(), Lines({
+        R"( DirName                                Size        Gap      Ratio   File  Dir)",
+        R"(C:\)",
+        R"(└WORK                                       100       3,996   0.74%    1/   2)",
+        R"(  ├DOCS                                   3,500       8,788  25.74%    3/   1)",
+        R"(  │└OLD                                    500       3,596   3.68%    1/   0)",
+        R"(  └SRC                                   10,000       2,288  73.53%    3/   0)",
+        R"(TOTAL                                     13,600      15,072 100.00%    7/   3)",
+    }));
+
+    Settings.Sort = 3;
+    ResortAndRedisplay();
+    Command(CMD_COPYCURRENT);
+    EXPECT_EQ(ClipboardBytes(), Lines({
+        R"(     Size        Gap      Ratio   File  Dir  DirName)",
+        R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
+        R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)",
+        R"(          100       3,996   0.74%    1/   2  \.)",
+        R"(       13,600      15,072 100.00%    7/   3  TOTAL)",
+    }));
+
+    Settings.Sort = 2;
+    Command(CMD_EXTMODE);
+    ASSERT_EQ(Settings.DspExt, ExtensionMode);
+    const std::string extensions = Lines({
+        R"( ExtName            Size        Gap      Ratio   File)",
+        R"(  TXT                 3,500       8,788  25.74%    3)",
+        R"(  EXE                10,100       6,284  74.26%    4)",
+        R"(  TOTAL              13,600      15,072 100.00%    7)",
+    });
+    Command(CMD_COPYFULLPATH);
+    EXPECT_EQ(ClipboardBytes(), extensions);
+    Command(CMD_COPYCURRENT);
+    EXPECT_EQ(ClipboardBytes(), extensions);
+}
+
+}  // namespace
