@@ -104,7 +104,9 @@ void SpecifyDirectory() {
 }
 
 void DirectoryUp() {
-    if (AtDriveRoot()) return;
+    // Before the first complete scan nothing is listed, so there is no level to leave
+    // (Ctrl+U reaches here even while the button is disabled).
+    if (ScanRoot[0] == '\0' || AtDriveRoot()) return;
     EmptyList();
     CurrentLevel -= 1;
     ParentDirectory(CurrentPath);

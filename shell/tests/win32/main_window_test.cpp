@@ -1,0 +1,446 @@
+#include "shell/tests/win32/shell_fixture.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/picker.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// TOP has sub-directories of clearly different sizes and gaps, one of them with children.
+const std::vector<std::string> TopTree = {
+    "TOP\\Alpha\\a.txt 5000",   "TOP\\Alpha\\Sub1\\b.dat 40000", "TOP\\Alpha\\Sub2\\c.dat 10",
+    "TOP\\Beta\\d.c 777",       "TOP\\Gamma\\e.bin 90000",       "TOP\\Gamma\\f.bin 1",
+    "TOP\\Gamma\\g.bin 2",      "TOP\\root.txt 10",
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = FixtureRoot(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        MakeTree(base, TopTree);
+        top = base + "TOP\\";
+        OpenMainWindow();
+        ASSERT_NE(MainWindow, nullptr);
+    }
+    void TearDown() override { CloseMainWindow(); }
+    std::string base, top;
+};
+
+TEST_F(MainWindowTest, ChildrenAreStackedTopToBottom) {
+    SetWindowPos(MainWindow, nullptr, 0, 0, 640, 400, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client, r;
+    GetClientRect(MainWindow, &client);
+    auto place = [](HWND child) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, MainWindow, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    r = place(HeaderBar);
+    EXPECT_EQ(r.top, HeaderTop);
+    EXPECT_EQ(r.bottom - r.top, 20);
+    r = place(MainList);
+    EXPECT_EQ(r.top, ListTop);
+    EXPECT_EQ(r.bottom, client.bottom - StatusHeight);
+    EXPECT_EQ(r.right - r.left, client.right);
+    r = place(StatusBar);
+    EXPECT_EQ(r.bottom, client.bottom);
+    EXPECT_EQ(Settings.Width, 640);   // the place of the window is kept for the settings
+    EXPECT_EQ(Settings.Height, 400);
+}
+
+struct StateCase {
+    int id;
+    bool grayedBusy, grayedIdle;   // menu item
+    bool enabledBusy, enabledIdle; // toolbar button (ignored for items without one)
+    bool hasButton;
+};
+
+TEST_F(MainWindowTest, BusyAndIdleCommandStates) {
+    // At creation: delete, compress and abort grayed, directory up disabled.
+    for (int id : {CMD_DELETEDIR, CMD_COMPRESSDIR, CMD_ABORT}) {
+        EXPECT_TRUE(MenuGrayed(id)) << id;
+        EXPECT_FALSE(ButtonEnabled(id)) << id;
+    }
+    EXPECT_FALSE(ButtonEnabled(CMD_DIRUP));
+
+    const StateCase cases[] = {
+        {CMD_EXIT, true, false, false, false, false},
+        {CMD_SPECIFYDIR, true, false, false, true, true},
+        {CMD_DELETEDIR, true, false, false, true, true},
+        {CMD_COMPRESSDIR, true, false, false, true, true},
+        {CMD_ABORT, false, true, true, false, true},
+        {CMD_DRIVEINFO, true, false, false, true, true},
+        {CMD_LAUNCHFILER, false, false, true, true, true},
+        {CMD_COPYFULLPATH, false, false, false, false, false},
+    };
+    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(TRUE, 0));
+    SetCommandState(true);
+    EXPECT_TRUE(ScanRunning);
+    EXPECT_TRUE(GetMenuState(GetSystemMenu(MainWindow, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(ButtonEnabled(CMD_DIRUP));
+    for (const StateCase& c : cases) {
+        EXPECT_EQ(MenuGrayed(c.id), c.grayedBusy) << "busy " << c.id;
+        if (c.hasButton) EXPECT_EQ(ButtonEnabled(c.id), c.enabledBusy) << "busy " << c.id;
+    }
+    SetCommandState(false);
+    EXPECT_FALSE(ScanRunning);
+    EXPECT_FALSE(GetMenuState(GetSystemMenu(MainWindow, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(ButtonEnabled(CMD_DIRUP));   // enabled before the busy state, so again after it
+    for (const StateCase& c : cases) {
+        EXPECT_EQ(MenuGrayed(c.id), c.grayedIdle) << "idle " << c.id;
+        if (c.hasButton) EXPECT_EQ(ButtonEnabled(c.id), c.enabledIdle) << "idle " << c.id;
+    }
+    // A button disabled before the busy state stays disabled after it.
+    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(FALSE, 0));
+    SetCommandState(true);
+    SetCommandState(false);
+    EXPECT_FALSE(ButtonEnabled(CMD_DIRUP));
+}
+
+TEST_F(MainWindowTest, ScanListsTheTopLevelSortedBySize) {
+    ASSERT_EQ(ScanPath(top), 0);
+    EXPECT_EQ(ScanRoot, top);
+    EXPECT_EQ(WindowTitle(), top);
+    // Default order: size ascending; the root's own files first, the total last.
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
+    EXPECT_FALSE(MenuGrayed(CMD_DELETEDIR));
+    EXPECT_TRUE(MenuGrayed(CMD_ABORT));
+    EXPECT_FALSE(ScanRunning);
+}
+
+TEST_F(MainWindowTest, CommandsBeforeAnyScanChangeNothing) {
+    int sort = Settings.Sort, mode = Settings.DspExt;
+    for (int id : {CMD_KEYNAME, CMD_KEYGAP, CMD_DESCENDING, CMD_EXTMODE, CMD_DIRUP}) Command(id);
+    EXPECT_EQ(Settings.Sort, sort);
+    EXPECT_EQ(Settings.DspExt, mode);
+    EXPECT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_TRUE(ButtonChecked(CMD_KEYSIZE));   // the toolbar still shows the real key
+    EXPECT_FALSE(ButtonChecked(CMD_KEYNAME));
+}
+
+struct SortCase {
+    int startSort;
+    int command;         // menu command, or -1 - header item
+    int expectedSort;
+    std::vector<std::string> expected;
+};
+
+TEST_F(MainWindowTest, SortKeysAndDirectionsFromTheMenuAndTheHeader) {
+    ASSERT_EQ(ScanPath(top), 0);
+    const std::vector<std::string> byName = {".", "Alpha", "Beta", "Gamma", "TOTAL"};
+    const std::vector<std::string> byNameDown = {"Gamma", "Beta", "Alpha", ".", "TOTAL"};
+    const std::vector<std::string> bySize = {".", "Beta", "Alpha", "Gamma", "TOTAL"};
+    const std::vector<std::string> bySizeDown = {"Gamma", "Alpha", "Beta", ".", "TOTAL"};
+    // Gaps with 4096-byte clusters: . 4086, Beta 3319, Alpha 3*4096-45010%4096.., Gamma 3 files.
+    const SortCase cases[] = {
+        {2, CMD_KEYNAME, 0, byName},
+        {0, CMD_DESCENDING, 1, byNameDown},
+        {1, CMD_ASCENDING, 0, byName},
+        {1, CMD_KEYSIZE, 3, bySizeDown},      // a new key keeps the direction
+        {3, CMD_KEYSIZE, 3, bySizeDown},      // the same key keeps the direction too
+        {0, CMD_ASCENDING, 0, byName},        // no change
+        {2, -1 - 0, 0, byName},               // header Name: the key, current direction
+        {0, -1 - 0, 1, byNameDown},           // the same header again flips the direction
+        {0, -1 - 2, 2, bySize},               // Size
+        {2, -1 - 2, 3, bySizeDown},
+        {0, -1 - 1, 2, bySize},               // the bar column acts as Size
+        {0, -1 - 4, 2, bySize},               // Ratio acts as Size
+        {1, -1 - 3, 5, {}},                   // Gap, descending kept
+        {2, -1 - 5, 2, bySize},               // File: nothing
+        {2, -1 - 6, 2, bySize},               // Dir: nothing
+    };
+    for (const SortCase& c : cases) {
+        Settings.Sort = c.startSort;
+        ResortAndRedisplay();
+        UpdateToolbarChecks();
+        if (c.command >= 0) {
+            Command(c.command);
+        } else {
+            NMHEADERA notice = {};
+            notice.hdr.hwndFrom = HeaderBar;
+            notice.hdr.idFrom = IDC_HEADER;
+            notice.hdr.code = HDN_ITEMCLICKA;
+            notice.iItem = -1 - c.command;
+            SendMessageA(MainWindow, WM_NOTIFY, IDC_HEADER, reinterpret_cast<LPARAM>(&notice));
+        }
+        std::string label = std::to_string(c.startSort) + " / " + std::to_string(c.command);
+        EXPECT_EQ(Settings.Sort, c.expectedSort) << label;
+        if (!c.expected.empty()) EXPECT_EQ(ListedNames(), c.expected) << label;
+        EXPECT_EQ(ButtonChecked(CMD_DESCENDING), (c.expectedSort & 1) != 0) << label;
+        EXPECT_EQ(ButtonChecked(CMD_KEYNAME), c.expectedSort / 2 == 0) << label;
+        EXPECT_EQ(ButtonChecked(CMD_KEYSIZE), c.expectedSort / 2 == 1) << label;
+        EXPECT_EQ(ButtonChecked(CMD_KEYGAP), c.expectedSort / 2 == 2) << label;
+    }
+}
+
+TEST_F(MainWindowTest, ModeSwitchesListEveryExtensionOrTheTopLevel) {
+    ASSERT_EQ(ScanPath(top), 0);
+    Command(CMD_EXTMODE);
+    EXPECT_EQ(Settings.DspExt, ExtensionMode);
+    EXPECT_TRUE(ButtonChecked(CMD_EXTMODE));
+    EXPECT_FALSE(ButtonChecked(CMD_DIRMODE));
+    std::vector<std::string> exts = ListedNames();
+    ASSERT_EQ(exts.size(), ExtTab.count);
+    EXPECT_EQ(exts.back(), "***");
+    EXPECT_EQ(exts.size(), 5u);   // TXT DAT C BIN and the total
+    OpenListedRow("BIN");                  // double-clicks do nothing in Extension mode
+    EXPECT_EQ(CurrentLevel, 1);
+    Command(CMD_DIRMODE);
+    EXPECT_EQ(Settings.DspExt, DirectoryMode);
+    EXPECT_TRUE(ButtonChecked(CMD_DIRMODE));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
+}
+
+TEST_F(MainWindowTest, OpeningRowsGoingUpAndAboveTheRoot) {
+    ASSERT_EQ(ScanPath(top), 0);
+    EXPECT_TRUE(OpenListedRow("Beta"));   // no sub-directories: not opened
+    EXPECT_EQ(CurrentLevel, 1);
+    EXPECT_TRUE(OpenListedRow("."));
+    EXPECT_EQ(CurrentLevel, 1);
+    EXPECT_TRUE(OpenListedRow("TOTAL"));
+    EXPECT_EQ(CurrentLevel, 1);
+
+    ASSERT_TRUE(OpenListedRow("Alpha"));
+    EXPECT_EQ(CurrentLevel, 2);
+    EXPECT_EQ(std::string(CurrentPath), top + "Alpha\\");
+    EXPECT_EQ(WindowTitle(), top + "Alpha\\");
+    EXPECT_TRUE(ButtonEnabled(CMD_DIRUP));
+    std::vector<std::string> level2 = ListedNames();
+    ASSERT_EQ(level2.size(), 4u);   // Sub2, Sub1 and the "." row in size order, the total last
+    EXPECT_EQ(level2.back(), "TOTAL");
+    // The "." and total rows of a deeper level stand for the listed directory: never opened.
+    SendMessageA(MainList, LB_SETCARETINDEX, 3, FALSE);
+    SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_MAINLIST, LBN_DBLCLK), reinterpret_cast<LPARAM>(MainList));
+    EXPECT_EQ(CurrentLevel, 2);
+
+    Command(CMD_DIRUP);
+    EXPECT_EQ(CurrentLevel, 1);
+    EXPECT_EQ(std::string(CurrentPath), top);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
+
+    // Above the root: the parent is scanned as the new root.
+    Command(CMD_DIRUP);
+    EXPECT_EQ(CurrentLevel, 1);
+    EXPECT_EQ(std::string(ScanRoot), base);
+    EXPECT_EQ(std::string(CurrentPath), base);
+    std::vector<std::string> names = ListedNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "TOP"), names.end());
+}
+
+TEST_F(MainWindowTest, BackspaceGoesUpOnlyWhileTheButtonIsEnabled) {
+    ASSERT_EQ(ScanPath(top), 0);
+    ASSERT_TRUE(OpenListedRow("Alpha"));
+    SendMessageA(MainWindow, WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(CurrentLevel, 1);
+    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(FALSE, 0));
+    SendMessageA(MainWindow, WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(std::string(CurrentPath), top);
+}
+
+TEST_F(MainWindowTest, ADirectoryRemovedWhileListedIsNotOpened) {
+    ASSERT_EQ(ScanPath(top), 0);
+    RemoveDirectoryA((top + "Alpha\\Sub2").c_str());   // not empty: stays
+    DeleteFileA((top + "Alpha\\Sub1\\b.dat").c_str());
+    RemoveDirectoryA((top + "Alpha\\Sub1").c_str());
+    DeleteFileA((top + "Alpha\\Sub2\\c.dat").c_str());
+    RemoveDirectoryA((top + "Alpha\\Sub2").c_str());
+    DeleteFileA((top + "Alpha\\a.txt").c_str());
+    ASSERT_TRUE(RemoveDirectoryA((top + "Alpha").c_str()));
+    EXPECT_TRUE(OpenListedRow("Alpha"));
+    EXPECT_EQ(CurrentLevel, 1);
+    EXPECT_EQ(std::string(CurrentPath), top);
+}
+
+TEST_F(MainWindowTest, AnAbortFromInsideTheScanLeavesAnEmptyList) {
+    ASSERT_EQ(ScanPath(top), 0);
+    std::string big = FixtureRoot("AbortBig");
+    std::vector<std::string> lines;
+    for (int d = 0; d < 300; ++d) lines.push_back("D" + std::to_string(d) + "\\E\\f.txt 10");
+    MakeTree(big, lines);
+    // The scan's first drain dispatches these: only the abort may act while it runs.
+    PostMessageA(MainWindow, WM_COMMAND, CMD_KEYNAME, 0);
+    PostMessageA(MainWindow, WM_COMMAND, CMD_EXTMODE, 0);
+    PostMessageA(MainWindow, WM_COMMAND, CMD_DIRUP, 0);
+    PostMessageA(MainWindow, WM_CLOSE, 0, 0);
+    PostMessageA(MainWindow, WM_COMMAND, CMD_ABORT, 0);
+    int sort = Settings.Sort;
+    EXPECT_EQ(ScanPath(big), 0);
+    EXPECT_TRUE(IsWindow(MainWindow));   // the close request was refused
+    EXPECT_EQ(Settings.Sort, sort);
+    EXPECT_EQ(Settings.DspExt, DirectoryMode);
+    EXPECT_EQ(StatusText(), "中断");
+    EXPECT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(std::string(ScanRoot), top);   // the last complete scan
+    EXPECT_FALSE(AbortFlag);
+    EXPECT_FALSE(ScanRunning);
+    EXPECT_FALSE(MenuGrayed(CMD_EXIT));
+    // The next scan runs normally.
+    EXPECT_EQ(ScanPath(top), 0);
+    EXPECT_EQ(ListedNames().size(), 5u);
+}
+
+TEST_F(MainWindowTest, HeldOffCommandsPostedDuringAScanDoNothing) {
+    Settings.Sort = 2;
+    PostMessageA(MainWindow, WM_COMMAND, CMD_KEYGAP, 0);
+    PostMessageA(MainWindow, WM_COMMAND, CMD_DESCENDING, 0);
+    PostMessageA(MainWindow, WM_COMMAND, CMD_SPECIFYDIR, 0);
+    PostMessageA(MainWindow, WM_COMMAND, CMD_COPYTREE, 0);
+    ASSERT_EQ(ScanPath(top), 0);
+    EXPECT_EQ(Settings.Sort, 2);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
+}
+
+TEST_F(MainWindowTest, AQuitDuringAScanEndsTheProgramWithItsSettingsSaved) {
+    PostQuitMessage(0);
+    SetWindowPos(MainWindow, nullptr, 33, 44, 555, 333, SWP_NOZORDER);
+    ASSERT_EQ(ScanPath(top), 0);
+    EXPECT_TRUE(QuitPending);
+    EXPECT_EQ(StatusText(), "中断");
+    EXPECT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(RunMessageLoop(nullptr), 0);   // re-posts the quit, then closes the window
+    EXPECT_EQ(MainWindow, nullptr);
+    EXPECT_FALSE(QuitPending);
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quillon\\Kestrel\\Position", 0, KEY_READ, &key), 0);
+    DWORD width = 0, size = sizeof width;
+    EXPECT_EQ(RegQueryValueExA(key, "Width", nullptr, nullptr, reinterpret_cast<BYTE*>(&width), &size), 0);
+    RegCloseKey(key);
+    EXPECT_EQ(width, 555u);
+}
+
+TEST_F(MainWindowTest, ACloseRequestAfterTheScanClosesTheWindow) {
+    ASSERT_EQ(ScanPath(top), 0);
+    SendMessageA(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(MainWindow, nullptr);
+}
+
+struct StartCase {
+    std::vector<const char*> args;
+    const char* boxText;      // null: no box
+    bool scanned;
+};
+
+TEST_F(MainWindowTest, StartDirectoriesThatCannotBeScanned) {
+    std::string file = top + "root.txt";
+    std::string missing = top + "NoSuch";
+    const StartCase cases[] = {
+        {{"Q:\\DATA"}, "指定のファイルが存在しません  Q:\\DATA", false},   // no such drive
+        {{missing.c_str()}, "指定のファイルが存在しません", false},
+        {{file.c_str()}, "指定のファイルが存在しません", false},
+        {{"relative\\dir"}, nullptr, false},
+        {{top.c_str()}, nullptr, true},
+    };
+    for (const StartCase& c : cases) {
+        DirTab.count = 0;
+        ExtTab.count = 0;
+        SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
+        MessageBoxCatcher catcher;
+        std::vector<const char*> argv = c.args;
+        argv.insert(argv.begin(), "KESTREL.EXE");
+        StartFromCommandLine(static_cast<int>(argv.size()), argv.data());
+        if (c.boxText) {
+            ASSERT_EQ(catcher.texts.size(), 1u) << c.args[0];
+            EXPECT_NE(catcher.texts[0].find(c.boxText), std::string::npos) << catcher.texts[0];
+        } else {
+            EXPECT_TRUE(catcher.texts.empty()) << c.args[0];
+        }
+        EXPECT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0) > 0, c.scanned) << c.args[0];
+        EXPECT_FALSE(MenuGrayed(CMD_SPECIFYDIR)) << c.args[0];   // the window stays usable
+    }
+}
+
+TEST_F(MainWindowTest, ADriveWithoutInformationIsNotScanned) {
+    ASSERT_EQ(ScanPath(top), 0);
+    MessageBoxCatcher catcher;
+    EXPECT_EQ(ScanPath("Q:\\DATA\\"), -1);
+    ASSERT_EQ(catcher.texts.size(), 1u);
+    EXPECT_NE(catcher.texts[0].find("ドライブ情報が取得出来ませんでした  Q:|"), std::string::npos) << catcher.texts[0];
+    EXPECT_STREQ(CurrentPath, "Q:");
+    EXPECT_EQ(std::string(ScanRoot), top);
+    EXPECT_FALSE(ScanRunning);
+    EXPECT_FALSE(MenuGrayed(CMD_SPECIFYDIR));
+    EXPECT_EQ(ListedNames().size(), 5u);   // the last scan stays listed
+}
+
+TEST_F(MainWindowTest, StartSwitchesAndTheExtensionModeOfTheStartDirectory) {
+    Settings.DspExt = ExtensionMode;
+    const char* plain[] = {"KESTREL.EXE", top.c_str()};
+    StartFromCommandLine(2, plain);
+    EXPECT_EQ(Settings.DspExt, DirectoryMode);
+    EXPECT_TRUE(ButtonChecked(CMD_DIRMODE));
+    EXPECT_TRUE(ButtonEnabled(CMD_DIRUP));
+    std::string lower = top;
+    CharLowerA(&lower[0]);
+    const char* switches[] = {"KESTREL.EXE", "/a", "/E", lower.c_str()};
+    StartFromCommandLine(4, switches);
+    EXPECT_EQ(Settings.DRVFlag, 0);
+    EXPECT_EQ(Settings.DspExt, ExtensionMode);
+    EXPECT_TRUE(ButtonChecked(CMD_EXTMODE));
+    EXPECT_EQ(WindowTitle(), top);   // upper-cased
+}
+
+TEST_F(MainWindowTest, CenterDialogOverTheMainWindow) {
+    Settings.Xpos = 100;
+    Settings.Ypos = 50;
+    Settings.Width = 630;
+    Settings.Height = 374;
+    HWND dialog = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 280, 340, nullptr, nullptr, AppInstance, nullptr);
+    SendMessageA(MainWindow, WM_COMMAND, CMD_CENTERDIALOG, reinterpret_cast<LPARAM>(dialog));
+    RECT r;
+    GetWindowRect(dialog, &r);
+    EXPECT_EQ(r.left, 275);
+    EXPECT_EQ(r.top, 67);
+    DestroyWindow(dialog);
+}
+
+TEST_F(MainWindowTest, PickerOkGivesTheStartDirectory) {
+    const std::string starts[] = {top, top + "Alpha\\"};
+    for (const std::string& start : starts) {
+        char path[PathBufferSize];
+        lstrcpyA(path, start.c_str());
+        MessageBoxCatcher catcher;   // presses OK
+        EXPECT_EQ(PickDirectory(path, "検索ディレクトリ指定"), 1);
+        ASSERT_EQ(catcher.texts.size(), 1u);
+        std::string chosen = path;
+        CharUpperA(&chosen[0]);
+        std::string expected = start;
+        CharUpperA(&expected[0]);
+        EXPECT_EQ(chosen, expected);
+    }
+}
+
+TEST_F(MainWindowTest, ErrorDisplayTogglesTheCheckAndTheWindow) {
+    int before = Settings.ErrOut;
+    Command(CMD_ERRORDISPLAY);
+    EXPECT_NE(Settings.ErrOut, before);
+    EXPECT_EQ((GetMenuState(GetMenu(MainWindow), CMD_ERRORDISPLAY, MF_BYCOMMAND) & MF_CHECKED) != 0, Settings.ErrOut != 0);
+    EXPECT_EQ(IsWindowVisible(ErrorWindow) != 0, Settings.ErrOut != 0);
+    Command(CMD_ERRORDISPLAY);
+    EXPECT_EQ(Settings.ErrOut, before);
+    EXPECT_EQ(IsWindowVisible(ErrorWindow) != 0, before != 0);
+}
+
+TEST_F(MainWindowTest, HelpWithoutItsFileSaysWhichFileIsMissing) {
+    lstrcpyA(HelpPath, "C:\\nowhere\\KESTREL.hlp");
+    MessageBoxCatcher catcher;
+    Command(CMD_HELP);
+    ASSERT_EQ(catcher.texts.size(), 1u);
+    EXPECT_NE(catcher.texts[0].find("指定のファイルが存在しません  C:\\nowhere\\KESTREL.hlp"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, LaunchingAMissingFilerShowsTheProgramAndTheResult) {
+    Settings.ExeApl[0] = '\0';
+    {
+        MessageBoxCatcher catcher;
+        Command(CMD_LAUNCHFILER);
+        EXPECT_TRUE(catcher.texts.empty());
+    }
+    lstrcpyA(Settings.ExeApl, "C:\\nowhere\\filer.exe");
+    MessageBoxCatcher catcher;
+    Command(CMD_LAUNCHFILER);
+    ASSERT_EQ(catcher.texts.size(), 1u);
+    EXPECT_NE(catcher.texts[0].find("アプリケーション実行エラーです  [C:\\nowhere\\filer.exe:"), std::string::npos)
+        << catcher.texts[0];
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The real main window in this process, fixture trees on drive C:, and a catcher for
+// message boxes, for the tests of the running shell.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "shell/win32/app.h"
+#include "shell/win32/host_shell.h"
+#include "shell/win32/levels.h"
+#include "shell/win32/main_window.h"
+#include "shell/win32/startup.h"
+#include "shell/paths.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "settings/defaults.h"
+#include "settings/settings.h"
+#include <commctrl.h>
+#include <cstdlib>
+#include <cstring>
+
+// Creates lines "DIR\\" (directory) or "DIR\\file size" under root (ending in a backslash).
+inline void MakeTree(const std::string& root, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        std::string path = line, size;
+        size_t blank = line.find(' ');
+        if (blank != std::string::npos) {
+            path = line.substr(0, blank);
+            size = line.substr(blank + 1);
+        }
+        std::string full = root + path;
+        for (size_t i = root.size(); i < full.size(); ++i)
+            if (full[i] == '\\') CreateDirectoryA(full.substr(0, i).c_str(), nullptr);
+        if (size.empty()) continue;
+        HANDLE file = CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        std::vector<char> bytes(std::strtoul(size.c_str(), nullptr, 10), 'x');
+        DWORD written = 0;
+        if (!bytes.empty()) WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+}
+
+// A fresh directory under the temporary directory, upper-cased, ending in a backslash.
+inline std::string FixtureRoot(const char* name) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string root = std::string(temp) + "kshell_" + name + "\\";
+    CharUpperA(&root[0]);
+    CreateDirectoryA(root.c_str(), nullptr);
+    return root;
+}
+
+inline void DropQuitMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    QuitPending = false;
+}
+
+// Creates the main window with default settings and the shell's host table.
+inline void OpenMainWindow() {
+    static bool registered = false;
+    AppInstance = GetModuleHandleA(nullptr);
+    if (!registered) {
+        InitCommonControls();
+        registered = RegisterMainClass(AppInstance);
+    }
+    InstallShellHost();
+    ApplyDefaults(&Settings);
+    Settings.Xpos = 10;
+    Settings.Ypos = 10;
+    CurrentPath[0] = '\0';
+    ScanRoot[0] = '\0';
+    CurrentLevel = 1;
+    AbortFlag = false;
+    ScanRunning = false;
+    CreateMainWindow(SW_SHOWNORMAL);
+}
+
+// Destroys the window if it is still there and takes its quit message off the queue.
+inline void CloseMainWindow() {
+    if (MainWindow) DestroyWindow(MainWindow);
+    if (ErrorWindow) DestroyWindow(ErrorWindow);
+    ErrorWindow = nullptr;
+    DropQuitMessages();
+}
+
+inline int ScanPath(const std::string& path) {
+    lstrcpyA(CurrentPath, path.c_str());
+    return StartScan();
+}
+
+inline std::vector<std::string> ListedNames() {
+    std::vector<std::string> names;
+    LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        LRESULT row = SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1;
+        if (Settings.DspExt == ExtensionMode) names.push_back(ExtTab.rows[row].text);
+        else names.push_back(LastComponent(DirTab.rows[row].name));
+    }
+    return names;
+}
+
+inline bool SelectListedRow(const std::string& name) {
+    std::vector<std::string> names = ListedNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != name) continue;
+        SendMessageA(MainList, LB_SETCURSEL, i, 0);
+        SendMessageA(MainList, LB_SETCARETINDEX, i, FALSE);
+        return true;
+    }
+    return false;
+}
+
+// Selects the listed row whose last component is name and double-clicks it.
+inline bool OpenListedRow(const std::string& name) {
+    if (!SelectListedRow(name)) return false;
+    SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_MAINLIST, LBN_DBLCLK), reinterpret_cast<LPARAM>(MainList));
+    return true;
+}
+
+inline std::string StatusText() {
+    char text[1024] = "";
+    SendMessageA(StatusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+inline std::string WindowTitle() {
+    char text[1024] = "";
+    GetWindowTextA(MainWindow, text, sizeof text);
+    return text;
+}
+
+inline bool MenuGrayed(int id) { return (GetMenuState(GetMenu(MainWindow), id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+inline bool ButtonEnabled(int id) { return SendMessageA(ToolBar, TB_ISBUTTONENABLED, id, 0) != 0; }
+inline bool ButtonChecked(int id) { return SendMessageA(ToolBar, TB_ISBUTTONCHECKED, id, 0) != 0; }
+inline void Command(int id) { SendMessageA(MainWindow, WM_COMMAND, id, 0); }
+
+// While it lives, every dialog box this thread opens is read (its static texts) and closed.
+struct MessageBoxCatcher {
+    std::vector<std::string> texts;   // one entry per box: its window texts joined by "|"
+    HHOOK hook;
+    static MessageBoxCatcher*& Current() {
+        static MessageBoxCatcher* current = nullptr;
+        return current;
+    }
+    static BOOL CALLBACK Collect(HWND child, LPARAM into) {
+        char text[2048] = "";
+        GetWindowTextA(child, text, sizeof text);
+        if (text[0]) *reinterpret_cast<std::string*>(into) += std::string(text) + "|";
+        return TRUE;
+    }
+    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            HWND box = reinterpret_cast<HWND>(wParam);
+            char className[64] = "";
+            GetClassNameA(box, className, sizeof className);
+            if (std::strcmp(className, "#32770") == 0 && Current()) {
+                std::string all;
+                EnumChildWindows(box, Collect, reinterpret_cast<LPARAM>(&all));
+                Current()->texts.push_back(all);
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    MessageBoxCatcher() {
+        Current() = this;
+        hook = SetWindowsHookExA(WH_CBT, Watch, nullptr, GetCurrentThreadId());
+    }
+    ~MessageBoxCatcher() {
+        UnhookWindowsHookEx(hook);
+        Current() = nullptr;
+    }
+};
