@@ -5,6 +5,7 @@
 #include "shell/win32/main_window.h"
 #include "shell/paths.h"
 #include "engine/state.h"
+#include "drive/win32/drive_dialog.h"
 #include "engine/tables.h"
 #include "ops/win32/archive.h"
 #include "ops/win32/delete_tree_win32.h"
@@ -55,9 +56,7 @@ void OnOtherOptions() {
     if (RunOptionsDialog(MainWindow) == 1) InvalidateRect(MainWindow, nullptr, FALSE);
 }
 
-void OnDriveInfo() {
-    // NOT YET WIRED: the drive-information dialog (dialog 151) has not landed.
-}
+void OnDriveInfo() { ShowDriveInformation(MainWindow); }
 
 void OnDeleteDirectory() {
     const DirRecord* row = SelectedDirectory();
