@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ops/archive_cmdline.h"
+
+namespace {
+
+struct NameCase {
+    const char* path;
+    const char* proposed;
+};
+
+TEST(ArchiveName, ProposedFromTheLastComponentCutAtItsFirstDot) {
+    const NameCase cases[] = {
+        {"D:\\", "D.lzh"},
+        {"c:\\", "c.lzh"},
+        {"D:\\WORK\\SRC", "SRC.lzh"},
+        {"D:\\WORK\\SRC\\", "SRC.lzh"},
+        {"D:\\WORK\\SRC.OLD", "SRC.lzh"},
+        {"D:\\WORK\\a.b.c", "a.lzh"},
+        {"D:\\WORK\\.hidden", ".lzh"},
+        {"D:\\SRC", "SRC.lzh"},
+        // 表 ends in the byte 0x5C, which is no separator.
+        {"D:\\WORK\\表", "表.lzh"},
+        {"D:\\表\\ソース", "ソース.lzh"},
+        {"D:\\WORK\\表\\", "表.lzh"},
+        {"D:\\能力.表.txt", "能力.lzh"},
+    };
+    for (const NameCase& c : cases) {
+        char name[1024];
+        EXPECT_EQ(0, ProposeArchiveName(c.path, name, sizeof name)) << c.path;
+        EXPECT_STREQ(c.proposed, name) << c.path;
+    }
+}
+
+TEST(ArchiveName, TooSmallABufferGivesNoName) {
+    char name[8] = "xxxxxxx";
+    EXPECT_EQ(-1, ProposeArchiveName("D:\\WORK\\LONGNAME", name, sizeof name));
+    EXPECT_STREQ("", name);
+    EXPECT_EQ(0, ProposeArchiveName("D:\\WORK\\ABC", name, sizeof name));
+    EXPECT_STREQ("ABC.lzh", name);
+}
+
+struct LineCase {
+    const char* work;
+    const char* archive;
+    const char* directory;
+    const char* line;
+};
+
+TEST(ArchiveCommandLine, TextByteForByte) {
+    const LineCase cases[] = {
+        {"E:\\TEMP\\", "D:\\SRC.lzh", "D:\\WORK\\SRC", " a -r2xwE:\\TEMP\\ \"D:\\SRC.lzh\" \"D:\\WORK\\SRC\""},
+        {"E:\\TEMP\\", "D:\\SRC.lzh", "D:\\WORK\\SRC\\", " a -r2xwE:\\TEMP\\ \"D:\\SRC.lzh\" \"D:\\WORK\\SRC\""},
+        {"C:\\TEMP\\", "C:\\D.lzh", "D:\\", " a -r2xwC:\\TEMP\\ \"C:\\D.lzh\" \"D:\\\""},
+        {"C:\\My Temp\\", "C:\\x.lzh", "C:\\SRC.OLD", " a -r2xwC:\\My Temp\\ \"C:\\x.lzh\" \"C:\\SRC.OLD\""},
+        {"C:\\TEMP\\", "C:\\表.lzh", "C:\\表", " a -r2xwC:\\TEMP\\ \"C:\\表.lzh\" \"C:\\表\""},
+        {"", "a", "C:\\A", " a -r2xw \"a\" \"C:\\A\""},
+    };
+    for (const LineCase& c : cases) {
+        char line[1024];
+        EXPECT_EQ(0, BuildArchiveCommandLine(c.work, c.archive, c.directory, line, sizeof line)) << c.line;
+        EXPECT_STREQ(c.line, line);
+    }
+}
+
+TEST(ArchiveCommandLine, ALineThatWouldNotFitIsNotCutShort) {
+    // 33 bytes of line around the directory's letters: 990 letters make 1023 bytes, the most that fits.
+    std::string fits = "C:\\" + std::string(990, 'd'), over = fits + "d";
+    char line[1024] = "old";
+    EXPECT_EQ(-1, BuildArchiveCommandLine("C:\\TEMP\\", "C:\\a.lzh", over.c_str(), line, sizeof line));
+    EXPECT_STREQ("", line);
+    ASSERT_EQ(0, BuildArchiveCommandLine("C:\\TEMP\\", "C:\\a.lzh", fits.c_str(), line, sizeof line));
+    EXPECT_EQ(1023u, std::string(line).size());
+}
+
+struct InsideCase {
+    const char* file;
+    const char* directory;
+    bool inside;
+};
+
+TEST(ArchiveInsideDirectory, ComparedWithoutCaseCharacterByCharacter) {
+    const InsideCase cases[] = {
+        {"D:\\WORK\\SRC\\a.lzh", "D:\\WORK\\SRC", true},
+        {"d:\\work\\src\\sub\\a.lzh", "D:\\WORK\\SRC\\", true},
+        {"D:\\WORK\\SRC.lzh", "D:\\WORK\\SRC", false},
+        {"D:\\WORK\\SRCX\\a.lzh", "D:\\WORK\\SRC", false},
+        {"D:\\a.lzh", "D:\\", true},
+        {"E:\\a.lzh", "D:\\", false},
+        {"D:\\表\\a.lzh", "D:\\表", true},
+        // 表 (0x95 0x5C) and 予 (0x97 0x5C) share the trail byte: no match by bytes alone.
+        {"D:\\予\\a.lzh", "D:\\表", false},
+        {"D:\\WORK\\SRC", "D:\\WORK\\SRC", false},
+    };
+    for (const InsideCase& c : cases) EXPECT_EQ(c.inside, PathInsideDirectory(c.file, c.directory)) << c.file;
+}
+
+}  // namespace
