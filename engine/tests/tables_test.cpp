@@ -94,6 +94,41 @@ TEST_F(TablesTest, LookupStillFindsRowsAfterTheyWereReordered) {
     for (uint32_t i = 1; i <= 5; ++i) EXPECT_EQ(ExtTab.rows[i].count, 2u) << ExtTab.rows[i].text;
 }
 
+// A comparison like lstrcmpiA's where the prolonged sound mark (0x81 0x5B) repeats
+// the letter before it, so "aa" and "a" + mark are equal.
+int MarkAwareCompare(const char* a, const char* b) {
+    std::string x = a, y = b;
+    for (std::string* s : {&x, &y}) {
+        size_t mark;
+        while ((mark = s->find("\x81\x5B")) != std::string::npos && mark > 0) s->replace(mark, 2, 1, (*s)[mark - 1]);
+        for (char& c : *s) if (c >= 'A' && c <= 'Z') c += 32;
+    }
+    return x == y ? 0 : (x < y ? -1 : 1);
+}
+
+TEST_F(TablesTest, KeysWithOtherBytesAreComparedByThePlatform) {
+    HostOps ops = *Host;
+    ops.CompareNoCase = MarkAwareCompare;
+    Host = &ops;
+    const struct { std::vector<const char*> files; std::vector<const char*> rows; } cases[] = {
+        {{"1.aa", "2.a\x81\x5B", "3.AA"}, {"aa"}},
+        {{"1.a\x81\x5B", "2.AA", "3.aa"}, {"a\x81\x5B"}},
+        {{"1.b\x81\x5B", "2.aa", "3.bb", "4.a\x81\x5B"}, {"b\x81\x5B", "aa"}},
+        {{"1.\x95\x5C", "2.\x95\x5C", "3.\x83\x5C"}, {"\x95\x5C", "\x83\x5C"}},
+    };
+    for (const auto& c : cases) {
+        EmptyTables(&DirTab, &ExtTab);
+        for (const char* f : c.files) TallyExtension(&ExtTab, f, 1, 0);
+        ASSERT_EQ(ExtTab.count, c.rows.size()) << c.files[0];
+        uint32_t total = 0;
+        for (uint32_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_STREQ(ExtTab.rows[i + 1].text, c.rows[i]);
+            total += ExtTab.rows[i + 1].count;
+        }
+        EXPECT_EQ(total, c.files.size());
+    }
+}
+
 TEST_F(TablesTest, ManyDistinctExtensionsEachGetOneRowInFirstMetOrder) {
     char name[16];
     for (int round = 0; round < 2; ++round)

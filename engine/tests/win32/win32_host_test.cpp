@@ -1,0 +1,229 @@
+// The walk and the extension lookup on the real platform, over directories made here.
+#include "engine/ext_index.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "engine/walk.h"
+#include "engine/win32/win32_host.h"
+#include "settings/settings.h"
+#include <windows.h>
+#include <gtest/gtest.h>
+#include "engine/cp932.h"
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LoggedError {
+    DWORD error;
+    std::string text;
+};
+std::vector<LoggedError> logged;
+
+void RecordLastError(const char* text) {
+    DWORD error = GetLastError();
+    if (error != 0 && error != ERROR_NO_MORE_FILES) logged.push_back({error, text});
+}
+
+HostOps testOps;
+
+class Win32WalkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testOps = Win32BaseHost();
+        testOps.LogLastError = RecordLastError;
+        Host = &testOps;
+        logged.clear();
+        AbortFlag = false;
+        QuitPending = false;
+        Settings = SettingsRecord{};
+        Settings.NTFScmp = 1;
+        ScanDriveClusterSize = 4096;
+        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+        char temp[MAX_PATH];
+        ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
+        root = std::string(temp) + "kestrel-walk-" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(root.c_str(), nullptr);
+    }
+    void TearDown() override {
+        DestroyTables(&DirTab, &ExtTab);
+        RemoveTree(root);
+    }
+
+    void MakeDir(const std::string& relative) {
+        ASSERT_TRUE(CreateDirectoryA((root + relative).c_str(), nullptr)) << relative;
+    }
+    void MakeFile(const std::string& relative, DWORD bytes) {
+        HANDLE f = CreateFileA((root + relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE) << relative;
+        std::string data(bytes, 'x');
+        DWORD written = 0;
+        if (bytes) WriteFile(f, data.data(), bytes, &written, nullptr);
+        CloseHandle(f);
+        ASSERT_EQ(written, bytes);
+    }
+    static void RemoveTree(const std::string& dir) {
+        WIN32_FIND_DATAA data;
+        HANDLE h = FindFirstFileA((dir + "*.*").c_str(), &data);
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                std::string name = data.cFileName;
+                if (name == "." || name == "..") continue;
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(dir + name + "\\");
+                else DeleteFileA((dir + name).c_str());
+            } while (FindNextFileA(h, &data));
+            FindClose(h);
+        }
+        RemoveDirectoryA(dir.c_str());
+    }
+    const DirRecord* Row(const std::string& name) {
+        for (uint32_t i = 1; i <= DirTab.count; ++i)
+            if (name == DirTab.rows[i].name) return &DirTab.rows[i];
+        return nullptr;
+    }
+
+    std::string root;
+};
+
+TEST_F(Win32WalkTest, SmallRealTreeGivesTheExpectedRows) {
+    MakeDir("A");
+    MakeDir("A\\\x95\x5C");   // 表
+    MakeDir("AB");
+    MakeFile("top.txt", 1);
+    MakeFile("A\\one.TXT", 4096);
+    MakeFile("A\\\x95\x5C\\\x83\x5C.dat", 4097);  // ソ.dat
+    MakeFile("AB\\readme", 10);
+    WalkDirectory(&DirTab, &ExtTab, root.c_str(), 0, ScanDepthLimit);
+    const struct { std::string name; int32_t depth; uint32_t subdirs, files; uint64_t size, gap; } rows[] = {
+        {root + "A\\\x95\x5C\\", 2, 0, 1, 4097, 4095},
+        {root + "A\\", 1, 1, 1, 4096, 0},
+        {root + "AB\\", 1, 0, 1, 10, 4086},
+        {root, 0, 2, 1, 1, 4095},
+    };
+    ASSERT_EQ(DirTab.count, 4u);
+    EXPECT_EQ(DirTab.rows[4].name, root);  // the root comes last
+    for (const auto& r : rows) {
+        const DirRecord* row = Row(r.name);
+        ASSERT_NE(row, nullptr) << r.name;
+        EXPECT_EQ(row->depth, r.depth) << r.name;
+        EXPECT_EQ(row->subdirsOwn, r.subdirs) << r.name;
+        EXPECT_EQ(row->filesOwn, r.files) << r.name;
+        EXPECT_EQ(row->sizeOwn, r.size) << r.name;
+        EXPECT_EQ(row->gapOwn, r.gap) << r.name;
+    }
+    EXPECT_TRUE(logged.empty());
+    // top.txt and one.TXT share a row, in the case of whichever came first.
+    ASSERT_EQ(ExtTab.count, 3u);
+    for (uint32_t i = 1; i <= 3; ++i) {
+        std::string text = ExtTab.rows[i].text;
+        uint32_t count = lstrcmpiA(text.c_str(), "txt") == 0 ? 2 : 1;
+        EXPECT_EQ(ExtTab.rows[i].count, count) << text;
+        EXPECT_TRUE(text == "???" || text == "dat" || count == 2) << text;
+    }
+}
+
+TEST_F(Win32WalkTest, VanishedDirectoryIsReportedWithItsPattern) {
+    std::string gone = root + "GONE\\";
+    WalkDirectory(&DirTab, &ExtTab, gone.c_str(), 0, ScanDepthLimit);
+    ASSERT_EQ(DirTab.count, 1u);
+    EXPECT_EQ(DirTab.rows[1].filesOwn + DirTab.rows[1].subdirsOwn, 0u);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(logged[0].error == ERROR_PATH_NOT_FOUND || logged[0].error == ERROR_FILE_NOT_FOUND)
+        << logged[0].error;
+    EXPECT_EQ(logged[0].text, gone + "*.*");
+}
+
+TEST_F(Win32WalkTest, FileOfFiveGigabytesIsSizedFromBothHalves) {
+    HANDLE f = CreateFileA((root + "big.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = (5ll << 30) + 1;
+    // The file system here makes this a sparse file; where it cannot, the test says why.
+    bool sized = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    CloseHandle(f);
+    if (!sized) GTEST_SKIP() << "no room for a 5 GiB file here, error " << GetLastError();
+    WalkDirectory(&DirTab, &ExtTab, root.c_str(), 0, ScanDepthLimit);
+    ASSERT_EQ(DirTab.count, 1u);
+    EXPECT_EQ(DirTab.rows[1].sizeOwn, (5ull << 30) + 1);
+    EXPECT_EQ(DirTab.rows[1].gapOwn, 4095u);
+}
+
+TEST_F(Win32WalkTest, DriveCHasClustersOf4096Bytes) {
+    uint32_t spc = 0, bps = 0, free = 0, total = 0;
+    ASSERT_TRUE(testOps.DiskFreeSpace("C:\\", &spc, &bps, &free, &total));
+    EXPECT_EQ(static_cast<uint64_t>(spc) * bps, 4096u);
+    EXPECT_GT(total, 0u);
+}
+
+// Every character a file name can bring back from the A calls: single bytes, and
+// the double-byte ones that survive the round trip through Unicode.
+std::vector<std::string> NameCharacters() {
+    std::vector<std::string> chars;
+    for (int b = 0x20; b < 0x7F; ++b)
+        if (!std::strchr("\\/:*?\"<>|.", b)) chars.push_back(std::string(1, static_cast<char>(b)));
+    for (int b = 0xA1; b < 0xE0; ++b) chars.push_back(std::string(1, static_cast<char>(b)));
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F) continue;
+            char s[3] = {static_cast<char>(lead), static_cast<char>(trail), 0};
+            WCHAR w[2];
+            if (MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, s, 2, w, 2) != 1) continue;
+            char back[4];
+            if (WideCharToMultiByte(932, 0, w, 1, back, sizeof back, nullptr, nullptr) != 2) continue;
+            if (back[0] == s[0] && back[1] == s[1]) chars.push_back(s);
+        }
+    }
+    return chars;
+}
+
+TEST_F(Win32WalkTest, ExtensionEqualityIsThatOfLstrcmpi) {
+    std::vector<std::string> keys = NameCharacters();
+    ASSERT_GT(keys.size(), 7000u);
+    // ASCII keys of two letters, and mixed keys of a letter and a character.
+    for (int a = 0x20; a < 0x7F; ++a)
+        for (int b = 0x20; b < 0x7F; ++b) keys.push_back({static_cast<char>(a), static_cast<char>(b)});
+    for (const char* letter : {"a", "A", "z", "\xB1"})
+        for (const char* c : {"\x82\x60", "\x82\x81", "\x83\x9F", "\x83\xBF", "\x84\x40", "\x84\x70",
+                              "\x81\x5B", "\x81\x52", "\x95\x5C", "\x83\x5C"}) {
+            keys.push_back(std::string(letter) + c);
+            keys.push_back(std::string(c) + letter);
+        }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const std::string& x, const std::string& y) { return lstrcmpiA(x.c_str(), y.c_str()) < 0; });
+    int equalPairs = 0;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        bool equal = lstrcmpiA(keys[i - 1].c_str(), keys[i].c_str()) == 0;
+        equalPairs += equal;
+        ASSERT_EQ(SameExtension(keys[i - 1].c_str(), keys[i].c_str()), equal)
+            << std::hex << keys[i - 1] << " / " << keys[i];
+    }
+    EXPECT_GT(equalPairs, 26);
+}
+
+TEST_F(Win32WalkTest, FullWidthLettersShareARowAsLstrcmpiSays) {
+    const struct { const char* first; const char* second; } cases[] = {
+        {"a.\x82\x81", "b.\x82\x60"},          // ａ / Ａ
+        {"a.\x83\xBF" "x", "b.\x83\x9F" "X"},  // αx / ΑX
+        {"a.\x84\x70", "b.\x84\x40"},          // а / А
+        {"a.\x82\x60", "b.A"},                 // Ａ / A
+        {"a.\xB1", "b.\x83\x41"},              // ｱ / ア
+        {"a.aa", "b.a\x81\x5B"},               // aa / aー
+        {"a.a\x81\x5B", "b.AA"},               // aー / AA
+    };
+    for (const auto& c : cases) {
+        EmptyTables(&DirTab, &ExtTab);
+        TallyExtension(&ExtTab, c.first, 1, 0);
+        TallyExtension(&ExtTab, c.second, 1, 0);
+        const char* k1 = FindLastChar932(c.first, '.') + 1;
+        const char* k2 = FindLastChar932(c.second, '.') + 1;
+        uint32_t rows = lstrcmpiA(k1, k2) == 0 ? 1 : 2;
+        EXPECT_EQ(ExtTab.count, rows) << c.first;
+        EXPECT_STREQ(ExtTab.rows[1].text, k1);
+    }
+}
+
+}  // namespace
