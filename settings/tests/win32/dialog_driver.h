@@ -1,0 +1,171 @@
+// Drives the real modal dialogs from a thread timer: each tick runs the next
+// step of a script inside the dialog's own message loop.
+#pragma once
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A step returns true when done; false to be tried again at the next tick
+// (waiting for a window to appear).
+using DialogStep = std::function<bool()>;
+
+struct DialogRun {
+    INT_PTR result = -2;
+    bool finished = false;   // every step ran before the dialog ended
+};
+
+namespace dialog_driver {
+
+struct Script {
+    std::vector<DialogStep> steps;
+    size_t next = 0;
+    int idleTicks = 0;
+    bool running = false;
+};
+
+inline Script*& Current() {
+    static Script* s = nullptr;
+    return s;
+}
+
+struct Found {
+    const char* title;
+    HWND exclude;
+    HWND window;
+};
+
+inline BOOL CALLBACK FindByTitle(HWND window, LPARAM param) {
+    Found* f = reinterpret_cast<Found*>(param);
+    char cls[64] = "", text[256] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    GetWindowTextA(window, text, sizeof text);
+    if (std::string(cls) == "#32770" && IsWindowVisible(window) && window != f->exclude &&
+        (!f->title || std::string(text) == f->title)) {
+        f->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Ends whatever dialogs are still open, so a broken script cannot hang the test.
+inline void CloseEverything() {
+    for (int i = 0; i < 5; ++i) {
+        Found f{nullptr, nullptr, nullptr};
+        EnumThreadWindows(GetCurrentThreadId(), FindByTitle, reinterpret_cast<LPARAM>(&f));
+        if (!f.window) return;
+        EndDialog(f.window, -99);
+        ShowWindow(f.window, SW_HIDE);
+    }
+}
+
+inline void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    Script* s = Current();
+    if (!s || s->running) return;
+    s->running = true;
+    if (s->next < s->steps.size() && s->steps[s->next]()) {
+        ++s->next;
+        s->idleTicks = 0;
+    } else if (++s->idleTicks > 300) {
+        ADD_FAILURE() << "dialog step " << s->next << " never completed";
+        s->next = s->steps.size() + 1;
+        CloseEverything();
+    }
+    s->running = false;
+}
+
+}  // namespace dialog_driver
+
+// The visible dialog of this thread titled title (any dialog when null), other than exclude.
+inline HWND FindDialog(const char* title, HWND exclude = nullptr) {
+    dialog_driver::Found f{title, exclude, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), dialog_driver::FindByTitle, reinterpret_cast<LPARAM>(&f));
+    return f.window;
+}
+
+// Runs open (which shows a modal dialog) while the steps act on it.
+inline DialogRun RunDialog(const std::function<INT_PTR()>& open, std::vector<DialogStep> steps) {
+    dialog_driver::Script script;
+    script.steps = std::move(steps);
+    dialog_driver::Current() = &script;
+    UINT_PTR timer = SetTimer(nullptr, 0, 30, dialog_driver::Tick);
+    DialogRun run;
+    run.result = open();
+    KillTimer(nullptr, timer);
+    dialog_driver::Current() = nullptr;
+    run.finished = script.next == script.steps.size();
+    return run;
+}
+
+// Presses a button the way a click does, after the current step has returned.
+inline void Press(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+// The texts of the static controls of a message box.
+inline std::string MessageBoxText(HWND box) {
+    std::string all;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = "", text[2048] = "";
+        GetClassNameA(child, cls, sizeof cls);
+        if (lstrcmpiA(cls, "Static") != 0) continue;
+        GetWindowTextA(child, text, sizeof text);
+        all += text;
+    }
+    return all;
+}
+
+// Where the tests leave pictures for people to look at: artifacts/ beside the sources.
+inline std::string ArtifactsPath(const std::string& file) {
+    std::string source = __FILE__;
+    size_t at = source.find("/settings/tests/");
+    std::string root = at == std::string::npos ? std::string(".") : source.substr(0, at);
+    std::string path = (!root.empty() && root[0] == '/') ? "Z:" + root : root;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    path += "\\artifacts";
+    CreateDirectoryA(path.c_str(), nullptr);
+    return path + "\\" + file;
+}
+
+// Copies the window's place on the screen into a 24-bit BMP file.
+inline bool SaveWindowPicture(HWND window, const std::string& file) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r;
+    GetWindowRect(window, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    header.bfSize = header.bfOffBits + stride * h;
+    HANDLE out = CreateFileA(ArtifactsPath(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    bool ok = out != INVALID_HANDLE_VALUE;
+    if (ok) {
+        DWORD written;
+        WriteFile(out, &header, sizeof header, &written, nullptr);
+        WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
+        WriteFile(out, bits, stride * h, &written, nullptr);
+        CloseHandle(out);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
