@@ -12,6 +12,7 @@
 
 const char* ArchiverFileName = "unlha32.dll";
 BOOL(WINAPI* ArchiveSaveDialog)(OPENFILENAMEA* dialog) = GetSaveFileNameA;
+int (*ArchiveDeleteTree)(const char* path, const char* rescanPath, int recursive) = DeleteTree;
 char ArchiveChosenPath[1024];
 
 namespace {
@@ -138,6 +139,7 @@ int ArchiveDirectory(const char* path) {
 
 int CompressDirectory(const char* path) {
     int result = ArchiveDirectory(path);
-    if (result == 0 && Settings.LzhDlt == 0 && ArchiveComplete(ArchiveChosenPath)) DeleteTree(path, ScanRoot, 1);
+    if (result == 0 && Settings.LzhDlt == 0 && ArchiveComplete(ArchiveChosenPath))
+        ArchiveDeleteTree(path, ScanRoot, 1);
     return result;
 }

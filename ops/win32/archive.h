@@ -11,6 +11,8 @@ typedef BOOL(WINAPI* UnlhaSetCursorModeProc)(BOOL cursor);
 extern const char* ArchiverFileName;
 // The save dialog; tests replace it to answer for the user.
 extern BOOL(WINAPI* ArchiveSaveDialog)(OPENFILENAMEA* dialog);
+// The deletion after a complete archive (DeleteTree); tests replace it to answer its question.
+extern int (*ArchiveDeleteTree)(const char* path, const char* rescanPath, int recursive);
 // The full path of the archive chosen in the last ArchiveDirectory.
 extern char ArchiveChosenPath[1024];
 

@@ -1,0 +1,307 @@
+// The compress command end to end under Wine: the save dialog answered by the test,
+// the real unlha32.dll from the build directory (or a stand-in), lhasa reading the
+// archive on the Linux side, and the directory deleted or kept.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/state.h"
+#include "engine/win32/win32_host.h"
+#include "ops/win32/archive.h"
+#include "ops/win32/delete_tree_win32.h"
+#include "settings/settings.h"
+
+namespace {
+
+struct Recorded {
+    std::vector<std::pair<int, std::string>> messages;
+    std::vector<std::pair<DWORD, std::string>> log;
+    std::vector<std::string> status;
+    int dialogs = 0;
+    OPENFILENAMEA dialog = {};
+    std::string proposed;
+    std::string answer;              // the file the user picks; empty: cancel
+    int questions = 0;
+    bool yes = true;
+};
+Recorded* rec;
+
+void RecordMessage(int id, const char* detail) { rec->messages.push_back({id, detail ? detail : ""}); }
+void RecordLog(const char* text) {
+    DWORD e = GetLastError();
+    if (e != 0 && e != ERROR_NO_MORE_FILES) rec->log.push_back({e, text ? text : ""});
+}
+void RecordStatus(const char* text) { rec->status.push_back(text); }
+void NoFocus() {}
+
+BOOL WINAPI AnswerDialog(OPENFILENAMEA* d) {
+    rec->dialogs++;
+    rec->dialog = *d;
+    rec->proposed = d->lpstrFile;
+    if (rec->answer.empty()) return FALSE;
+    lstrcpynA(d->lpstrFile, rec->answer.c_str(), d->nMaxFile);
+    return TRUE;
+}
+
+bool Answer(const char*, const char*) {
+    rec->questions++;
+    return rec->yes;
+}
+void NoState(bool) {}
+void NoRescan() {}
+void NoTopLevel(const char*) {}
+
+int DeleteAnswered(const char* path, const char* rescanPath, int recursive) {
+    DeleteOps ops = Win32DeleteOps();
+    ops.Confirm = Answer;
+    ops.SetCommandState = NoState;
+    ops.Rescan = NoRescan;
+    ops.ShowTopLevel = NoTopLevel;
+    ops.ShowDriveStatus = NoTopLevel;
+    return DeleteTree(ops, path, rescanPath, recursive);
+}
+
+std::string BuildDir() {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string p = exe;
+    return p.substr(0, p.find_last_of('\\') + 1);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
+    DWORD n;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string Text(size_t n) {
+    std::string s;
+    unsigned x = 1;
+    const char* words[] = {"cluster ", "gap ", "size\r\n", "directory ", "total "};
+    while (s.size() < n) s += words[(x = x * 1103515245u + 12345u) >> 16 & 3];
+    return s.substr(0, n);
+}
+
+std::string Noise(size_t n) {
+    std::string s(n, '\0');
+    unsigned x = 7;
+    for (char& c : s) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    return s;
+}
+
+// Runs a shell script on the Linux side (Wine's start /unix does not wait) and
+// returns what it wrote to its rc file, or -1 when it never finished.
+int RunOnLinux(const std::string& winDir, const std::string& unixDir, const std::string& script) {
+    std::string rc = winDir + "rc";
+    DeleteFileA(rc.c_str());
+    WriteBytes(winDir + "check.sh", script + "\necho $? > " + unixDir + "rc.tmp; mv " + unixDir + "rc.tmp " +
+                                        unixDir + "rc\n");
+    std::string command = "start.exe /unix /bin/sh " + unixDir + "check.sh";
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi;
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    for (int i = 0; i < 1200 && !Exists(rc); i++) Sleep(50);
+    HANDLE h = CreateFileA(rc.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    char buf[16] = "";
+    DWORD n = 0;
+    ReadFile(h, buf, sizeof buf - 1, &n, nullptr);
+    CloseHandle(h);
+    return atoi(buf);
+}
+
+class ArchiveCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rec = &recorded;
+        host = Win32BaseHost();
+        host.ShowStringMessage = RecordMessage;
+        host.LogLastError = RecordLog;
+        host.SetStatusText = RecordStatus;
+        host.FocusList = NoFocus;
+        Host = &host;
+        ArchiveSaveDialog = AnswerDialog;
+        ArchiveDeleteTree = DeleteAnswered;
+        ArchiverFileName = "unlha32.dll";
+        Settings.LzhDlt = 1;
+
+        // The tree lives under Z:\tmp, which the Linux side sees as /tmp.
+        static int serial = 0;
+        std::string name = "kestrel-arc-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
+        root = "Z:\\tmp\\" + name + "\\";
+        unixRoot = "/tmp/" + name + "/";
+        ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
+        CreateDirectoryA((root + "work").c_str(), nullptr);
+        lstrcpyA(Settings.LhaWork, (root + "work\\").c_str());
+        src = root + "SRC";
+        CreateDirectoryA(src.c_str(), nullptr);
+        CreateDirectoryA((src + "\\empty").c_str(), nullptr);
+        CreateDirectoryA((src + "\\表示").c_str(), nullptr);
+        WriteBytes(src + "\\a.txt", Text(50000));
+        WriteBytes(src + "\\zero.txt", "");
+        WriteBytes(src + "\\表示\\データ.bin", Noise(100000));
+        lstrcpyA(CurrentPath, root.c_str());
+        lstrcpyA(ScanRoot, root.c_str());
+        SetEnvironmentVariableA("KESTREL_STAND_IN_MARK", (root + "mark").c_str());
+    }
+    void TearDown() override {
+        std::string command = "cmd /c rmdir /s /q \"" + root.substr(0, root.size() - 1) + "\"";
+        STARTUPINFOA si = {sizeof si};
+        PROCESS_INFORMATION pi;
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+            WaitForSingleObject(pi.hProcess, INFINITE);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+    }
+    bool DriveLineShown() {
+        return !rec->status.empty() && rec->status.back().rfind("ﾄﾞﾗｲﾌﾞ：Z", 0) == 0;
+    }
+
+    Recorded recorded;
+    HostOps host;
+    std::string root, unixRoot, src;
+};
+
+TEST_F(ArchiveCommand, MakesAnArchiveThatLhasaExtractsByteForByte) {
+    recorded.answer = root + "SRC.lzh";
+    EXPECT_EQ(0, CompressDirectory(src.c_str()));
+    EXPECT_EQ(1, recorded.dialogs);
+    EXPECT_EQ("SRC.lzh", recorded.proposed);
+    EXPECT_STREQ("ディレクトリ圧縮", recorded.dialog.lpstrTitle);
+    EXPECT_EQ(0, memcmp("圧縮ﾌｧｲﾙ(*.lzh)\0*.lzh\0", recorded.dialog.lpstrFilter, sizeof "圧縮ﾌｧｲﾙ(*.lzh)\0*.lzh\0"));
+    EXPECT_EQ(1u, recorded.dialog.nFilterIndex);
+    EXPECT_EQ(1024u, recorded.dialog.nMaxFile);
+    EXPECT_EQ(static_cast<DWORD>(OFN_OVERWRITEPROMPT), recorded.dialog.Flags);
+    EXPECT_EQ(nullptr, recorded.dialog.lpstrInitialDir);
+    EXPECT_EQ(nullptr, recorded.dialog.lpstrDefExt);
+    EXPECT_TRUE(recorded.messages.empty());
+    EXPECT_TRUE(recorded.log.empty());
+    EXPECT_TRUE(DriveLineShown());
+    EXPECT_TRUE(Exists(src));   // LzhDlt off
+
+    // Names as UTF-8 for the Linux originals (Wine's), as code page 932 bytes in the archive.
+    std::string script = "cd " + unixRoot + " && lha t SRC.lzh && mkdir out && cd out && lha xfq ../SRC.lzh && cd .. && "
+                         "cmp SRC/a.txt out/SRC/a.txt && cmp SRC/zero.txt out/SRC/zero.txt && test -d out/SRC/empty && "
+                         "cmp 'SRC/" + std::string(u8"表示/データ.bin") + "' 'out/SRC/" + std::string("表示/データ.bin") + "'";
+    EXPECT_EQ(0, RunOnLinux(root, unixRoot, script));
+}
+
+struct DeletionCase {
+    const char* what;
+    int lzhDlt;
+    bool yes;
+    int questions;
+    bool kept;
+};
+
+TEST_F(ArchiveCommand, DeletesAfterACompleteArchiveAsLzhDltAndTheAnswerSay) {
+    const DeletionCase cases[] = {
+        {"option on, answered yes", 0, true, 1, false},
+        {"option on, answered no", 0, false, 1, true},
+        {"option off", 1, true, 0, true},
+    };
+    for (const DeletionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreateDirectoryA(src.c_str(), nullptr);
+        WriteBytes(src + "\\a.txt", Text(1000));
+        recorded.questions = 0;
+        recorded.yes = c.yes;
+        recorded.answer = root + "SRC.lzh";
+        Settings.LzhDlt = c.lzhDlt;
+        EXPECT_EQ(0, CompressDirectory(src.c_str()));
+        EXPECT_EQ(c.questions, recorded.questions);
+        EXPECT_EQ(c.kept, Exists(src + "\\a.txt"));
+        EXPECT_TRUE(Exists(root + "SRC.lzh"));
+    }
+}
+
+struct RefusalCase {
+    const char* what;
+    const char* library;       // beside the test program; null: a name that is nowhere
+    const char* archive;       // relative to root; null: the dialog is cancelled
+    int message;               // 0: none
+    int result;
+    bool libraryCalled;
+};
+
+TEST_F(ArchiveCommand, NothingIsDeletedWhenNoCompleteArchiveWasMade) {
+    const RefusalCase cases[] = {
+        {"dialog cancelled", "unlha32.dll", nullptr, 0, -1, false},
+        {"library missing", nullptr, "SRC.lzh", 18, -1, false},
+        {"library without one export", "partial_unlha32.dll", "SRC.lzh", 18, -1, false},
+        {"library busy", "busy_unlha32.dll", "SRC.lzh", 19, -1, false},
+        {"library says done but writes nothing", "idle_unlha32.dll", "SRC.lzh", 0, 0, true},
+        {"archive chosen inside the directory", "unlha32.dll", "SRC\\SRC.lzh", 25, -1, false},
+    };
+    std::string build = BuildDir();
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorded = Recorded();
+        recorded.yes = true;
+        Settings.LzhDlt = 0;
+        std::string library = c.library ? build + c.library : root + "nowhere\\unlha32.dll";
+        ArchiverFileName = library.c_str();
+        recorded.answer = c.archive ? root + c.archive : "";
+        DeleteFileA((root + "mark").c_str());
+        EXPECT_EQ(c.result, CompressDirectory(src.c_str()));
+        EXPECT_EQ(1, recorded.dialogs);
+        if (c.message) {
+            ASSERT_EQ(1u, recorded.messages.size());
+            EXPECT_EQ(c.message, recorded.messages[0].first);
+        } else {
+            EXPECT_TRUE(recorded.messages.empty());
+        }
+        EXPECT_EQ(c.libraryCalled, Exists(root + "mark"));
+        EXPECT_EQ(0, recorded.questions);
+        EXPECT_TRUE(Exists(src + "\\a.txt"));
+        EXPECT_FALSE(Exists(root + "SRC\\SRC.lzh"));
+        EXPECT_TRUE(DriveLineShown());
+    }
+}
+
+TEST_F(ArchiveCommand, AFailedRunIsListedWithItsCommandLineAndLeavesNoArchive) {
+    // A work directory that does not exist: the archiver cannot begin.
+    lstrcpyA(Settings.LhaWork, (root + "missing\\").c_str());
+    Settings.LzhDlt = 0;
+    recorded.answer = root + "SRC.lzh";
+    int result = CompressDirectory(src.c_str());
+    EXPECT_NE(0, result);
+    EXPECT_NE(-1, result);
+    ASSERT_EQ(1u, recorded.log.size());
+    EXPECT_EQ(" a -r2xw" + root + "missing\\ \"" + root + "SRC.lzh\" \"" + src + "\"", recorded.log[0].second);
+    EXPECT_FALSE(Exists(root + "SRC.lzh"));
+    EXPECT_EQ(0, recorded.questions);
+    EXPECT_TRUE(Exists(src + "\\a.txt"));
+}
+
+TEST_F(ArchiveCommand, LoadArchiverFindsTheLibraryBesideTheProgram) {
+    HMODULE library;
+    UnlhaProc unlha;
+    UnlhaGetRunningProc running;
+    UnlhaSetBackGroundModeProc background;
+    UnlhaSetCursorModeProc cursor;
+    ASSERT_EQ(1, LoadArchiver(&library, &unlha, &running, &background, &cursor));
+    EXPECT_EQ(0, running());
+    FreeLibrary(library);
+    std::string partial = BuildDir() + "partial_unlha32.dll";
+    ArchiverFileName = partial.c_str();
+    EXPECT_EQ(0, LoadArchiver(&library, &unlha, &running, &background, &cursor));
+    EXPECT_EQ(nullptr, library);
+    EXPECT_EQ(nullptr, unlha);
+}
+
+}  // namespace
