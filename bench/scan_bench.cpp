@@ -1,0 +1,226 @@
+// Prints, side by side: a bare listing of a tree on disk, the full scan of it
+// (Windows build), and the engine alone on directory rows held in memory, with
+// the peak memory of each. Figures only: nothing here fails on time.
+#include "engine/host.h"
+#include "engine/rollup.h"
+#include "engine/scan.h"
+#include "engine/sort.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "settings/settings.h"
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#include "engine/win32/win32_host.h"
+#else
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double PeakMegabytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize / 1048576.0;
+#else
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+#endif
+}
+
+// Bytes of table memory in use and at most, counted in a header before each block.
+size_t liveBytes = 0, peakBytes = 0;
+void* CountedMemory(void* block, size_t bytes) {
+    const size_t header = 16;
+    char* base = block ? static_cast<char*>(block) - header : nullptr;
+    if (base) liveBytes -= *reinterpret_cast<size_t*>(base);
+    if (bytes == 0) { std::free(base); return nullptr; }
+    char* grown = static_cast<char*>(std::realloc(base, bytes + header));
+    if (!grown) return nullptr;
+    *reinterpret_cast<size_t*>(grown) = bytes;
+    liveBytes += bytes;
+    if (liveBytes > peakBytes) peakBytes = liveBytes;
+    return grown + header;
+}
+
+#ifndef _WIN32
+// The native side has no platform: a clock and quiet everything else.
+uint32_t Clock() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+int CompareNoCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        int x = (*a >= 'A' && *a <= 'Z') ? *a + 32 : static_cast<unsigned char>(*a);
+        int y = (*b >= 'A' && *b <= 'Z') ? *b + 32 : static_cast<unsigned char>(*b);
+        if (x != y || !x) return x - y;
+    }
+}
+HostOps QuietHost() {
+    HostOps ops = {};
+    ops.FindFirst = [](const char*, FindEntry*) -> void* { return nullptr; };
+    ops.FindNext = [](void*, FindEntry*) { return false; };
+    ops.FindClose = [](void*) {};
+    ops.CompressedFileSize = [](const char*, uint32_t* high) { *high = 0; return 0xFFFFFFFFu; };
+    ops.LastError = []() { return 0u; };
+    ops.SetLastError = [](uint32_t) {};
+    ops.CurrentDirectory = [](char* b, uint32_t) { b[0] = 0; return 0u; };
+    ops.CharUpper = [](char*) {};
+    ops.CompareNoCase = CompareNoCase;
+    ops.DiskFreeSpace = [](const char*, uint32_t* s, uint32_t* b, uint32_t* f, uint32_t* t) {
+        *s = 8; *b = 512; *f = 1000; *t = 4000; return true; };
+    ops.VolumeLabel = [](const char*, char* l, uint32_t) { l[0] = 0; return true; };
+    ops.SetStatusText = [](const char*) {};
+    ops.DrainMessages = []() { return false; };
+    ops.InputPending = []() { return false; };
+    ops.WaitMessage = []() {};
+    ops.TickCount = Clock;
+    ops.LogLastError = [](const char*) {};
+    ops.ClearErrorList = []() {};
+    ops.SetListRedraw = [](bool) {};
+    ops.InvalidateList = []() {};
+    ops.FocusList = []() {};
+    ops.MinimiseMain = []() {};
+    ops.IsMainMinimised = []() { return false; };
+    ops.RestoreMain = []() {};
+    ops.FlashMain = []() {};
+    ops.PlayWave = [](const char*) {};
+    ops.Beep = []() {};
+    ops.ShowStringMessage = [](int, const char*) {};
+    ops.DestroyMainWindow = []() {};
+    return ops;
+}
+#endif
+
+// Rows of a generated tree in the walk's post-order: fan-out 2 to 9, depth up to 8.
+void AppendTree(std::mt19937& random, const std::string& path, int depth, uint32_t* left) {
+    uint32_t children = depth < 8 ? 2 + random() % 8 : 0;
+    for (uint32_t c = 0; c < children && *left > 1; ++c) {
+        --*left;
+        AppendTree(random, path + "DIR" + std::to_string(random() % 100000) + "\\", depth + 1, left);
+    }
+    uint32_t files = random() % 20;
+    uint64_t size = static_cast<uint64_t>(random()) * (random() % 64);
+    AppendDirRow(&DirTab, path.c_str(), depth, children, files, size, random() % 40960);
+}
+
+void InMemory(uint32_t rows) {
+    EmptyTables(&DirTab, &ExtTab);
+    std::mt19937 random(7);
+    uint32_t left = rows;
+    const char* root = "C:\\BENCH\\";
+    auto start = std::chrono::steady_clock::now();
+    while (left > 0) {
+        --left;
+        AppendTree(random, root, 0, &left);
+    }
+    // One root row after every tree, as the walk leaves it.
+    AppendDirRow(&DirTab, root, 0, 0, 0, 0, 0);
+    double build = Seconds(start);
+    size_t namesAndRecords = 0;
+    for (uint32_t i = 1; i <= DirTab.count; ++i)
+        namesAndRecords += std::strlen(DirTab.rows[i].name) + 1 + sizeof(DirRecord);
+    start = std::chrono::steady_clock::now();
+    ScanTotals totals = {};
+    RollUp(&DirTab, root, &totals);
+    double rollUp = Seconds(start);
+    AppendDirRow(&DirTab, "\\TOTAL", 1, totals.subdirs, totals.files, totals.size, totals.gap);
+    start = std::chrono::steady_clock::now();
+    SortDirTable(SortSizeDescending);
+    double sortSize = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    SortDirTable(SortNameAscending);
+    double sortName = Seconds(start);
+    std::printf("in memory: %u directory rows\n", DirTab.count);
+    std::printf("  %-28s %10.3f s\n", "append rows", build);
+    std::printf("  %-28s %10.3f s\n", "roll-up", rollUp);
+    std::printf("  %-28s %10.3f s\n", "sort by size", sortSize);
+    std::printf("  %-28s %10.3f s\n", "sort by name", sortName);
+    std::printf("  %-28s %10.1f MB  (names + records %.1f MB, ratio %.2f)\n", "peak table memory",
+                peakBytes / 1048576.0, namesAndRecords / 1048576.0,
+                static_cast<double>(peakBytes) / namesAndRecords);
+    std::printf("  %-28s %10.1f MB\n", "peak process memory", PeakMegabytes());
+}
+
+#ifdef _WIN32
+struct Listing {
+    uint32_t directories, files;
+};
+
+void BareWalk(const std::string& dir, Listing* out) {
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA((dir + "*.*").c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!std::strcmp(data.cFileName, ".") || !std::strcmp(data.cFileName, "..")) continue;
+            ++out->directories;
+            BareWalk(dir + data.cFileName + "\\", out);
+        } else {
+            ++out->files;
+        }
+    } while (FindNextFileA(h, &data));
+    FindClose(h);
+}
+
+void OnDisk(const char* tree) {
+    auto start = std::chrono::steady_clock::now();
+    Listing listing = {};
+    BareWalk(tree, &listing);
+    double bare = Seconds(start);
+    char path[PathBufferSize];
+    std::snprintf(path, sizeof path, "%s", tree);
+    start = std::chrono::steady_clock::now();
+    ScanDirectory(path);
+    double scan = Seconds(start);
+    std::printf("on disk: %s, %u directories, %u files\n", tree, listing.directories, listing.files);
+    std::printf("  %-28s %10.3f s\n", "bare FindFirst/FindNext walk", bare);
+    std::printf("  %-28s %10.3f s  (%.2f x the bare walk; %u rows, %u extensions)\n", "full ScanDirectory",
+                scan, bare > 0 ? scan / bare : 0.0, DirTab.count, ExtTab.count);
+    std::printf("  %-28s %10.1f MB\n", "peak process memory", PeakMegabytes());
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t rows = 100000;
+#ifdef _WIN32
+    static HostOps ops = Win32BaseHost();
+#else
+    static HostOps ops = QuietHost();
+#endif
+    Host = &ops;
+    TableMemory = CountedMemory;
+    Settings.Icon = Settings.Flash = Settings.NTFScmp = 1;
+    Settings.Sort = SortSizeDescending;
+    Settings.DspByte = UnitByte;
+    ScanDriveClusterSize = 4096;
+    ScanDriveCapacity = 1ull << 40;
+    std::snprintf(CurrentPath, sizeof CurrentPath, "C:\\");
+    if (CreateTables(&DirTab, &ExtTab) != 0) return 1;
+#ifdef _WIN32
+    if (argc > 1) {
+        OnDisk(argv[1]);
+        return 0;
+    }
+#else
+    (void)argc;
+    (void)argv;
+#endif
+    InMemory(rows);
+    return 0;
+}

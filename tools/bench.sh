@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the scan benchmark for both worlds, makes the generated tree once
+# (20,000 directories, 200,000 files, sparse sizes), and prints every figure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KESTREL_BUILD:-$root/build}/bench
+tree=${KESTREL_BENCH_TREE:-/tmp/kestrel-bench-tree}
+. "$root/tools/wineenv.sh"
+
+cmake -S "$root" -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build/native" --target scan_bench >/dev/null
+cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$build/win" --target scan_bench >/dev/null
+
+if [ ! -f "$tree/.complete" ]; then
+  echo "making $tree ..."
+  rm -rf "$tree"
+  python3 - "$tree" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+random.seed(1)
+dirs = [root]
+exts = ["txt", "c", "h", "dat", "jpg", "png", "doc", "zip", "html", "readme"]
+while len(dirs) < 20001:
+    parent = random.choice(dirs[-200:] if random.random() < 0.7 else dirs)
+    d = os.path.join(parent, "D%05d" % len(dirs))
+    os.mkdir(d)
+    dirs.append(d)
+for i in range(200000):
+    d = dirs[1 + i % 20000]
+    ext = random.choice(exts)
+    with open(os.path.join(d, "F%06d.%s" % (i, ext)), "wb") as f:
+        f.truncate(random.randrange(0, 200000))
+open(os.path.join(root, ".complete"), "w").close()
+PY
+fi
+
+wintree="Z:$(echo "$tree" | tr / '\\')\\"
+echo "== Windows build under Wine"
+KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/scan_bench.exe" "$wintree" | tr -d '\r'
+KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/scan_bench.exe" | tr -d '\r'
+echo "== native build"
+"$build/native/bench/scan_bench"
