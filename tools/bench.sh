@@ -19,6 +19,7 @@ if [ ! -f "$tree/.complete" ]; then
   python3 - "$tree" <<'PY'
 import os, random, sys
 root = sys.argv[1]
+os.makedirs(root)
 random.seed(1)
 dirs = [root]
 exts = ["txt", "c", "h", "dat", "jpg", "png", "doc", "zip", "html", "readme"]

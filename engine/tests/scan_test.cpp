@@ -298,25 +298,32 @@ TEST_F(ScanTest, AbortOrQuitDuringTheRollUpStopsBeforeTheTotals) {
 }
 
 TEST_F(ScanTest, MemoryFailureDuringTheWalkStopsWithoutTouchingTheTables) {
-    AddFakeTree("C:\\R\\", GeneratedTree(31, 40, 4));
-    static int allowed;
-    allowed = 1;  // the first block of names, then nothing
+    // 400 directories with names of about 200 bytes: the names outgrow their first block.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i) lines.push_back(std::string(190, 'N') + std::to_string(i) + "\\f.txt 1");
+    AddFakeTree("C:\\R\\", lines);
+    static int largeBlocks;
+    largeBlocks = 0;
     TableMemory = [](void* block, size_t bytes) -> void* {
         if (bytes == 0) { std::free(block); return nullptr; }
-        if (!block && allowed-- <= 0) return nullptr;
+        if (!block && bytes >= 64 * 1024 && ++largeBlocks > 1) return nullptr;
         return std::realloc(block, bytes);
     };
     EmptyTables(&DirTab, &ExtTab);
-    std::string longName(40000, 'L');
-    AppendDirRow(&DirTab, longName.c_str(), 1, 0, 0, 0, 0);  // fills most of the name block
-    AppendDirRow(&DirTab, longName.c_str(), 1, 0, 0, 0, 0);  // cannot get a second block
-    ASSERT_TRUE(TablesReleased);
-    EXPECT_EQ(Fake().messages[0].first, 11);
-    AbortFlag = false;
+    // The window's destruction releases the tables, as the main window does.
+    Fake().onDrain = [](uint64_t) {
+        if (!Fake().events.empty() && Fake().events.back() == "destroy") ADD_FAILURE() << "walked on after the tables were lost";
+    };
     char path[PathBufferSize] = "C:\\R\\";
-    ScanDirectory(path);  // the window is gone: nothing is walked or added
-    EXPECT_EQ(Fake().drains, 0u);
+    ScanDirectory(path);
+    EXPECT_TRUE(TablesReleased);
+    EXPECT_TRUE(AbortFlag);
+    ASSERT_EQ(Fake().messages.size(), 1u);
+    EXPECT_EQ(Fake().messages[0].first, 11);
+    EXPECT_EQ(std::count(Fake().events.begin(), Fake().events.end(), "destroy"), 1);
+    EXPECT_LT(DirTab.count, 400u);
     EXPECT_EQ(Fake().events.back(), "redraw:1");
+    for (const std::string& text : Fake().status) EXPECT_NE(text, "只今、ソート中です！！");
 }
 
 TEST_F(ScanTest, EndOfScanNotices) {
