@@ -3,6 +3,12 @@
 #pragma once
 #include <windows.h>
 
+// ErrorWindow and ErrorListBox (declared in shell/win32/app.h) are defined in
+// errorlist.cpp. The main window's creation calls RegisterErrorWindowClass and
+// CreateErrorWindow(AppInstance, RowHeight); its WM_WINDOWPOSCHANGED calls
+// FollowMainWindow; the error-display command sets ErrOut and calls
+// UpdateErrorWindowShown.
+
 // Left, top, width and height of the error window, kept current by the window.
 struct ErrorWindowPlace {
     int left, top, width, height;

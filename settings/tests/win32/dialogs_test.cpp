@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ protected:
         c.hInstance = AppInstance;
         c.lpszClassName = "DialogsTestMain";
         RegisterClassA(&c);
-        MainWindow = CreateWindowExA(0, "DialogsTestMain", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100,
+        // Left hidden: each window shown under Wine costs a wait for the X server.
+        MainWindow = CreateWindowExA(0, "DialogsTestMain", "main", WS_OVERLAPPEDWINDOW, 200, 100,
                                      630, 374, nullptr, nullptr, AppInstance, nullptr);
         ASSERT_NE(nullptr, MainWindow);
         CreateDirectoryA("C:\\kestrel", nullptr);
@@ -87,6 +89,12 @@ DialogStep On(const char* title, HWND* dialog, std::function<void(HWND)> body) {
     };
 }
 
+// Lets the dialog's loop paint every control before a picture is taken.
+DialogStep PaintedAfterATick() {
+    auto ticks = std::make_shared<int>(0);
+    return [ticks] { return ++*ticks > 3; };
+}
+
 // Waits for a message box over dialog, keeps its text and closes it.
 DialogStep AnswerMessageBox(HWND* dialog, std::string* text) {
     return [=] {
@@ -106,6 +114,7 @@ TEST_F(Dialogs, OptionsShowTheInvertedFlags) {
                                    ExpectCentred(d);
                                    ticked = CheckedIn(d, IDC_OPT_ICON, IDC_OPT_CUTPATH);
                                }),
+                               PaintedAfterATick(),
                                [&] { return SaveWindowPicture(dialog, "settings_options.bmp"); },
                                [&] { Press(dialog, IDCANCEL); return true; }});
     EXPECT_TRUE(run.finished);
@@ -191,7 +200,7 @@ TEST_F(Dialogs, DisplaySelectsAndStores) {
         {"unknown sort and unit select nothing and store 0", 9, 7, 1, {IDC_DSP_DIRECTORY}, {}, 0, 0, 1},
         {"a mode other than 1 shows Extension", 0, 102, 5, {IDC_DSP_NAME, IDC_DSP_ASCENDING, IDC_DSP_BYTE,
          IDC_DSP_EXTENSION}, {}, 0, 102, 0},
-        {"only a key chosen: ascending when no direction", -1, 102, 1, {IDC_DSP_BYTE, IDC_DSP_DIRECTORY},
+        {"only a key chosen: descending when no direction is selected", -1, 102, 1, {IDC_DSP_BYTE, IDC_DSP_DIRECTORY},
          {IDC_DSP_GAP}, 5, 102, 1},
     };
     for (const DisplayCase& c : cases) {
@@ -226,6 +235,7 @@ TEST_F(Dialogs, DisplayCancelKeepsEverything) {
                                    for (int id : {IDC_DSP_GAP, IDC_DSP_ASCENDING, IDC_DSP_MEGABYTE, IDC_DSP_EXTENSION})
                                        SendDlgItemMessageA(d, id, BM_CLICK, 0, 0);
                                }),
+                               PaintedAfterATick(),
                                [&] { return SaveWindowPicture(dialog, "settings_display.bmp"); },
                                [&] { Press(dialog, IDCANCEL); return true; }});
     EXPECT_TRUE(run.finished);
@@ -246,6 +256,7 @@ TEST_F(Dialogs, AboutShowsTheVersionAndOnlyOkCloses) {
                                    version = text;
                                    Press(d, IDCANCEL);
                                }),
+                               PaintedAfterATick(),
                                [&] { return SaveWindowPicture(dialog, "settings_about.bmp"); },
                                [&] {
                                    EXPECT_TRUE(IsWindowVisible(dialog)) << "Esc leaves the about box open";
@@ -365,7 +376,7 @@ TEST_F(Dialogs, PathDialogPictures) {
         HWND dialog = nullptr;
         SettingsRecord before = Settings;
         DialogRun run = RunDialog([&] { return p.run(MainWindow); },
-                                  {On(p.title, &dialog, [](HWND) {}),
+                                  {On(p.title, &dialog, [](HWND) {}), PaintedAfterATick(),
                                    [&] { return SaveWindowPicture(dialog, p.file); },
                                    [&] { Press(dialog, IDCANCEL); return true; }});
         EXPECT_TRUE(run.finished);
