@@ -13,7 +13,7 @@ cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$build/win" --target scan_bench >/dev/null
 
-if [ ! -f "$tree/.complete" ]; then
+if [ ! -f "$tree/.complete-v2" ]; then
   echo "making $tree ..."
   rm -rf "$tree"
   python3 - "$tree" <<'PY'
@@ -22,18 +22,22 @@ root = sys.argv[1]
 os.makedirs(root)
 random.seed(1)
 dirs = [root]
+depth = {root: 0}
 exts = ["txt", "c", "h", "dat", "jpg", "png", "doc", "zip", "html", "readme"]
 while len(dirs) < 20001:
     parent = random.choice(dirs[-200:] if random.random() < 0.7 else dirs)
+    if depth[parent] >= 8:  # paths stay well inside what the A calls can open
+        continue
     d = os.path.join(parent, "D%05d" % len(dirs))
     os.mkdir(d)
+    depth[d] = depth[parent] + 1
     dirs.append(d)
 for i in range(200000):
     d = dirs[1 + i % 20000]
     ext = random.choice(exts)
     with open(os.path.join(d, "F%06d.%s" % (i, ext)), "wb") as f:
         f.truncate(random.randrange(0, 200000))
-open(os.path.join(root, ".complete"), "w").close()
+open(os.path.join(root, ".complete-v2"), "w").close()
 PY
 fi
 
