@@ -5,8 +5,6 @@
 #define IDR_ACCEL 153
 #define IDR_MENU 154
 #define IDI_KESTREL 155
-#define IDB_TOOLBAR 145
-#define IDB_DRIVE 157
 // What the two bitmaps hold: 157 the toolbar's button strip, 145 the drive-type cells.
 #define IDB_BUTTONS 157
 #define IDB_DRIVETYPES 145
