@@ -173,7 +173,7 @@ TEST_F(ReportTest, UnitsAndRatioBaseOfTheLines) {
 
 // C:\WORK\ with DOCS (holding OLD), DOCS-2 (holding NEW) and ソ (0x83 0x5C, holding X):
 // names that begin like the listed one, and a trail byte equal to the backslash.
-std::vector<ReportDir> LookalikeTree() {
+std::vector<FixtureDir> LookalikeTree() {
     return {
         {"C:\\WORK\\DOCS\\OLD", 2, 0, 0, 1, 1, 500, 500, 3596, 3596},
         {"C:\\WORK\\DOCS", 1, 1, 1, 2, 3, 3000, 3500, 5192, 8788},
@@ -243,7 +243,7 @@ TEST_F(ReportTest, TreeReportOfLookalikesFollowsTheRowOrder) {
 }
 
 // The tree drawn from a drive root: no ancestor lines, the root files under "C:\".
-std::vector<ReportDir> DriveRootTree() {
+std::vector<FixtureDir> DriveRootTree() {
     return {
         {"C:\\DOCS\\OLD", 2, 0, 0, 1, 1, 500, 500, 3596, 3596},
         {"C:\\DOCS", 1, 1, 1, 2, 3, 3000, 3500, 5192, 8788},
@@ -279,7 +279,7 @@ TEST_F(ReportTest, FullPathReportOfADriveRootRelative) {
 }
 
 // A scan root without sub-directories keeps its own row (depth 0) beside "\.".
-std::vector<ReportDir> LoneRootTree(const std::string& root) {
+std::vector<FixtureDir> LoneRootTree(const std::string& root) {
     return {
         {root, 0, 0, 0, 2, 2, 300, 300, 7892, 7892},
         {"\\.", 1, 0, 0, 2, 2, 300, 300, 7892, 7892},
@@ -376,8 +376,8 @@ TEST_F(ReportTest, EqualSizesFollowTheSortedTable) {
 TEST_F(ReportTest, NoFinishedScanCopiesNothingButTheTreeHeader) {
     struct Case {
         const char* what;
-        std::vector<ReportDir> rows;
-        std::vector<ReportExt> exts;
+        std::vector<FixtureDir> rows;
+        std::vector<FixtureExt> exts;
     } cases[] = {
         {"before any scan", {}, {}},
         {"aborted in the walk",
@@ -460,7 +460,7 @@ TEST_F(ReportTest, TreeConnectorsAgreeWithTheLiteralRuleOnGeneratedTables) {
         // Levels of rows 2..n-1 in any order the table could hold, row 1 "\." and row n the total.
         const int rows = 2 + static_cast<int>(random() % 60);
         std::vector<int> levels(1, 0);
-        std::vector<ReportDir> table;
+        std::vector<FixtureDir> table;
         levels.push_back(1);
         table.push_back({"\\.", 1, 0, 0, 0, 0, 0, 0, 0, 0});
         int level = 2;

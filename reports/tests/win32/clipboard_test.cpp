@@ -208,7 +208,7 @@ TEST_F(ClipboardTest, TreeCommandInExtensionModeAsksForDirectoryMode) {
 TEST_F(ClipboardTest, WithoutAFinishedScanOnlyTheTreeHeaderIsCopied) {
     struct Case {
         const char* what;
-        std::vector<ReportDir> rows;
+        std::vector<FixtureDir> rows;
     } cases[] = {
         {"before any scan", {}},
         {"aborted", {{"C:\\WORK\\DOCS\\OLD\\", 2, 0, 0, 1, 1, 500, 500, 3596, 3596}}},
@@ -287,7 +287,7 @@ TEST_F(ClipboardTest, AClipboardHeldByAnotherWindowIsReportedAndKeepsItsText) {
 
 TEST_F(ClipboardTest, ALargeTreeGoesOverWhole) {
     // 100,000 directories below C:\BIG\: groups of a parent and nine children.
-    std::vector<ReportDir> rows;
+    std::vector<FixtureDir> rows;
     SetRoot("C:\\BIG\\");
     for (int parent = 0; parent < 10000; ++parent) {
         std::string name = "C:\\BIG\\P" + std::to_string(parent);
