@@ -1,10 +1,10 @@
 // A fresh fake platform, fresh tables and quiet settings for every engine test.
 #pragma once
-#include "engine/drain.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "settings/settings.h"
 #include "testing/fake_host.h"
+#include "testing/scan_setup.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -13,25 +13,13 @@ class ScanFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallFakeHost();
-        Fake().disks["C:\\"] = FakeDisk{};
-        AbortFlag = false;
-        QuitPending = false;
-        ResetDrainClock();
         Settings = SettingsRecord{};
-        // Inverted flags: 1 leaves the option off.
-        Settings.Icon = 1;
-        Settings.Flash = 1;
-        Settings.NTFScmp = 1;
         Settings.DspByte = UnitByte;
-        ScanDriveClusterSize = 4096;
-        ScanDriveCapacity = 4096ull * 4000;
-        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+        ASSERT_EQ(ReadyFakeScan(), 0);
     }
     void TearDown() override {
-        DestroyTables(&DirTab, &ExtTab);
+        EndFakeScan();
         TableMemory = savedMemory;
-        AbortFlag = false;
-        QuitPending = false;
         TablesReleased = false;
     }
 

@@ -2,6 +2,7 @@
 #include "engine/drain.h"
 #include "engine/scan.h"
 #include "reports/tests/report_fixture.h"
+#include "testing/scan_setup.h"
 
 namespace {
 
@@ -9,21 +10,10 @@ class ScannedReportTest : public ReportTest {
 protected:
     void SetUp() override {
         ReportTest::SetUp();
-        Fake().disks["C:\\"] = FakeDisk{};
-        AbortFlag = false;
-        QuitPending = false;
-        ResetDrainClock();
-        Settings.Icon = 1;
-        Settings.Flash = 1;
-        Settings.NTFScmp = 1;
-        ScanDriveClusterSize = 4096;
-        ScanDriveCapacity = 4096ull * 4000;
-        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+        ASSERT_EQ(ReadyFakeScan(), 0);
     }
     void TearDown() override {
-        DestroyTables(&DirTab, &ExtTab);
-        AbortFlag = false;
-        QuitPending = false;
+        EndFakeScan();
         ReportTest::TearDown();
     }
 

@@ -1,0 +1,26 @@
+#include "testing/scan_setup.h"
+#include "engine/drain.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "settings/settings.h"
+#include "testing/fake_host.h"
+
+int ReadyFakeScan() {
+    Fake().disks["C:\\"] = FakeDisk{};
+    AbortFlag = false;
+    QuitPending = false;
+    ResetDrainClock();
+    // Inverted flags: 1 leaves the option off.
+    Settings.Icon = 1;
+    Settings.Flash = 1;
+    Settings.NTFScmp = 1;
+    ScanDriveClusterSize = 4096;
+    ScanDriveCapacity = 4096ull * 4000;
+    return CreateTables(&DirTab, &ExtTab);
+}
+
+void EndFakeScan() {
+    DestroyTables(&DirTab, &ExtTab);
+    AbortFlag = false;
+    QuitPending = false;
+}
