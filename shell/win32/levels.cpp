@@ -85,6 +85,8 @@ int StartScan() {
     ScanDirectory(CurrentPath);
     EmptyList();
     if (AbortFlag || QuitPending) {
+        // A half-walked tree is no result: the view and report commands must find nothing.
+        if (!TablesReleased) EmptyTables(&DirTab, &ExtTab);
         SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("中断"));
     } else {
         FillTop();
