@@ -5,6 +5,7 @@
 #include "engine/walk.h"
 #include "engine/win32/win32_host.h"
 #include "settings/settings.h"
+#include "testing/win32/test_files.h"
 #include <windows.h>
 #include <gtest/gtest.h>
 #include "engine/cp932.h"
@@ -41,42 +42,19 @@ protected:
         Settings.NTFScmp = 1;
         ScanDriveClusterSize = 4096;
         ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
-        char temp[MAX_PATH];
-        ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
-        root = std::string(temp) + "kestrel-walk-" + std::to_string(GetCurrentProcessId()) + "\\";
-        CreateDirectoryA(root.c_str(), nullptr);
+        root = MakeTempDirectory("walk");
+        ASSERT_FALSE(root.empty());
     }
     void TearDown() override {
         DestroyTables(&DirTab, &ExtTab);
-        RemoveTree(root);
+        RemoveTestTree(root);
     }
 
     void MakeDir(const std::string& relative) {
         ASSERT_TRUE(CreateDirectoryA((root + relative).c_str(), nullptr)) << relative;
     }
     void MakeFile(const std::string& relative, DWORD bytes) {
-        HANDLE f = CreateFileA((root + relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE) << relative;
-        std::string data(bytes, 'x');
-        DWORD written = 0;
-        if (bytes) WriteFile(f, data.data(), bytes, &written, nullptr);
-        CloseHandle(f);
-        ASSERT_EQ(written, bytes);
-    }
-    static void RemoveTree(const std::string& dir) {
-        WIN32_FIND_DATAA data;
-        HANDLE h = FindFirstFileA((dir + "*.*").c_str(), &data);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = data.cFileName;
-                if (name == "." || name == "..") continue;
-                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(dir + name + "\\");
-                else DeleteFileA((dir + name).c_str());
-            } while (FindNextFileA(h, &data));
-            FindClose(h);
-        }
-        RemoveDirectoryA(dir.c_str());
+        WriteTestFile(root + relative, std::string(bytes, 'x'));
     }
     const DirRecord* Row(const std::string& name) {
         for (uint32_t i = 1; i <= DirTab.count; ++i)

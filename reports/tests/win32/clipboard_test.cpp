@@ -4,34 +4,11 @@
 #include "reports/tests/report_fixture.h"
 #include "reports/win32/clipboard.h"
 #include "shell/win32/app.h"
+#include "testing/win32/clipboard_text.h"
 #include <windows.h>
 #include <functional>
 
 namespace {
-
-// What the clipboard holds as CF_TEXT: the bytes of its block and the block's size.
-struct ClipboardText {
-    bool present = false;
-    std::string bytes;     // the whole block, terminator included
-    SIZE_T blockSize = 0;
-};
-
-ClipboardText ReadClipboard(HWND window) {
-    ClipboardText result;
-    if (!OpenClipboard(window)) return result;
-    HANDLE block = GetClipboardData(CF_TEXT);
-    if (block != nullptr) {
-        result.present = true;
-        result.blockSize = GlobalSize(block);
-        const char* text = static_cast<const char*>(GlobalLock(block));
-        if (text != nullptr) {
-            result.bytes.assign(text, result.blockSize);
-            GlobalUnlock(block);
-        }
-    }
-    CloseClipboard();
-    return result;
-}
 
 void PutMarker(HWND window, const char* marker) {
     ASSERT_TRUE(OpenClipboard(window));

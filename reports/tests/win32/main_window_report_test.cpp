@@ -8,6 +8,8 @@
 #include "shell/win32/startup.h"
 #include "engine/state.h"
 #include "settings/settings.h"
+#include "testing/win32/clipboard_text.h"
+#include "testing/win32/test_files.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -16,27 +18,11 @@
 
 namespace {
 
-void MakeFile(const std::string& path, DWORD size) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    std::vector<char> bytes(size, 'x');
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), size, &written, nullptr);
-    CloseHandle(file);
-}
+void MakeFile(const std::string& path, DWORD size) { WriteTestFile(path, std::string(size, 'x')); }
 
 std::string ClipboardBytes() {
-    std::string bytes;
-    if (!OpenClipboard(MainWindow)) return "<clipboard not opened>";
-    HANDLE block = GetClipboardData(CF_TEXT);
-    if (block != nullptr) {
-        SIZE_T size = GlobalSize(block);
-        const char* text = static_cast<const char*>(GlobalLock(block));
-        if (text != nullptr) bytes.assign(text, size);
-        GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return bytes;
+    ClipboardText clipboard = ReadClipboard(MainWindow);
+    return clipboard.opened ? clipboard.bytes : "<clipboard not opened>";
 }
 
 std::string Lines(const std::vector<std::string>& lines) {

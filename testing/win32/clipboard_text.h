@@ -1,0 +1,14 @@
+// What a Windows test reads back from the real clipboard.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// The CF_TEXT block: whether there is one, its bytes (terminator included) and its size.
+struct ClipboardText {
+    bool opened = false;
+    bool present = false;
+    std::string bytes;
+    SIZE_T blockSize = 0;
+};
+
+ClipboardText ReadClipboard(HWND window);

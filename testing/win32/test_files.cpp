@@ -1,0 +1,36 @@
+#include "testing/win32/test_files.h"
+#include <windows.h>
+#include <gtest/gtest.h>
+
+std::string MakeTempDirectory(const std::string& name) {
+    char temp[MAX_PATH];
+    if (GetTempPathA(sizeof temp, temp) == 0) return "";
+    std::string dir = std::string(temp) + "kestrel-" + name + "-" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    return dir;
+}
+
+void WriteTestFile(const std::string& path, const std::string& content) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD size = static_cast<DWORD>(content.size()), written = 0;
+    if (size) WriteFile(file, content.data(), size, &written, nullptr);
+    CloseHandle(file);
+    ASSERT_EQ(written, size) << path;
+}
+
+void RemoveTestTree(const std::string& dir) {
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA((dir + "*.*").c_str(), &data);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = data.cFileName;
+            if (name == "." || name == "..") continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTestTree(dir + name + "\\");
+            else DeleteFileA((dir + name).c_str());
+        } while (FindNextFileA(h, &data));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
