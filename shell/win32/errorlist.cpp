@@ -1,5 +1,6 @@
 #include "shell/win32/errorlist.h"
 #include "shell/win32/app.h"
+#include "shell/error_text.h"
 #include "engine/cp932.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -28,17 +29,6 @@ void CutToFit(char* text, const char* source, size_t size) {
     }
     std::memcpy(text, source, p - source);
     text[p - source] = '\0';
-}
-
-// The system's text for code on one line, or empty when it has none.
-void SystemErrorText(DWORD code, char* text, DWORD size) {
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             code, 0, text, size, nullptr);
-    if (n == 0 || n >= size) n = 0;
-    text[n] = '\0';
-    for (char* p = text; *p; p = const_cast<char*>(NextChar932(p)))
-        if (*p == '\r' || *p == '\n') *p = ' ';
-    while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
 }
 
 // Adds line, cut to the list's line buffer.
@@ -122,12 +112,8 @@ void LogLastError(const char* text) {
     DWORD code = GetLastError();
     if (code == 0 || code == ERROR_NO_MORE_FILES) return;
 
-    char number[32];
-    std::snprintf(number, sizeof number, "ErrorCode=%d", static_cast<int>(code));
-    std::string line = number;
-    char system[LineSize];
-    SystemErrorText(code, system, sizeof system);
-    if (system[0]) line = line + " : " + system;
+    char line[LineSize];
+    FormatErrorLine(line, sizeof line, code);
     AddLine(line);
     if (text) AddLine(std::string("   \"") + text + "\"");
     SetLastError(code);

@@ -22,18 +22,6 @@ std::vector<std::string> Lines() {
     return out;
 }
 
-// What the system itself says about code, as one line.
-std::string SystemText(DWORD code) {
-    char text[1024] = "";
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                             text, sizeof text, nullptr);
-    std::string s(text, n);
-    for (char& c : s)
-        if (c == '\r' || c == '\n') c = ' ';
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 HWND MakeMainStandIn() {
     WNDCLASSA c = {};
     c.lpfnWndProc = DefWindowProcA;
@@ -72,23 +60,27 @@ struct RealFailure {
     DWORD expected;
     const char* path;
     bool (*fail)(const char* path);
+    const char* line;
 };
 
-TEST_F(ErrorList, RealErrorsWithTheSystemText) {
+TEST_F(ErrorList, RealErrorsWithTheirTexts) {
     CreateDirectoryA("C:\\kestrel-dir", nullptr);
     const RealFailure cases[] = {
         {"enumerating a missing directory", ERROR_PATH_NOT_FOUND, "C:\\kestrel-missing\\*.*",
          [](const char* p) {
              WIN32_FIND_DATAA d;
              return FindFirstFileA(p, &d) == INVALID_HANDLE_VALUE;
-         }},
+         },
+         "ErrorCode=3 : The system cannot find the path specified."},
         {"deleting a directory as a file", ERROR_ACCESS_DENIED, "C:\\kestrel-dir",
-         [](const char* p) { return !DeleteFileA(p); }},
+         [](const char* p) { return !DeleteFileA(p); },
+         "ErrorCode=5 : Access is denied."},
         {"opening a missing file", ERROR_FILE_NOT_FOUND, "C:\\kestrel-dir\\none.txt",
          [](const char* p) {
              HANDLE h = CreateFileA(p, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
              return h == INVALID_HANDLE_VALUE;
-         }},
+         },
+         "ErrorCode=2 : The system cannot find the file specified."},
     };
     for (const RealFailure& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,10 +89,7 @@ TEST_F(ErrorList, RealErrorsWithTheSystemText) {
         ASSERT_EQ(c.expected, GetLastError());
         LogLastError(c.path);
         EXPECT_EQ(c.expected, GetLastError()) << "the caller still sees its error";
-        std::string text = SystemText(c.expected);
-        ASSERT_FALSE(text.empty());
-        std::vector<std::string> want = {"ErrorCode=" + std::to_string(c.expected) + " : " + text,
-                                         std::string("   \"") + c.path + "\""};
+        std::vector<std::string> want = {c.line, std::string("   \"") + c.path + "\""};
         EXPECT_EQ(want, Lines());
     }
     RemoveDirectoryA("C:\\kestrel-dir");
@@ -115,7 +104,8 @@ TEST_F(ErrorList, LinesForEachCode) {
     const Case cases[] = {
         {0, "C:\\a\\*.*", {}},
         {ERROR_NO_MORE_FILES, "C:\\a\\*.*", {}},
-        // A code the system has no text for keeps its number.
+        // A code outside the table keeps its number alone.
+        {ERROR_FILENAME_EXCED_RANGE, "C:\\a", {"ErrorCode=206", "   \"C:\\a\""}},
         {0x20000001u, "C:\\a", {"ErrorCode=536870913", "   \"C:\\a\""}},
         {0x20000001u, nullptr, {"ErrorCode=536870913"}},
         {0xE0000001u, nullptr, {"ErrorCode=-536870911"}},
