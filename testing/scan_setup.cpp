@@ -24,3 +24,9 @@ void EndFakeScan() {
     AbortFlag = false;
     QuitPending = false;
 }
+
+void AddWorkFiles() {
+    AddFakeTree("C:\\WORK\\", {"README.EXE 100", "DOCS\\A.TXT 1000", "DOCS\\B.TXT 2000",
+                               "DOCS\\OLD\\C.TXT 500", "SRC\\M.EXE 4000", "SRC\\N.EXE 4000",
+                               "SRC\\O.EXE 2000"});
+}

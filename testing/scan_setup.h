@@ -8,3 +8,8 @@ int ReadyFakeScan();
 
 // Frees the tables and clears the abort and quit flags.
 void EndFakeScan();
+
+// The files of WorkTree on the fake platform under C:\WORK\: README.EXE (100 bytes),
+// DOCS\A.TXT and B.TXT (1000, 2000), DOCS\OLD\C.TXT (500), SRC\M, N and O.EXE
+// (4000, 4000, 2000).
+void AddWorkFiles();

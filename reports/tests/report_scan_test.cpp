@@ -26,14 +26,8 @@ protected:
     }
 };
 
-void AddWorkTree() {
-    AddFakeTree("C:\\WORK\\", {"README.EXE 100", "DOCS\\A.TXT 1000", "DOCS\\B.TXT 2000",
-                               "DOCS\\OLD\\C.TXT 500", "SRC\\M.EXE 4000", "SRC\\N.EXE 4000",
-                               "SRC\\O.EXE 2000"});
-}
-
 TEST_F(ScannedReportTest, EveryReportOfTheScannedWorkTree) {
-    AddWorkTree();
+    AddWorkFiles();
     Scan("c:\\work");
     ASSERT_STREQ(ScanRoot, "C:\\WORK\\");
 
@@ -75,7 +69,7 @@ TEST_F(ScannedReportTest, EveryReportOfTheScannedWorkTree) {
 }
 
 TEST_F(ScannedReportTest, AnAbortedScanCopiesNothing) {
-    AddWorkTree();
+    AddWorkFiles();
     // The abort comes in the roll-up, when the walk has appended every row.
     Fake().clockStep = DrainIntervalMs + 1;
     Fake().onDrain = [](uint64_t) {

@@ -4,6 +4,7 @@
 #include "engine/tables.h"
 #include "settings/settings.h"
 #include "testing/fake_host.h"
+#include "testing/scan_setup.h"
 #include "view/list_contents.h"
 #include "view/row_text.h"
 #include <gtest/gtest.h>
@@ -28,26 +29,21 @@ class ScannedListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallFakeHost();
-        Fake().disks["C:\\"] = FakeDisk{};
         saved = Settings;
         Settings = SettingsRecord{};
-        Settings.Icon = Settings.Flash = Settings.NTFScmp = Settings.DRVFlag = 1;
+        Settings.DRVFlag = 1;
         Settings.CurClipCopy = Settings.CutPathCopy = 1;
         Settings.DspExt = DirectoryMode;
         Settings.DspByte = UnitByte;
         Settings.Sort = 3;   // size, descending
-        ScanDriveClusterSize = 4096;
-        ScanDriveCapacity = 4096ull * 4000;
-        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
-        AddFakeTree("C:\\WORK\\", {"ROOT.EXE 100", "DOCS\\A.TXT 1000", "DOCS\\B.TXT 2000",
-                                   "DOCS\\OLD\\C.TXT 500", "SRC\\A.EXE 4000", "SRC\\B.EXE 4000",
-                                   "SRC\\C.EXE 2000"});
+        ASSERT_EQ(ReadyFakeScan(), 0);
+        AddWorkFiles();
         char path[PathBufferSize] = "C:\\WORK\\";
         ScanDirectory(path);
         ASSERT_FALSE(AbortFlag);
     }
     void TearDown() override {
-        DestroyTables(&DirTab, &ExtTab);
+        EndFakeScan();
         Settings = saved;
         CurrentLevel = 1;
         DotRowIndex = -1;
