@@ -80,8 +80,14 @@ void StartFromCommandLine(int argc, const char* const* argv) {
     lstrcpyA(path, args.directory);
     if (std::strlen(path) > 3) lstrcatA(path, "\\");
     CharUpperA(path);
+    // The start-up path becomes the current directory only once it is scanned.
+    char before[PathBufferSize];
+    lstrcpyA(before, CurrentPath);
     lstrcpyA(CurrentPath, path);
-    if (StartScan() != 0) return;
+    if (StartScan() != 0) {
+        lstrcpyA(CurrentPath, before);
+        return;
+    }
     if (std::strlen(CurrentPath) > 3) SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(TRUE, 0));
 }
 

@@ -337,7 +337,9 @@ TEST_F(MainWindowTest, StartDirectoriesThatCannotBeScanned) {
         MessageBoxCatcher catcher;
         std::vector<const char*> argv = c.args;
         argv.insert(argv.begin(), "KESTREL.EXE");
+        lstrcpyA(CurrentPath, "C:\\BEFORE\\");
         StartFromCommandLine(static_cast<int>(argv.size()), argv.data());
+        if (!c.scanned) EXPECT_STREQ(CurrentPath, "C:\\BEFORE\\") << c.args[0];
         if (c.boxText) {
             ASSERT_EQ(catcher.texts.size(), 1u) << c.args[0];
             EXPECT_NE(catcher.texts[0].find(c.boxText), std::string::npos) << catcher.texts[0];
