@@ -133,16 +133,32 @@ std::vector<unsigned char> Capture(HWND window, int* width, int* height, const s
     return pixels;
 }
 
-void Pump(int ms) {
-    DWORD end = GetTickCount() + ms;
-    while (static_cast<int>(end - GetTickCount()) > 0) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        Sleep(10);
-    }
+// The list's rows as its paint code draws them, into a 24-bit DIB of the client
+// area: no other window on the screen and no pending paint can change the picture.
+std::vector<unsigned char> PrintedRows(HWND list) {
+    RECT r;
+    GetClientRect(list, &r);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = r.right;
+    info.bmiHeader.biHeight = r.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    int stride = ((r.right * 3) + 3) & ~3;
+    std::vector<unsigned char> pixels(static_cast<unsigned char*>(bits),
+                                      static_cast<unsigned char*>(bits) + stride * r.bottom);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
 }
 
 class DriveDialogTest : public ::testing::Test {
@@ -189,9 +205,11 @@ TEST_F(DriveDialogTest, ListsThePresentDrivesInLetterOrderWithGauges) {
     EXPECT_EQ(r.left, 100 + 300 - (r.right - r.left) / 2);
     EXPECT_EQ(r.top, 80 + 200 - (r.bottom - r.top) / 2);
 
-    Pump(500);
+    // The picture for people to look at, after every pending paint has been done.
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     int w = 0, h = 0;
-    std::vector<unsigned char> pixels = Capture(dialog, &w, &h, ArtifactPath("driveinfo.bmp"));
+    Capture(dialog, &w, &h, ArtifactPath("driveinfo.bmp"));
+    std::vector<unsigned char> pixels = PrintedRows(GetDlgItem(dialog, IDC_DRIVELIST));
     size_t green = 0, frame = 0;
     for (size_t i = 0; i + 2 < pixels.size(); i += 3) {
         if (pixels[i] == 0 && pixels[i + 1] == 255 && pixels[i + 2] == 0) ++green;

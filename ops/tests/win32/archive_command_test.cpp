@@ -103,7 +103,8 @@ int RunOnLinux(const std::string& winDir, const std::string& unixDir, const std:
     WriteBytes(winDir + "check.sh", script + "\necho $? > " + unixDir + "rc.tmp; mv " + unixDir + "rc.tmp " +
                                         unixDir + "rc\n");
     std::string command = "start.exe /unix /bin/sh " + unixDir + "check.sh";
-    STARTUPINFOA si = {sizeof si};
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
     PROCESS_INFORMATION pi;
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
@@ -136,12 +137,17 @@ protected:
         ArchiverFileName = "unlha32.dll";
         Settings.LzhDlt = 1;
 
-        // The tree lives under Z:\tmp, which the Linux side sees as /tmp.
+        // The tree lives under Z:\tmp, which the Linux side sees as /tmp. Process ids
+        // repeat across Wine prefixes and runs, so the first name not yet taken is used.
         static int serial = 0;
-        std::string name = "kestrel-arc-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
-        root = "Z:\\tmp\\" + name + "\\";
+        std::string name;
+        for (;;) {
+            name = "kestrel-arc-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
+            root = "Z:\\tmp\\" + name + "\\";
+            if (CreateDirectoryA(root.c_str(), nullptr)) break;
+            ASSERT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError()) << root;
+        }
         unixRoot = "/tmp/" + name + "/";
-        ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
         CreateDirectoryA((root + "work").c_str(), nullptr);
         lstrcpyA(Settings.LhaWork, (root + "work\\").c_str());
         src = root + "SRC";
@@ -156,17 +162,25 @@ protected:
         SetEnvironmentVariableA("KESTREL_STAND_IN_MARK", (root + "mark").c_str());
     }
     void TearDown() override {
-        std::string command = "cmd /c rmdir /s /q \"" + root.substr(0, root.size() - 1) + "\"";
-        STARTUPINFOA si = {sizeof si};
+        // Removed on the Linux side: lhasa writes the extracted names as code page 932
+        // bytes, which are no valid file names for Wine and would stay behind.
+        if (unixRoot.empty()) return;
+        std::string command = "start.exe /unix /bin/rm -rf " + unixRoot;
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
         PROCESS_INFORMATION pi;
         std::vector<char> line(command.begin(), command.end());
         line.push_back('\0');
-        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
-            WaitForSingleObject(pi.hProcess, INFINITE);
-            CloseHandle(pi.hProcess);
-            CloseHandle(pi.hThread);
-        }
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+            return;
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+        // start /unix does not wait for the program it starts.
+        DWORD begun = GetTickCount();
+        while (Exists(root) && GetTickCount() - begun < 30000) Sleep(20);
     }
+
     bool DriveLineShown() {
         return !rec->status.empty() && rec->status.back().rfind("ﾄﾞﾗｲﾌﾞ：Z", 0) == 0;
     }
