@@ -3,6 +3,7 @@
 #include "shell/error_text.h"
 #include "engine/cp932.h"
 #include "res/resource.h"
+#include "settings/path_text.h"
 #include "settings/settings.h"
 #include <cstdio>
 #include <cstring>
@@ -19,22 +20,10 @@ namespace {
 
 enum { LineSize = 1024 };
 
-// Copies the whole characters of source that fit size bytes with the terminator.
-void CutToFit(char* text, const char* source, size_t size) {
-    const char* p = source;
-    while (*p) {
-        const char* next = NextChar932(p);
-        if (static_cast<size_t>(next - source) > size - 1) break;
-        p = next;
-    }
-    std::memcpy(text, source, p - source);
-    text[p - source] = '\0';
-}
-
 // Adds line, cut to the list's line buffer.
 void AddLine(const std::string& line) {
     char text[LineSize];
-    CutToFit(text, line.c_str(), sizeof text);
+    CopyWholeChars(text, sizeof text, line.c_str());
     if (ErrorListBox) SendMessageA(ErrorListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
