@@ -18,6 +18,8 @@
 #include <windows.h>
 #include <psapi.h>
 #include "engine/win32/win32_host.h"
+#include "bench/host_profile.h"
+#include "bench/rounds.h"
 #else
 #include <sys/resource.h>
 #endif
@@ -177,20 +179,27 @@ void BareWalk(const std::string& dir, Listing* out) {
 }
 
 void OnDisk(const char* tree) {
-    auto start = std::chrono::steady_clock::now();
     Listing listing = {};
-    BareWalk(tree, &listing);
-    double bare = Seconds(start);
     char path[PathBufferSize];
-    std::snprintf(path, sizeof path, "%s", tree);
-    start = std::chrono::steady_clock::now();
-    ScanDirectory(path);
-    double scan = Seconds(start);
-    std::printf("on disk: %s, %u directories, %u files\n", tree, listing.directories, listing.files);
-    std::printf("  %-28s %10.3f s\n", "bare FindFirst/FindNext walk", bare);
-    std::printf("  %-28s %10.3f s  (%.2f x the bare walk; %u rows, %u extensions)\n", "full ScanDirectory",
-                scan, bare > 0 ? scan / bare : 0.0, DirTab.count, ExtTab.count);
+    auto bare = [&] {
+        listing = Listing{};
+        BareWalk(tree, &listing);
+    };
+    auto full = [&] {
+        std::snprintf(path, sizeof path, "%s", tree);
+        ScanDirectory(path);
+    };
+    std::printf("on disk: %s\n", tree);
+    rounds::Compare("bare", bare, "full", full, rounds::Count());
+    std::printf("  %u directories, %u files; the scan made %u rows, %u extensions\n", listing.directories,
+                listing.files, DirTab.count, ExtTab.count);
     std::printf("  %-28s %10.1f MB\n", "peak process memory", PeakMegabytes());
+    // Where the scan's time goes: every platform call counted and timed, in one more scan.
+    profile::Install();
+    double profiled = rounds::Time(full);
+    profile::Remove();
+    std::printf("profile of one full scan (wrapped calls, slower than the rounds):\n");
+    profile::Print(profiled);
 }
 #endif
 

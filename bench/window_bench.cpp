@@ -1,6 +1,8 @@
 // A scan through the real main window (status bar, list, drains of a live message queue)
 // beside a bare FindFirstFileA/FindNextFileA walk of the same tree, in one run.
 // usage: window_bench.exe <directory, Windows path>
+#include "bench/host_profile.h"
+#include "bench/rounds.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "settings/defaults.h"
@@ -17,10 +19,6 @@
 #include <string>
 
 namespace {
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BareWalk(const std::string& dir, unsigned* directories, unsigned* files) {
     WIN32_FIND_DATAA data;
@@ -56,21 +54,25 @@ int main(int argc, char** argv) {
     if (!CreateMainWindow(SW_SHOWNORMAL)) return 1;
 
     unsigned directories = 0, files = 0;
-    auto start = std::chrono::steady_clock::now();
-    BareWalk(tree, &directories, &files);
-    double bare = Seconds(start);
-
-    lstrcpynA(CurrentPath, tree.c_str(), PathBufferSize);
-    start = std::chrono::steady_clock::now();
-    int ran = StartScan();
-    double scan = Seconds(start);
+    int ran = 0;
+    auto bare = [&] {
+        directories = files = 0;
+        BareWalk(tree, &directories, &files);
+    };
+    auto scan = [&] {
+        lstrcpynA(CurrentPath, tree.c_str(), PathBufferSize);
+        ran |= StartScan();
+    };
+    std::printf("tree %s\n", tree.c_str());
+    rounds::Compare("bare", bare, "StartScan", scan, rounds::Count());
     LRESULT listed = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
-
-    std::printf("tree %s: %u directories, %u files\n", tree.c_str(), directories, files);
-    std::printf("  %-34s %8.3f s\n", "bare FindFirst/FindNext walk", bare);
-    std::printf("  %-34s %8.3f s  (%.2f x the bare walk; %u rows, %ld listed%s)\n",
-                "StartScan through the main window", scan, bare > 0 ? scan / bare : 0.0, DirTab.count,
+    std::printf("  %u directories, %u files; %u rows, %ld listed%s\n", directories, files, DirTab.count,
                 static_cast<long>(listed), ran == 0 ? "" : ", NOT RUN");
+    profile::Install();
+    double profiled = rounds::Time(scan);
+    profile::Remove();
+    std::printf("profile of one StartScan (wrapped calls, slower than the rounds):\n");
+    profile::Print(profiled);
     DestroyWindow(MainWindow);
     return 0;
 }

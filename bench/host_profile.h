@@ -1,0 +1,84 @@
+// Counts and times every platform call the scan makes, by wrapping the host table
+// in force. Used by the benchmarks' profile runs only; the wrappers cost a clock
+// read each, so profile figures are never compared with the timed rounds.
+#pragma once
+#include "engine/host.h"
+#include <windows.h>
+#include <cstdio>
+
+namespace profile {
+
+enum Op { FindFirstOp, FindNextOp, FindCloseOp, CompressedOp, LastErrorOp, SetLastErrorOp,
+          CompareNoCaseOp, StatusOp, DrainOp, TickOp, LogOp, OpCount };
+
+inline const char* OpName(int op) {
+    static const char* names[OpCount] = {"FindFirst", "FindNext", "FindClose", "CompressedFileSize",
+                                         "LastError", "SetLastError", "CompareNoCase", "SetStatusText",
+                                         "DrainMessages", "TickCount", "LogLastError"};
+    return names[op];
+}
+
+struct Tally {
+    unsigned long calls;
+    long long ticks;
+};
+
+inline Tally tallies[OpCount];
+inline HostOps inner;
+inline HostOps wrapped;
+
+inline long long Now() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+}
+
+struct Timer {
+    int op;
+    long long start = Now();
+    explicit Timer(int o) : op(o) {}
+    ~Timer() {
+        tallies[op].calls += 1;
+        tallies[op].ticks += Now() - start;
+    }
+};
+
+// Puts the wrappers in front of the host in force.
+inline void Install() {
+    inner = *Host;
+    wrapped = inner;
+    wrapped.FindFirst = [](const char* p, FindEntry* e) { Timer t(FindFirstOp); return inner.FindFirst(p, e); };
+    wrapped.FindNext = [](void* s, FindEntry* e) { Timer t(FindNextOp); return inner.FindNext(s, e); };
+    wrapped.FindClose = [](void* s) { Timer t(FindCloseOp); inner.FindClose(s); };
+    wrapped.CompressedFileSize = [](const char* p, uint32_t* h) { Timer t(CompressedOp); return inner.CompressedFileSize(p, h); };
+    wrapped.LastError = []() { Timer t(LastErrorOp); return inner.LastError(); };
+    wrapped.SetLastError = [](uint32_t c) { Timer t(SetLastErrorOp); inner.SetLastError(c); };
+    wrapped.CompareNoCase = [](const char* a, const char* b) { Timer t(CompareNoCaseOp); return inner.CompareNoCase(a, b); };
+    wrapped.SetStatusText = [](const char* s) { Timer t(StatusOp); inner.SetStatusText(s); };
+    wrapped.DrainMessages = []() { Timer t(DrainOp); return inner.DrainMessages(); };
+    wrapped.TickCount = []() { Timer t(TickOp); return inner.TickCount(); };
+    wrapped.LogLastError = [](const char* s) { Timer t(LogOp); inner.LogLastError(s); };
+    for (Tally& tally : tallies) tally = Tally{};
+    Host = &wrapped;
+}
+
+inline void Remove() { Host = &inner; }
+
+// One line per platform call met: calls, total seconds, microseconds per call.
+inline void Print(double wholeSeconds) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    double inCalls = 0;
+    std::printf("  %-22s %10s %10s %10s\n", "platform call", "calls", "seconds", "us/call");
+    for (int op = 0; op < OpCount; ++op) {
+        if (!tallies[op].calls) continue;
+        double seconds = static_cast<double>(tallies[op].ticks) / frequency.QuadPart;
+        inCalls += seconds;
+        std::printf("  %-22s %10lu %10.3f %10.2f\n", OpName(op), tallies[op].calls, seconds,
+                    seconds * 1e6 / tallies[op].calls);
+    }
+    std::printf("  %-22s %10s %10.3f   (of %.3f s; the rest is the scan's own work and the clock)\n",
+                "in platform calls", "", inCalls, wholeSeconds);
+}
+
+}  // namespace profile
