@@ -1,5 +1,6 @@
 #include "engine/walk.h"
 #include "engine/cp932.h"
+#include "engine/disk_spelling.h"
 #include "engine/drain.h"
 #include "engine/host.h"
 #include "engine/state.h"
@@ -30,11 +31,19 @@ void ReportTooLong(const char* dirPath, const char* name) {
     Host->LogLastError(cut);
 }
 
-uint64_t EntrySize(const char* dirPath, const FindEntry& entry) {
+// The error list names the search pattern as the scan spells it. The error code
+// is read by the logging itself, so nothing here may touch it.
+void LogSearchError(const char* dirPath) {
+    char pattern[PathBufferSize];
+    JoinPath932(pattern, sizeof pattern, dirPath, "*.*", "");
+    Host->LogLastError(pattern);
+}
+
+uint64_t EntrySize(const char* dirPath, const char* diskPath, const FindEntry& entry) {
     uint64_t listed = (static_cast<uint64_t>(entry.sizeHigh) << 32) | entry.sizeLow;
     if (Settings.NTFScmp != 0 || !(entry.attributes & AttrCompressed)) return listed;
     char path[PathBufferSize];
-    if (!JoinPath932(path, sizeof path, dirPath, entry.name, "")) {
+    if (!JoinPath932(path, sizeof path, diskPath, entry.name, "")) {
         ReportTooLong(dirPath, entry.name);
         return listed;
     }
@@ -73,8 +82,12 @@ bool JoinPath932(char* out, size_t size, const char* a, const char* b, const cha
     return true;
 }
 
-void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, int32_t depth,
-                   int32_t depthLimit) {
+namespace {
+
+// dirPath names the rows, the status text and the error list's lines; diskPath is
+// the same directory spelt as on disk, for the platform calls.
+void Walk(DirTable* dirTable, ExtTable* extTable, const char* dirPath, const char* diskPath,
+          int32_t depth, int32_t depthLimit) {
     ShowEntering(dirPath, depth);
     char pattern[PathBufferSize];
     uint32_t files = 0;
@@ -83,11 +96,11 @@ void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, 
 
     FindEntry entry;
     void* search = nullptr;
-    if (!JoinPath932(pattern, sizeof pattern, dirPath, "*.*", "")) {
+    if (!JoinPath932(pattern, sizeof pattern, diskPath, "*.*", "")) {
         Host->SetLastError(ErrorFilenameExcedRange);
         Host->LogLastError(dirPath);
     } else if (!(search = Host->FindFirst(pattern, &entry))) {
-        Host->LogLastError(pattern);
+        LogSearchError(dirPath);
     }
     if (search) {
         do {
@@ -101,18 +114,19 @@ void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, 
                 // A reparse point is counted but never entered: it may lead
                 // outside the tree or back into it.
                 if (depth >= depthLimit || (entry.attributes & AttrReparsePoint)) continue;
-                char subPath[PathBufferSize];
-                if (!JoinPath932(subPath, sizeof subPath, dirPath, entry.name, "\\")) {
+                char subPath[PathBufferSize], subDisk[PathBufferSize];
+                if (!JoinPath932(subPath, sizeof subPath, dirPath, entry.name, "\\") ||
+                    !JoinPath932(subDisk, sizeof subDisk, diskPath, entry.name, "\\")) {
                     ReportTooLong(dirPath, entry.name);
                     continue;
                 }
-                WalkDirectory(dirTable, extTable, subPath, depth + 1, depthLimit);
+                Walk(dirTable, extTable, subPath, subDisk, depth + 1, depthLimit);
                 if (AbortFlag || QuitPending) {
                     Host->FindClose(search);
                     return;
                 }
             } else {
-                uint64_t size = EntrySize(dirPath, entry);
+                uint64_t size = EntrySize(dirPath, diskPath, entry);
                 uint64_t gap = FileGap(size, ScanDriveClusterSize);
                 ++files;
                 sizeSum += size;
@@ -121,8 +135,17 @@ void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, 
             }
         } while (Host->FindNext(search, &entry));
         // Logs nothing for the normal end of the listing.
-        Host->LogLastError(pattern);
+        LogSearchError(dirPath);
         Host->FindClose(search);
     }
     AppendDirRow(dirTable, dirPath, depth, static_cast<uint32_t>(subdirs), files, sizeSum, gapSum);
+}
+
+}  // namespace
+
+void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, int32_t depth,
+                   int32_t depthLimit) {
+    char diskPath[PathBufferSize];
+    SpellAsOnDisk(dirPath, diskPath, sizeof diskPath);
+    Walk(dirTable, extTable, dirPath, diskPath, depth, depthLimit);
 }
