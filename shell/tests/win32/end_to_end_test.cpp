@@ -75,16 +75,22 @@ bool Start(const std::string& arguments, RunningProgram* program) {
     if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start,
                         &program->process))
         return false;
-    for (int i = 0; i < 200 && !program->window; ++i) {
+    // The main window is listed as soon as it exists, before its children are made:
+    // waits, at most 20 seconds, for the window with its list and status bar.
+    DWORD begun = GetTickCount();
+    while (GetTickCount() - begun < 20000) {
         FindInfo info = {program->process.dwProcessId, nullptr};
         EnumWindows(FindMain, reinterpret_cast<LPARAM>(&info));
         program->window = info.found;
-        if (!program->window) Sleep(100);
+        if (program->window) {
+            program->list = GetDlgItem(program->window, IDC_MAINLIST);
+            program->status = GetDlgItem(program->window, IDC_STATUSBAR);
+            if (program->list && program->status) return true;
+        }
+        if (WaitForSingleObject(program->process.hProcess, 0) == WAIT_OBJECT_0) return false;
+        Sleep(20);
     }
-    if (!program->window) return false;
-    program->list = GetDlgItem(program->window, IDC_MAINLIST);
-    program->status = GetDlgItem(program->window, IDC_STATUSBAR);
-    return program->list && program->status;
+    return false;
 }
 
 std::vector<LRESULT> RowNumbers(const RunningProgram& program) {
