@@ -3,6 +3,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+# A Windows test spends much of its time waiting on its own wineserver and X display,
+# so twice as many run at once as there are cores (measured on 2 cores).
+wine_jobs=${KESTREL_WINE_JOBS:-$((2 * jobs))}
 build=${KESTREL_BUILD:-$root/build}
 . "$root/tools/wineenv.sh"
 . "$root/tools/xdisplay.sh"
@@ -18,6 +21,6 @@ status=0
 echo "== native tests"
 (cd "$build/native" && ctest --output-on-failure -j "$jobs") || status=1
 echo "== Windows tests under Wine"
-(cd "$build/win" && ctest --output-on-failure -j "$jobs") || status=1
+(cd "$build/win" && ctest --output-on-failure -j "$wine_jobs") || status=1
 if [ "$status" -eq 0 ]; then echo "all test suites passed"; else echo "some tests FAILED"; fi
 exit "$status"

@@ -12,9 +12,11 @@ base=$WINEPREFIX
 WINEPREFIX=$(mktemp -d /tmp/kestrel-pfx.XXXXXX)
 export WINEPREFIX
 xvfb_pid=""
+watch_pid=""
 finish() {
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1
+  if [ -n "$watch_pid" ]; then kill "$watch_pid" 2>/dev/null; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   rm -rf "$WINEPREFIX"
 }
@@ -28,6 +30,9 @@ printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/us
 # Xvfb picks a free display number itself and writes it once it accepts clients.
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$WINEPREFIX/.display" >/dev/null 2>&1 &
 xvfb_pid=$!
+# Should this script be killed (a ctest timeout), its programs, display and prefix go too.
+(while kill -0 $$ 2>/dev/null; do sleep 1; done; finish) </dev/null >/dev/null 2>&1 &
+watch_pid=$!
 for _ in $(seq 200); do
   if grep -q '^[0-9][0-9]*$' "$WINEPREFIX/.display" 2>/dev/null; then
     DISPLAY=":$(cat "$WINEPREFIX/.display")"
