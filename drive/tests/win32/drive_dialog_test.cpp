@@ -68,7 +68,9 @@ bool MapDriveT(std::string* folder) {
     if (!ok) return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    for (int i = 0; i < 500; ++i) {
+    // ln runs on its own; a loaded machine may take a while to start it.
+    DWORD begun = GetTickCount();
+    while (GetTickCount() - begun < 30000) {
         if (GetDriveTypeA("T:\\") > 1) return true;
         Sleep(10);
     }
@@ -221,9 +223,10 @@ TEST_F(DriveDialogTest, ListsThePresentDrivesInLetterOrderWithGauges) {
     RemoveDirectoryA(folder.c_str());
 }
 
-// The modal dialog: a helper thread finds it and presses a key or the button.
-void CloseWhenShown(int how, std::atomic<bool>* seen) {
-    for (int i = 0; i < 500; ++i) {
+// The modal dialog: a helper thread finds it and presses a key or the button. It looks
+// until the dialog has ended, however long the dialog takes to show.
+void CloseWhenShown(int how, std::atomic<bool>* seen, std::atomic<bool>* ended) {
+    while (!*ended) {
         HWND d = FindWindowA("#32770", "ドライブ情報");
         if (d && IsWindowVisible(d)) {
             *seen = true;
@@ -241,9 +244,10 @@ void CloseWhenShown(int how, std::atomic<bool>* seen) {
 TEST_F(DriveDialogTest, OkEndsWithZeroAndEscWithOne) {
     struct Case { int how; INT_PTR result; };
     for (Case c : {Case{IDOK, 0}, Case{VK_ESCAPE, 1}}) {
-        std::atomic<bool> seen{false};
-        std::thread helper(CloseWhenShown, c.how, &seen);
+        std::atomic<bool> seen{false}, ended{false};
+        std::thread helper(CloseWhenShown, c.how, &seen, &ended);
         INT_PTR result = ShowDriveInformation(nullptr);
+        ended = true;
         helper.join();
         EXPECT_TRUE(seen);
         EXPECT_EQ(result, c.result) << c.how;

@@ -71,7 +71,9 @@ bool RunHostTool(const char* tool, const std::wstring& arguments, const std::str
     if (!ok) return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    for (int i = 0; i < 500; ++i) {
+    // The tool runs on its own; a loaded machine may take a while to start it.
+    DWORD begun = GetTickCount();
+    while (GetTickCount() - begun < 30000) {
         if (GetFileAttributesA(waitFor.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
         Sleep(10);
     }

@@ -21,7 +21,7 @@ namespace dialog_driver {
 struct Script {
     std::vector<DialogStep> steps;
     size_t next = 0;
-    int idleTicks = 0;
+    DWORD stepBegun = 0;   // when the current step was first tried
     bool running = false;
 };
 
@@ -66,8 +66,8 @@ inline void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     s->running = true;
     if (s->next < s->steps.size() && s->steps[s->next]()) {
         ++s->next;
-        s->idleTicks = 0;
-    } else if (++s->idleTicks > 300) {
+        s->stepBegun = GetTickCount();
+    } else if (GetTickCount() - s->stepBegun > 30000) {   // generous: windows come late under load
         ADD_FAILURE() << "dialog step " << s->next << " never completed";
         s->next = s->steps.size() + 1;
         CloseEverything();
@@ -88,6 +88,7 @@ inline HWND FindDialog(const char* title, HWND exclude = nullptr) {
 inline DialogRun RunDialog(const std::function<INT_PTR()>& open, std::vector<DialogStep> steps) {
     dialog_driver::Script script;
     script.steps = std::move(steps);
+    script.stepBegun = GetTickCount();
     dialog_driver::Current() = &script;
     UINT_PTR timer = SetTimer(nullptr, 0, 30, dialog_driver::Tick);
     DialogRun run;
