@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/cp932.h"
+
 struct ArcFileInfo {
     std::string name;             // without path
     bool directory;
@@ -41,3 +43,11 @@ struct ArcFs {
     bool (*Replace)(const std::string& from, const std::string& target, std::string* error);
     void (*Remove)(const std::string& path);
 };
+
+// True when path's last character is the separator, read character by character:
+// the trail byte of a double-byte character (表 is 0x95 0x5C) is never a backslash.
+inline bool EndsWithSeparator(const ArcFs& fs, const std::string& path) {
+    const char* last = nullptr;
+    for (const char* p = path.c_str(); *p; p = NextChar932(p)) last = p;
+    return last && *last == fs.separator && last[1] == '\0';
+}

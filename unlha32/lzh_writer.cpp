@@ -174,7 +174,7 @@ bool AddFile(Writer& w, const std::string& path, const ArcFileInfo& info, const 
 }
 
 std::string Join(const ArcFs& fs, const std::string& dir, const std::string& name) {
-    if (!dir.empty() && dir.back() == fs.separator) return dir + name;
+    if (EndsWithSeparator(fs, dir)) return dir + name;
     return dir + fs.separator + name;
 }
 
@@ -220,7 +220,7 @@ std::string ParentOf(const std::string& path, char separator) {
 
 bool Inside(const ArcFs& fs, const std::string& file, const std::string& dir) {
     std::string d = dir;
-    if (d.empty() || d.back() != fs.separator) d += fs.separator;
+    if (!EndsWithSeparator(fs, d)) d += fs.separator;
     return file.size() > d.size() && fs.SamePath(file.substr(0, d.size()), d);
 }
 

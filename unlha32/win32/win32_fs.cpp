@@ -44,7 +44,7 @@ bool Stat(const std::string& path, ArcFileInfo* info, std::string* error) {
 
 bool List(const std::string& dir, std::vector<ArcFileInfo>* entries, std::string* error) {
     entries->clear();
-    std::string pattern = dir + (!dir.empty() && dir.back() == '\\' ? "*" : "\\*");
+    std::string pattern = dir + (EndsWithSeparator(Win32ArcFs(), dir) ? "*" : "\\*");
     WIN32_FIND_DATAA f;
     HANDLE h = FindFirstFileA(pattern.c_str(), &f);
     if (h == INVALID_HANDLE_VALUE) {

@@ -157,6 +157,9 @@ protected:
         WriteBytes(src + "\\a.txt", Text(50000));
         WriteBytes(src + "\\zero.txt", "");
         WriteBytes(src + "\\表示\\データ.bin", Noise(100000));
+        // 表 ends in the byte of a backslash: its files must still be found.
+        CreateDirectoryA((src + "\\表").c_str(), nullptr);
+        WriteBytes(src + "\\表\\能.txt", Text(3000));
         lstrcpyA(CurrentPath, root.c_str());
         lstrcpyA(ScanRoot, root.c_str());
         SetEnvironmentVariableA("KESTREL_STAND_IN_MARK", (root + "mark").c_str());
@@ -210,7 +213,8 @@ TEST_F(ArchiveCommand, MakesAnArchiveThatLhasaExtractsByteForByte) {
     // Names as UTF-8 for the Linux originals (Wine's), as code page 932 bytes in the archive.
     std::string script = "cd " + unixRoot + " && lha t SRC.lzh && mkdir out && cd out && lha xfq ../SRC.lzh && cd .. && "
                          "cmp SRC/a.txt out/SRC/a.txt && cmp SRC/zero.txt out/SRC/zero.txt && test -d out/SRC/empty && "
-                         "cmp 'SRC/" + std::string(u8"表示/データ.bin") + "' 'out/SRC/" + std::string("表示/データ.bin") + "'";
+                         "cmp 'SRC/" + std::string(u8"表示/データ.bin") + "' 'out/SRC/" + std::string("表示/データ.bin") + "' && "
+                         "cmp 'SRC/" + std::string(u8"表/能.txt") + "' 'out/SRC/" + std::string("表/能.txt") + "'";
     EXPECT_EQ(0, RunOnLinux(root, unixRoot, script));
 }
 
