@@ -3,6 +3,7 @@
 #include "engine/drain.h"
 #include "engine/host.h"
 #include "engine/state.h"
+#include "engine/tables.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include <cstdio>
@@ -90,7 +91,11 @@ void RescanAfterDeletion(const DeleteOps& ops, const char* rescanPath) {
         CurrentPath[n] = '\0';
     }
     ops.Rescan();
-    if (AbortFlag) Host->SetStatusText("中断");
+    if (AbortFlag || QuitPending) {
+        // A half-walked tree is no result: the view and report commands must find nothing.
+        if (!TablesReleased) EmptyTables(&DirTab, &ExtTab);
+        Host->SetStatusText("中断");
+    }
     else ops.ShowTopLevel(CurrentPath);
     for (const DeleteFailure& f : Failures) {
         Host->SetLastError(f.error);

@@ -3,6 +3,7 @@
 #include "engine/cp932.h"
 #include "engine/drain.h"
 #include "engine/state.h"
+#include "engine/tables.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "testing/fake_host.h"
@@ -396,9 +397,19 @@ TEST_F(DeleteTreeTest, AQuitMetWhileDrainingStopsTheDeletionAndStaysPending) {
 TEST_F(DeleteTreeTest, AbortDuringTheRescanShowsAborted) {
     AddFakeTree("C:\\WORK\\", {"EMPTY\\"});
     DeleteOps ops = fakeDeleteOps;
-    ops.Rescan = [] { AbortFlag = true; disk->steps.push_back("rescan"); };
+    ops.Rescan = [] {
+        // The walk had appended one row when the abort came.
+        AppendDirRow(&DirTab, "C:\\WORK\\HALF\\", 1, 0, 0, 0, 0);
+        TallyExtension(&ExtTab, "half.txt", 1, 0);
+        AbortFlag = true;
+        disk->steps.push_back("rescan");
+    };
+    ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
     EXPECT_EQ(DeleteTree(ops, "C:\\WORK\\EMPTY", ScanRoot, 1), 0);
     EXPECT_EQ(Fake().status.back(), "中断");
+    EXPECT_EQ(DirTab.count, 0u) << "no half-walked rows are left for the view commands";
+    EXPECT_EQ(ExtTab.count, 0u);
+    DestroyTables(&DirTab, &ExtTab);
     EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "rescan", "idle", "drive:C:\\WORK\\"}));
     EXPECT_FALSE(AbortFlag);
 }
