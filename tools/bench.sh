@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the scan benchmark for both worlds, makes the generated tree once
-# (20,000 directories, 200,000 files, sparse sizes), and prints every figure.
+# Builds the benchmarks for both worlds, makes the generated tree once
+# (20,000 directories, 200,000 files, sparse sizes), and prints every figure:
+# the scan beside a bare walk (engine and real window), the engine on rows in
+# memory, the clipboard reports, and the archiver beside gzip -6.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTREL_BUILD:-$root/build}/bench
@@ -8,10 +10,10 @@ tree=${KESTREL_BENCH_TREE:-/tmp/kestrel-bench-tree}
 . "$root/tools/wineenv.sh"
 
 cmake -S "$root" -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build/native" --target scan_bench >/dev/null
+cmake --build "$build/native" --target scan_bench report_bench bench_lha >/dev/null
 cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build/win" --target scan_bench >/dev/null
+cmake --build "$build/win" --target scan_bench window_bench >/dev/null
 
 if [ ! -f "$tree/.complete-v2" ]; then
   echo "making $tree ..."
@@ -41,9 +43,18 @@ open(os.path.join(root, ".complete-v2"), "w").close()
 PY
 fi
 
+# The display comes first: the prefix's services keep the one they start with.
+. "$root/tools/xdisplay.sh"
+start_display
 wintree="Z:$(echo "$tree" | tr / '\\')\\"
 echo "== Windows build under Wine"
 KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/scan_bench.exe" "$wintree" | tr -d '\r'
 KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/scan_bench.exe" | tr -d '\r'
+echo "== the scan through the real main window, under Wine"
+KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/window_bench.exe" "$wintree" | tr -d '\r'
 echo "== native build"
 "$build/native/bench/scan_bench"
+echo "== clipboard reports (native)"
+"$build/native/bench/report_bench"
+echo "== archiver beside gzip -6 (native)"
+"$build/native/unlha32/bench_lha"
