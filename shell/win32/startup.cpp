@@ -18,6 +18,15 @@ int32_t DefaultOf(const char* name) {
     return setting ? setting->byDefault : 0;
 }
 
+// A list font no font dialog offers (rows thousands of pixels high, turned text, a weight
+// beyond the scale) leaves the list unreadable; such a font gives way to the default one.
+bool UsableListFont(const LogFont& font) {
+    const int32_t largest = 200;
+    return font.lfHeight >= -largest && font.lfHeight <= largest && font.lfWidth >= 0 &&
+           font.lfWidth <= largest && font.lfEscapement == 0 && font.lfOrientation == 0 &&
+           font.lfWeight >= 0 && font.lfWeight <= 1000;
+}
+
 bool OnSomeScreen(int x, int y, int width, int height) {
     RECT place = {x, y, x + width, y + height};
     return MonitorFromRect(&place, MONITOR_DEFAULTTONULL) != nullptr;
@@ -38,6 +47,7 @@ void RepairLoadedSettings() {
     if (Settings.Sort < 0 || Settings.Sort > 5) Settings.Sort = DefaultOf("Sort");
     if (Settings.DspExt != DirectoryMode && Settings.DspExt != ExtensionMode) Settings.DspExt = DefaultOf("DspExt");
     if (Settings.DspByte < UnitByte || Settings.DspByte > UnitMegaByte) Settings.DspByte = DefaultOf("DspByte");
+    if (!UsableListFont(Settings.Font)) Settings.Font = DefaultFont;
     int maxWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), maxHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     if (Settings.Width < 100 || Settings.Height < 60 || Settings.Width > 4 * maxWidth ||
         Settings.Height > 4 * maxHeight) {
