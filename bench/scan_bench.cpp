@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "settings/settings.h"
+#include "testing/counted_memory.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,21 +42,6 @@ double PeakMegabytes() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 #endif
-}
-
-// Bytes of table memory in use and at most, counted in a header before each block.
-size_t liveBytes = 0, peakBytes = 0;
-void* CountedMemory(void* block, size_t bytes) {
-    const size_t header = 16;
-    char* base = block ? static_cast<char*>(block) - header : nullptr;
-    if (base) liveBytes -= *reinterpret_cast<size_t*>(base);
-    if (bytes == 0) { std::free(base); return nullptr; }
-    char* grown = static_cast<char*>(std::realloc(base, bytes + header));
-    if (!grown) return nullptr;
-    *reinterpret_cast<size_t*>(grown) = bytes;
-    liveBytes += bytes;
-    if (liveBytes > peakBytes) peakBytes = liveBytes;
-    return grown + header;
 }
 
 #ifndef _WIN32
@@ -152,8 +138,8 @@ void InMemory(uint32_t rows) {
     std::printf("  %-28s %10.3f s\n", "sort by size", sortSize);
     std::printf("  %-28s %10.3f s\n", "sort by name", sortName);
     std::printf("  %-28s %10.1f MB  (names + records %.1f MB, ratio %.2f)\n", "peak table memory",
-                peakBytes / 1048576.0, namesAndRecords / 1048576.0,
-                static_cast<double>(peakBytes) / namesAndRecords);
+                CountedPeakBytes / 1048576.0, namesAndRecords / 1048576.0,
+                static_cast<double>(CountedPeakBytes) / namesAndRecords);
     std::printf("  %-28s %10.1f MB\n", "peak process memory", PeakMegabytes());
 }
 

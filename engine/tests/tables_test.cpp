@@ -1,6 +1,7 @@
 #include "engine/ext_index.h"
 #include "engine/tables.h"
 #include "scan_fixture.h"
+#include "testing/counted_memory.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -12,20 +13,6 @@ void* FailingMemory(void* block, size_t bytes) {
     if (bytes == 0) { std::free(block); return nullptr; }
     if (failAllocations) return nullptr;
     return std::realloc(block, bytes);
-}
-
-// Counts the bytes of the blocks in use, in a header before each block.
-size_t liveBytes = 0;
-void* TrackingMemory(void* block, size_t bytes) {
-    const size_t header = 16;
-    char* base = block ? static_cast<char*>(block) - header : nullptr;
-    if (base) liveBytes -= *reinterpret_cast<size_t*>(base);
-    if (bytes == 0) { std::free(base); return nullptr; }
-    char* grown = static_cast<char*>(std::realloc(base, bytes + header));
-    if (!grown) return nullptr;
-    *reinterpret_cast<size_t*>(grown) = bytes;
-    liveBytes += bytes;
-    return grown + header;
 }
 
 class TablesTest : public ScanFixture {
@@ -260,7 +247,7 @@ TEST_F(TablesTest, PathLevels) {
 
 TEST_F(TablesTest, MemoryStaysWithinTwiceTheNamesAndRecordsAndIsAllReturned) {
     DestroyTables(&DirTab, &ExtTab);
-    TableMemory = TrackingMemory;
+    TableMemory = CountedMemory;
     ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
     size_t namesBytes = 0;
     char name[64];
@@ -271,9 +258,9 @@ TEST_F(TablesTest, MemoryStaysWithinTwiceTheNamesAndRecordsAndIsAllReturned) {
         AppendDirRow(&DirTab, name, 2, 0, 0, 0, 0);
     }
     size_t needed = namesBytes + (rows + 1) * sizeof(DirRecord);
-    EXPECT_LE(liveBytes, 2 * needed);
+    EXPECT_LE(CountedLiveBytes, 2 * needed);
     DestroyTables(&DirTab, &ExtTab);
-    EXPECT_EQ(liveBytes, 0u);
+    EXPECT_EQ(CountedLiveBytes, 0u);
 }
 
 }  // namespace
