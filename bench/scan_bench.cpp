@@ -19,6 +19,7 @@
 #include <windows.h>
 #include <psapi.h>
 #include "engine/win32/win32_host.h"
+#include "bench/bare_walk.h"
 #include "bench/host_profile.h"
 #include "bench/rounds.h"
 #else
@@ -144,32 +145,12 @@ void InMemory(uint32_t rows) {
 }
 
 #ifdef _WIN32
-struct Listing {
-    uint32_t directories, files;
-};
-
-void BareWalk(const std::string& dir, Listing* out) {
-    WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA((dir + "*.*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!std::strcmp(data.cFileName, ".") || !std::strcmp(data.cFileName, "..")) continue;
-            ++out->directories;
-            BareWalk(dir + data.cFileName + "\\", out);
-        } else {
-            ++out->files;
-        }
-    } while (FindNextFileA(h, &data));
-    FindClose(h);
-}
-
 void OnDisk(const char* tree) {
-    Listing listing = {};
+    unsigned directories = 0, files = 0;
     char path[PathBufferSize];
     auto bare = [&] {
-        listing = Listing{};
-        BareWalk(tree, &listing);
+        directories = files = 0;
+        BareWalk(tree, &directories, &files);
     };
     auto full = [&] {
         std::snprintf(path, sizeof path, "%s", tree);
@@ -177,8 +158,8 @@ void OnDisk(const char* tree) {
     };
     std::printf("on disk: %s\n", tree);
     rounds::Compare("bare", bare, "full", full, rounds::Count());
-    std::printf("  %u directories, %u files; the scan made %u rows, %u extensions\n", listing.directories,
-                listing.files, DirTab.count, ExtTab.count);
+    std::printf("  %u directories, %u files; the scan made %u rows, %u extensions\n", directories, files,
+                DirTab.count, ExtTab.count);
     std::printf("  %-28s %10.1f MB\n", "peak process memory", PeakMegabytes());
     // Where the scan's time goes: every platform call counted and timed, in one more scan.
     profile::Install();

@@ -1,6 +1,7 @@
 // A scan through the real main window (status bar, list, drains of a live message queue)
 // beside a bare FindFirstFileA/FindNextFileA walk of the same tree, in one run.
 // usage: window_bench.exe <directory, Windows path>
+#include "bench/bare_walk.h"
 #include "bench/host_profile.h"
 #include "bench/rounds.h"
 #include "engine/state.h"
@@ -15,28 +16,7 @@
 #include <commctrl.h>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
-
-namespace {
-
-void BareWalk(const std::string& dir, unsigned* directories, unsigned* files) {
-    WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA((dir + "*.*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!std::strcmp(data.cFileName, ".") || !std::strcmp(data.cFileName, "..")) continue;
-            ++*directories;
-            BareWalk(dir + data.cFileName + "\\", directories, files);
-        } else {
-            ++*files;
-        }
-    } while (FindNextFileA(h, &data));
-    FindClose(h);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
