@@ -1,6 +1,5 @@
 // Prints the time of a scan of a generated tree beside the time of building each clipboard
 // report of the same table, for growing tree sizes.
-#include "engine/drain.h"
 #include "engine/scan.h"
 #include "engine/sort.h"
 #include "engine/state.h"
@@ -8,6 +7,7 @@
 #include "reports/report_text.h"
 #include "settings/settings.h"
 #include "testing/fake_host.h"
+#include "testing/scan_setup.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,21 +52,14 @@ int main() {
                 "full-path ms", "tree ms", "tree bytes", "level ms", "full bytes");
     for (int directories : {1000, 10000, 100000}) {
         InstallFakeHost();
-        Fake().disks["C:\\"] = FakeDisk{};
         Settings = SettingsRecord{};
-        Settings.Icon = 1;
-        Settings.Flash = 1;
-        Settings.NTFScmp = 1;
         Settings.DspExt = DirectoryMode;
         Settings.DspByte = UnitByte;
         Settings.DRVFlag = 1;
         Settings.CurClipCopy = 1;
         Settings.CutPathCopy = 1;
-        ScanDriveClusterSize = 4096;
-        ScanDriveCapacity = 4096ull * 4000000;
-        AbortFlag = false;
-        ResetDrainClock();
-        if (CreateTables(&DirTab, &ExtTab) != 0) return 1;
+        if (ReadyFakeScan() != 0) return 1;
+        ScanDriveCapacity = 4096ull * 4000000;   // room for the largest tree
         AddTree(directories);
 
         char path[PathBufferSize] = "C:\\BENCH\\";
@@ -89,7 +82,7 @@ int main() {
         std::printf("%12u %10.1f %10.1f %12.1f %10.1f %12llu %10.1f %12llu\n", DirTab.count, scanMs, sortMs,
                     fullMs, treeMs, static_cast<unsigned long long>(treeBytes), levelMs,
                     static_cast<unsigned long long>(fullBytes));
-        DestroyTables(&DirTab, &ExtTab);
+        EndFakeScan();
     }
     return 0;
 }
