@@ -3,6 +3,7 @@
 
 #include "unlha32/command_line.h"
 #include "unlha32/lzh_writer.h"
+#include "unlha32/output_text.h"
 #include "unlha32/win32/win32_fs.h"
 
 namespace {
@@ -13,10 +14,7 @@ BOOL backGroundMode = FALSE;
 // Held while a request runs, so that other processes see the library busy.
 const char RunningMutexName[] = "Unlha32.Archiver.Running";
 
-void Report(LPSTR output, DWORD size, const std::string& text) {
-    if (!output || size == 0) return;
-    lstrcpynA(output, text.c_str(), static_cast<int>(size));
-}
+void Report(LPSTR output, DWORD size, const std::string& text) { CopyOutputText(output, size, text); }
 
 }  // namespace
 
