@@ -32,7 +32,11 @@ const DirRecord* SelectedDirectory() {
     const DirRecord* row = &DirTab.rows[index];
     if (!row->name || index == DirTab.count) return nullptr;
     if (std::strcmp(LastComponent(row->name), ".") == 0) return nullptr;
-    if (GetFileAttributesA(row->name) == INVALID_FILE_ATTRIBUTES) return nullptr;
+    if (GetFileAttributesA(row->name) == INVALID_FILE_ATTRIBUTES) {
+        // Removed since the scan: say so, or the command seems to be ignored.
+        ShowStringMessage(MSG_NOFILE, row->name);
+        return nullptr;
+    }
     return row;
 }
 
