@@ -3,8 +3,7 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/walk.h"
-#include "engine/win32/win32_host.h"
-#include "settings/settings.h"
+#include "testing/win32/real_scan.h"
 #include "testing/win32/test_files.h"
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -22,14 +21,7 @@ std::string Upper(std::string text) {
 class Win32SpellingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testOps = Win32BaseHost();
-        Host = &testOps;
-        AbortFlag = false;
-        QuitPending = false;
-        Settings = SettingsRecord{};
-        Settings.NTFScmp = 1;
-        ScanDriveClusterSize = 4096;
-        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+        ASSERT_EQ(ReadyRealScan(&testOps), 0);
         root = MakeTempDirectory("spelling");
         ASSERT_FALSE(root.empty());
         ASSERT_TRUE(CreateDirectoryA((root + "Mixed").c_str(), nullptr));

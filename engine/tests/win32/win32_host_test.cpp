@@ -3,8 +3,7 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/walk.h"
-#include "engine/win32/win32_host.h"
-#include "settings/settings.h"
+#include "testing/win32/real_scan.h"
 #include "testing/win32/test_files.h"
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -32,16 +31,9 @@ HostOps testOps;
 class Win32WalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testOps = Win32BaseHost();
+        ASSERT_EQ(ReadyRealScan(&testOps), 0);
         testOps.LogLastError = RecordLastError;
-        Host = &testOps;
         logged.clear();
-        AbortFlag = false;
-        QuitPending = false;
-        Settings = SettingsRecord{};
-        Settings.NTFScmp = 1;
-        ScanDriveClusterSize = 4096;
-        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
         root = MakeTempDirectory("walk");
         ASSERT_FALSE(root.empty());
     }

@@ -1,0 +1,16 @@
+#include "testing/win32/real_scan.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "engine/win32/win32_host.h"
+#include "settings/settings.h"
+
+int ReadyRealScan(HostOps* host) {
+    *host = Win32BaseHost();
+    Host = host;
+    AbortFlag = false;
+    QuitPending = false;
+    Settings = SettingsRecord{};
+    Settings.NTFScmp = 1;
+    ScanDriveClusterSize = 4096;
+    return CreateTables(&DirTab, &ExtTab);
+}
