@@ -2,6 +2,7 @@
 #include "shell/win32/app.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
+#include "shell/paths.h"
 #include "shell/start_args.h"
 #include "engine/cp932.h"
 #include "engine/state.h"
@@ -88,7 +89,7 @@ void StartFromCommandLine(int argc, const char* const* argv) {
     UpdateToolbarChecks();
     char path[PathBufferSize];
     lstrcpyA(path, args.directory);
-    if (std::strlen(path) > 3) lstrcatA(path, "\\");
+    if (!AppendBackslash(path, sizeof path)) return;   // no room for the backslash: not a usable path
     CharUpperA(path);
     // The start-up path becomes the current directory only once it is scanned.
     char before[PathBufferSize];
