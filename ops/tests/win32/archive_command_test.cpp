@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "engine/win32/win32_host.h"
 #include "ops/win32/archive.h"
 #include "ops/win32/delete_tree_win32.h"
 #include "settings/settings.h"
+#include "testing/win32/linux_side.h"
+#include "testing/win32/recording_host.h"
+#include "testing/win32/test_files.h"
 
 namespace {
 
-struct Recorded {
-    std::vector<std::pair<int, std::string>> messages;
-    std::vector<std::pair<DWORD, std::string>> log;
-    std::vector<std::string> status;
+struct Recorded : HostRecord {
     int dialogs = 0;
     OPENFILENAMEA dialog = {};
     std::string proposed;
@@ -28,12 +27,6 @@ struct Recorded {
 };
 Recorded* rec;
 
-void RecordMessage(int id, const char* detail) { rec->messages.push_back({id, detail ? detail : ""}); }
-void RecordLog(const char* text) {
-    DWORD e = GetLastError();
-    if (e != 0 && e != ERROR_NO_MORE_FILES) rec->log.push_back({e, text ? text : ""});
-}
-void RecordStatus(const char* text) { rec->status.push_back(text); }
 void NoFocus() {}
 
 BOOL WINAPI AnswerDialog(OPENFILENAMEA* d) {
@@ -70,14 +63,6 @@ std::string BuildDir() {
     return p.substr(0, p.find_last_of('\\') + 1);
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
-    DWORD n;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-    CloseHandle(h);
-}
-
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string Text(size_t n) {
@@ -95,24 +80,16 @@ std::string Noise(size_t n) {
     return s;
 }
 
-// Runs a shell script on the Linux side (Wine's start /unix does not wait) and
-// returns what it wrote to its rc file, or -1 when it never finished.
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// Runs a shell script on the Linux side and returns what it wrote to its rc file, or -1
+// when it never finished.
 int RunOnLinux(const std::string& winDir, const std::string& unixDir, const std::string& script) {
     std::string rc = winDir + "rc";
     DeleteFileA(rc.c_str());
-    WriteBytes(winDir + "check.sh", script + "\necho $? > " + unixDir + "rc.tmp; mv " + unixDir + "rc.tmp " +
-                                        unixDir + "rc\n");
-    std::string command = "start.exe /unix /bin/sh " + unixDir + "check.sh";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi;
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    for (int i = 0; i < 1200 && !Exists(rc); i++) Sleep(50);
+    WriteTestFile(winDir + "check.sh",
+                  script + "\necho $? > " + unixDir + "rc.tmp; mv " + unixDir + "rc.tmp " + unixDir + "rc\n");
+    if (!RunHostTool("/bin/sh", Wide(unixDir + "check.sh"), [&] { return Exists(rc); }, 60000)) return -1;
     HANDLE h = CreateFileA(rc.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return -1;
     char buf[16] = "";
@@ -126,10 +103,7 @@ class ArchiveCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         rec = &recorded;
-        host = Win32BaseHost();
-        host.ShowStringMessage = RecordMessage;
-        host.LogLastError = RecordLog;
-        host.SetStatusText = RecordStatus;
+        host = RecordingHost(&recorded);
         host.FocusList = NoFocus;
         Host = &host;
         ArchiveSaveDialog = AnswerDialog;
@@ -154,12 +128,12 @@ protected:
         CreateDirectoryA(src.c_str(), nullptr);
         CreateDirectoryA((src + "\\empty").c_str(), nullptr);
         CreateDirectoryA((src + "\\表示").c_str(), nullptr);
-        WriteBytes(src + "\\a.txt", Text(50000));
-        WriteBytes(src + "\\zero.txt", "");
-        WriteBytes(src + "\\表示\\データ.bin", Noise(100000));
+        WriteTestFile(src + "\\a.txt", Text(50000));
+        WriteTestFile(src + "\\zero.txt", "");
+        WriteTestFile(src + "\\表示\\データ.bin", Noise(100000));
         // 表 ends in the byte of a backslash: its files must still be found.
         CreateDirectoryA((src + "\\表").c_str(), nullptr);
-        WriteBytes(src + "\\表\\能.txt", Text(3000));
+        WriteTestFile(src + "\\表\\能.txt", Text(3000));
         lstrcpyA(CurrentPath, root.c_str());
         lstrcpyA(ScanRoot, root.c_str());
         SetEnvironmentVariableA("KESTREL_STAND_IN_MARK", (root + "mark").c_str());
@@ -168,20 +142,7 @@ protected:
         // Removed on the Linux side: lhasa writes the extracted names as code page 932
         // bytes, which are no valid file names for Wine and would stay behind.
         if (unixRoot.empty()) return;
-        std::string command = "start.exe /unix /bin/rm -rf " + unixRoot;
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi;
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-            return;
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-        // start /unix does not wait for the program it starts.
-        DWORD begun = GetTickCount();
-        while (Exists(root) && GetTickCount() - begun < 30000) Sleep(20);
+        RunHostTool("/bin/rm", L"-rf " + Wide(unixRoot), [&] { return !Exists(root); });
     }
 
     bool DriveLineShown() {
@@ -235,7 +196,7 @@ TEST_F(ArchiveCommand, DeletesAfterACompleteArchiveAsLzhDltAndTheAnswerSay) {
     for (const DeletionCase& c : cases) {
         SCOPED_TRACE(c.what);
         CreateDirectoryA(src.c_str(), nullptr);
-        WriteBytes(src + "\\a.txt", Text(1000));
+        WriteTestFile(src + "\\a.txt", Text(1000));
         recorded.questions = 0;
         recorded.yes = c.yes;
         recorded.answer = root + "SRC.lzh";

@@ -5,10 +5,12 @@
 #include "engine/scan.h"
 #include "engine/state.h"
 #include "engine/tables.h"
-#include "engine/win32/win32_host.h"
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
+#include "testing/win32/linux_side.h"
+#include "testing/win32/recording_host.h"
+#include "testing/win32/test_files.h"
 #include "view/list_contents.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -22,21 +24,12 @@
 
 namespace {
 
-struct Recorded {
-    std::vector<std::pair<uint32_t, std::string>> log;
-    std::vector<std::pair<int, std::string>> messages;
+struct Recorded : HostRecord {
     std::deque<bool> answers;
     std::vector<std::string> questions;
     std::vector<int32_t> listed;
 };
 Recorded* rec;
-
-void RecordLog(const char* text) {
-    DWORD e = GetLastError();
-    if (e != 0 && e != ERROR_NO_MORE_FILES) rec->log.push_back({e, text ? text : ""});
-}
-void RecordMessage(int id, const char* detail) { rec->messages.push_back({id, detail ? detail : ""}); }
-void NoStatus(const char*) {}
 
 bool Answer(const char* text, const char* caption) {
     rec->questions.push_back(std::string(caption) + "|" + text);
@@ -55,51 +48,11 @@ void ListOnly(const char*) {
 }
 void NoDrive(const char*) {}
 
-// Runs a host program under Wine (ln, to make real symbolic links).
-bool RunHostTool(const char* tool, const std::wstring& arguments, const std::string& waitFor) {
-    typedef WCHAR*(CDECL * DosName)(const char*);
-    DosName dosName = reinterpret_cast<DosName>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
-    if (!dosName) return false;
-    WCHAR* path = dosName(tool);
-    if (!path) return false;
-    std::wstring command = L"tool " + arguments;
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    BOOL ok = CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
-    HeapFree(GetProcessHeap(), 0, path);
-    if (!ok) return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    // The tool runs on its own; a loaded machine may take a while to start it.
-    DWORD begun = GetTickCount();
-    while (GetTickCount() - begun < 30000) {
-        if (GetFileAttributesA(waitFor.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-        Sleep(10);
-    }
-    return false;
-}
-
-std::wstring UnixName(const std::string& path) {
-    typedef char*(CDECL * UnixNameFn)(LPCWSTR);
-    UnixNameFn unixName = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    WCHAR w[1024];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, w, 1024);
-    char* u = unixName(w);
-    WCHAR out[2048];
-    MultiByteToWideChar(CP_UTF8, 0, u, -1, out, 2048);
-    HeapFree(GetProcessHeap(), 0, u);
-    return out;
-}
-
 class DeleteTreeOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         rec = &recorded;
-        host = Win32BaseHost();
-        host.SetStatusText = NoStatus;
-        host.LogLastError = RecordLog;
-        host.ShowStringMessage = RecordMessage;
+        host = RecordingHost(&recorded);
         Host = &host;
         ApplyDefaults(&Settings);
         ops = Win32DeleteOps();
@@ -171,18 +124,12 @@ protected:
     }
 
     void Dir(const std::string& rel) { ASSERT_TRUE(CreateDirectoryA((root + rel).c_str(), nullptr)) << rel; }
-    void File(const std::string& rel, const std::string& content) {
-        HANDLE h = CreateFileA((root + rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE) << rel;
-        DWORD n;
-        WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &n, nullptr);
-        CloseHandle(h);
-    }
+    void File(const std::string& rel, const std::string& content) { WriteTestFile(root + rel, content); }
     // A Linux symbolic link rel -> target (relative to root).
     void Link(const std::string& rel, const std::string& target) {
         if (!RunningUnderWine()) GTEST_SKIP() << "real Linux links need Wine";
         std::wstring args = L"-s \"" + UnixName(root + target) + L"\" \"" + UnixName(root + rel) + L"\"";
-        ASSERT_TRUE(RunHostTool("/bin/ln", args, root + rel)) << rel;
+        ASSERT_TRUE(RunHostTool("/bin/ln", args, [&] { return Exists(rel); })) << rel;
     }
     bool Exists(const std::string& rel) {
         return GetFileAttributesA((root + rel).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -1,0 +1,62 @@
+#include "testing/win32/linux_side.h"
+
+namespace {
+
+typedef WCHAR*(CDECL* DosNameFn)(const char*);
+typedef char*(CDECL* UnixNameFn)(LPCWSTR);
+
+// Wine's own exports; absent on Windows.
+template <typename Fn>
+Fn WineExport(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+}
+
+}  // namespace
+
+std::wstring UnixName(const std::string& path) {
+    UnixNameFn unixName = WineExport<UnixNameFn>("wine_get_unix_file_name");
+    if (!unixName) return L"";
+    WCHAR w[1024];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, w, 1024);
+    char* u = unixName(w);
+    if (!u) return L"";
+    WCHAR out[2048];
+    MultiByteToWideChar(CP_UTF8, 0, u, -1, out, 2048);
+    HeapFree(GetProcessHeap(), 0, u);
+    return out;
+}
+
+std::string DosName(const std::string& unixPath) {
+    DosNameFn dosName = WineExport<DosNameFn>("wine_get_dos_file_name");
+    if (!dosName) return "";
+    WCHAR* w = dosName(unixPath.c_str());
+    if (!w) return "";
+    char a[1024];
+    WideCharToMultiByte(CP_ACP, 0, w, -1, a, sizeof a, nullptr, nullptr);
+    HeapFree(GetProcessHeap(), 0, w);
+    return a;
+}
+
+bool RunHostTool(const char* tool, const std::wstring& arguments, const std::function<bool()>& done,
+                 DWORD timeout) {
+    DosNameFn dosName = WineExport<DosNameFn>("wine_get_dos_file_name");
+    if (!dosName) return false;
+    WCHAR* path = dosName(tool);
+    if (!path) return false;
+    std::wstring command = L"tool " + arguments;
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    BOOL ok = CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    HeapFree(GetProcessHeap(), 0, path);
+    if (!ok) return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // A loaded machine may take a while to start it.
+    DWORD begun = GetTickCount();
+    while (GetTickCount() - begun < timeout) {
+        if (done()) return true;
+        Sleep(10);
+    }
+    return false;
+}

@@ -1,0 +1,17 @@
+// The Linux side of a test under Wine: its file names and its programs.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <string>
+
+// The Linux name of a Windows path, in UTF-16 for a command line; empty outside Wine.
+std::wstring UnixName(const std::string& path);
+
+// The Windows name of a Linux path; "" outside Wine.
+std::string DosName(const std::string& unixPath);
+
+// Starts the Linux program tool (a Linux path) with arguments, then waits at most
+// timeout milliseconds until done() holds: Wine lets the program run on its own and
+// gives nothing to wait on. False when it could not be started or done() never held.
+bool RunHostTool(const char* tool, const std::wstring& arguments, const std::function<bool()>& done,
+                 DWORD timeout = 30000);
