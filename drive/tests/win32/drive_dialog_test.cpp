@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
+#include "testing/win32/linux_side.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <atomic>
@@ -18,32 +19,6 @@
 namespace {
 
 HostOps host;
-
-typedef WCHAR*(CDECL* DosNameFn)(const char*);
-typedef char*(CDECL* UnixNameFn)(LPCWSTR);
-FARPROC Kernel(const char* name) { return GetProcAddress(GetModuleHandleA("kernel32.dll"), name); }
-
-std::string DosName(const std::string& unixPath) {
-    DosNameFn f = reinterpret_cast<DosNameFn>(reinterpret_cast<void*>(Kernel("wine_get_dos_file_name")));
-    if (!f) return "";
-    WCHAR* w = f(unixPath.c_str());
-    if (!w) return "";
-    char a[1024];
-    WideCharToMultiByte(CP_ACP, 0, w, -1, a, sizeof a, nullptr, nullptr);
-    HeapFree(GetProcessHeap(), 0, w);
-    return a;
-}
-
-std::wstring UnixName(const char* path) {
-    UnixNameFn f = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(Kernel("wine_get_unix_file_name")));
-    WCHAR w[1024];
-    MultiByteToWideChar(CP_ACP, 0, path, -1, w, 1024);
-    char* u = f(w);
-    WCHAR out[2048];
-    MultiByteToWideChar(CP_UTF8, 0, u, -1, out, 2048);
-    HeapFree(GetProcessHeap(), 0, u);
-    return out;
-}
 
 // Drive T: of the private prefix, mapped to a fresh temporary folder by a dosdevices link.
 bool MapDriveT(std::string* folder) {
@@ -57,24 +32,8 @@ bool MapDriveT(std::string* folder) {
     size_t at = c.rfind(L"c:");
     if (at == std::wstring::npos) return false;
     std::wstring link = c.substr(0, at) + L"t:";
-    std::wstring command = L"ln -s \"" + UnixName(unique) + L"\" \"" + link + L"\"";
-    DosNameFn f = reinterpret_cast<DosNameFn>(reinterpret_cast<void*>(Kernel("wine_get_dos_file_name")));
-    WCHAR* tool = f("/bin/ln");
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    BOOL ok = CreateProcessW(tool, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
-    HeapFree(GetProcessHeap(), 0, tool);
-    if (!ok) return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    // ln runs on its own; a loaded machine may take a while to start it.
-    DWORD begun = GetTickCount();
-    while (GetTickCount() - begun < 30000) {
-        if (GetDriveTypeA("T:\\") > 1) return true;
-        Sleep(10);
-    }
-    return false;
+    return RunHostTool("/bin/ln", L"-s \"" + UnixName(unique) + L"\" \"" + link + L"\"",
+                       [] { return GetDriveTypeA("T:\\") > 1; });
 }
 
 std::string ArtifactPath(const char* name) {
