@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
+#include "testing/win32/dialog_windows.h"
 #include "testing/win32/linux_side.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -185,19 +186,11 @@ TEST_F(DriveDialogTest, ListsThePresentDrivesInLetterOrderWithGauges) {
 // The modal dialog: a helper thread finds it and presses a key or the button. It looks
 // until the dialog has ended, however long the dialog takes to show.
 void CloseWhenShown(int how, std::atomic<bool>* seen, std::atomic<bool>* ended) {
-    while (!*ended) {
-        HWND d = FindWindowA("#32770", "ドライブ情報");
-        if (d && IsWindowVisible(d)) {
-            *seen = true;
-            if (how == VK_ESCAPE) {
-                PostMessageA(GetDlgItem(d, IDC_DRIVELIST), WM_KEYDOWN, VK_ESCAPE, 0);
-            } else {
-                PostMessageA(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, IDOK)));
-            }
-            return;
-        }
-        Sleep(20);
-    }
+    HWND d = WaitUntilShown("ドライブ情報", *ended);
+    if (!d) return;
+    *seen = true;
+    if (how == VK_ESCAPE) PostMessageA(GetDlgItem(d, IDC_DRIVELIST), WM_KEYDOWN, VK_ESCAPE, 0);
+    else Press(d, IDOK);
 }
 
 TEST_F(DriveDialogTest, OkEndsWithZeroAndEscWithOne) {

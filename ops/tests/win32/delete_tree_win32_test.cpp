@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
+#include "testing/win32/dialog_windows.h"
 #include "testing/win32/linux_side.h"
 #include "testing/win32/recording_host.h"
 #include "testing/win32/test_files.h"
@@ -298,18 +299,11 @@ struct BoxPress {
 };
 
 void PressWhenShown(BoxPress* press) {
-    while (!press->stop) {
-        HWND box = FindWindowA("#32770", press->caption.c_str());
-        if (box) {
-            char text[1200] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            press->text = text;
-            press->seen = true;
-            PostMessageA(box, WM_COMMAND, press->button, 0);
-            return;
-        }
-        Sleep(20);
-    }
+    HWND box = WaitUntilShown(press->caption.c_str(), press->stop);
+    if (!box) return;
+    press->text = MessageBoxText(box);
+    press->seen = true;
+    Press(box, press->button);
 }
 
 TEST(DeleteQuestion, TheBoxCountsOnlyYes) {

@@ -5,6 +5,7 @@
 #include "reports/win32/clipboard.h"
 #include "shell/win32/app.h"
 #include "testing/win32/clipboard_text.h"
+#include "testing/win32/dialog_windows.h"
 #include <windows.h>
 #include <functional>
 
@@ -24,27 +25,11 @@ void PutMarker(HWND window, const char* marker) {
 // Texts of the message boxes shown while action runs; each box is answered with OK.
 std::vector<std::string>* shownBoxes = nullptr;
 
-BOOL CALLBACK CollectStatic(HWND child, LPARAM texts) {
-    char name[32], text[2048];
-    GetClassNameA(child, name, sizeof name);
-    if (lstrcmpiA(name, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0)
-        *reinterpret_cast<std::string*>(texts) += text;
-    return TRUE;
-}
-
-BOOL CALLBACK AnswerBox(HWND window, LPARAM) {
-    char name[32];
-    GetClassNameA(window, name, sizeof name);
-    if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-    std::string text;
-    EnumChildWindows(window, CollectStatic, reinterpret_cast<LPARAM>(&text));
-    shownBoxes->push_back(text);
-    PostMessageA(window, WM_COMMAND, IDOK, 0);
-    return FALSE;
-}
-
 void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD) {
-    EnumThreadWindows(GetCurrentThreadId(), AnswerBox, 0);
+    HWND box = FindDialog(nullptr);
+    if (!box) return;
+    shownBoxes->push_back(MessageBoxText(box));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
 std::vector<std::string> MessageBoxesDuring(const std::function<void()>& action) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
+#include "testing/win32/dialog_windows.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,33 +31,13 @@ inline Script*& Current() {
     return s;
 }
 
-struct Found {
-    const char* title;
-    HWND exclude;
-    HWND window;
-};
-
-inline BOOL CALLBACK FindByTitle(HWND window, LPARAM param) {
-    Found* f = reinterpret_cast<Found*>(param);
-    char cls[64] = "", text[256] = "";
-    GetClassNameA(window, cls, sizeof cls);
-    GetWindowTextA(window, text, sizeof text);
-    if (std::string(cls) == "#32770" && IsWindowVisible(window) && window != f->exclude &&
-        (!f->title || std::string(text) == f->title)) {
-        f->window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Ends whatever dialogs are still open, so a broken script cannot hang the test.
 inline void CloseEverything() {
     for (int i = 0; i < 5; ++i) {
-        Found f{nullptr, nullptr, nullptr};
-        EnumThreadWindows(GetCurrentThreadId(), FindByTitle, reinterpret_cast<LPARAM>(&f));
-        if (!f.window) return;
-        EndDialog(f.window, -99);
-        ShowWindow(f.window, SW_HIDE);
+        HWND window = FindDialog(nullptr);
+        if (!window) return;
+        EndDialog(window, -99);
+        ShowWindow(window, SW_HIDE);
     }
 }
 
@@ -77,13 +58,6 @@ inline void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace dialog_driver
 
-// The visible dialog of this thread titled title (any dialog when null), other than exclude.
-inline HWND FindDialog(const char* title, HWND exclude = nullptr) {
-    dialog_driver::Found f{title, exclude, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), dialog_driver::FindByTitle, reinterpret_cast<LPARAM>(&f));
-    return f.window;
-}
-
 // Runs open (which shows a modal dialog) while the steps act on it.
 inline DialogRun RunDialog(const std::function<INT_PTR()>& open, std::vector<DialogStep> steps) {
     dialog_driver::Script script;
@@ -97,24 +71,6 @@ inline DialogRun RunDialog(const std::function<INT_PTR()>& open, std::vector<Dia
     dialog_driver::Current() = nullptr;
     run.finished = script.next == script.steps.size();
     return run;
-}
-
-// Presses a button the way a click does, after the current step has returned.
-inline void Press(HWND dialog, int id) {
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-// The texts of the static controls of a message box.
-inline std::string MessageBoxText(HWND box) {
-    std::string all;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char cls[32] = "", text[2048] = "";
-        GetClassNameA(child, cls, sizeof cls);
-        if (lstrcmpiA(cls, "Static") != 0) continue;
-        GetWindowTextA(child, text, sizeof text);
-        all += text;
-    }
-    return all;
 }
 
 // Where the tests leave pictures for people to look at: artifacts/ beside the sources.
