@@ -9,10 +9,10 @@
 #include "settings/settings.h"
 #include "testing/win32/dialog_windows.h"
 #include "testing/win32/linux_side.h"
+#include "testing/win32/pictures.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <atomic>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,64 +35,6 @@ bool MapDriveT(std::string* folder) {
     std::wstring link = c.substr(0, at) + L"t:";
     return RunHostTool("/bin/ln", L"-s \"" + UnixName(unique) + L"\" \"" + link + L"\"",
                        [] { return GetDriveTypeA("T:\\") > 1; });
-}
-
-std::string ArtifactPath(const char* name) {
-    char dir[1024];
-    DWORD n = GetEnvironmentVariableA("KESTREL_ARTIFACTS", dir, sizeof dir);
-    std::string base;
-    if (n > 0 && n < sizeof dir) {
-        base = dir;
-    } else {
-        // The source tree's artifacts folder, four levels above this file.
-        std::string source = __FILE__;
-        for (int i = 0; i < 4; ++i) source = source.substr(0, source.rfind('/'));
-        base = DosName(source + "/artifacts");
-    }
-    CreateDirectoryA(base.c_str(), nullptr);
-    return base + "\\" + name;
-}
-
-// Copies the window's pixels into a 24-bit DIB; writes it as a BMP file when path is given.
-std::vector<unsigned char> Capture(HWND window, int* width, int* height, const std::string& path) {
-    RECT r;
-    GetWindowRect(window, &r);
-    *width = r.right - r.left;
-    *height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = *width;
-    info.bmiHeader.biHeight = *height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, *width, *height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    int stride = ((*width * 3) + 3) & ~3;
-    std::vector<unsigned char> pixels(static_cast<unsigned char*>(bits),
-                                      static_cast<unsigned char*>(bits) + stride * *height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    if (!path.empty()) {
-        BITMAPFILEHEADER file = {};
-        file.bfType = 0x4D42;
-        file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-        file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f) {
-            std::fwrite(&file, sizeof file, 1, f);
-            std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
-            std::fwrite(pixels.data(), 1, pixels.size(), f);
-            std::fclose(f);
-        }
-    }
-    return pixels;
 }
 
 // The list's rows as its paint code draws them, into a 24-bit DIB of the client
@@ -169,8 +111,7 @@ TEST_F(DriveDialogTest, ListsThePresentDrivesInLetterOrderWithGauges) {
 
     // The picture for people to look at, after every pending paint has been done.
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    int w = 0, h = 0;
-    Capture(dialog, &w, &h, ArtifactPath("driveinfo.bmp"));
+    SaveWindowPicture(dialog, "driveinfo.bmp");
     std::vector<unsigned char> pixels = PrintedRows(GetDlgItem(dialog, IDC_DRIVELIST));
     size_t green = 0, frame = 0;
     for (size_t i = 0; i + 2 < pixels.size(); i += 3) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include "testing/win32/dialog_windows.h"
+#include "testing/win32/pictures.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,58 +72,4 @@ inline DialogRun RunDialog(const std::function<INT_PTR()>& open, std::vector<Dia
     dialog_driver::Current() = nullptr;
     run.finished = script.next == script.steps.size();
     return run;
-}
-
-// Where the tests leave pictures for people to look at: artifacts/ beside the sources.
-inline std::string ArtifactsPath(const std::string& file) {
-    std::string source = __FILE__;
-    size_t at = source.find("/settings/tests/");
-    std::string root = at == std::string::npos ? std::string(".") : source.substr(0, at);
-    std::string path = (!root.empty() && root[0] == '/') ? "Z:" + root : root;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    path += "\\artifacts";
-    CreateDirectoryA(path.c_str(), nullptr);
-    return path + "\\" + file;
-}
-
-// Copies the window's place on the screen into a 24-bit BMP file.
-inline bool SaveWindowPicture(HWND window, const std::string& file) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT r;
-    GetWindowRect(window, &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
-    BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
-    header.bfSize = header.bfOffBits + stride * h;
-    HANDLE out = CreateFileA(ArtifactsPath(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    bool ok = out != INVALID_HANDLE_VALUE;
-    if (ok) {
-        DWORD written;
-        WriteFile(out, &header, sizeof header, &written, nullptr);
-        WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
-        WriteFile(out, bits, stride * h, &written, nullptr);
-        CloseHandle(out);
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ok;
 }

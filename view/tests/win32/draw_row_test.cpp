@@ -1,5 +1,6 @@
 #include "view/win32/draw_row.h"
 #include "view/columns.h"
+#include "testing/win32/pictures.h"
 #include "view/tests/win32/view_windows.h"
 #include <memory>
 
@@ -90,7 +91,7 @@ TEST_F(DrawRowTest, BarsHaveTheRatiosLengthAndTheRowsColour) {
     } cases[] = {{0, 2, Blue}, {1, 24, Blue}, {2, 72, Blue}, {3, 0, Blue}, {4, 99, Red}};
     Canvas canvas(RowWidth, 5 * RowHeight);
     for (const Case& c : cases) ASSERT_TRUE(Draw(canvas, c.row, c.row));
-    ASSERT_TRUE(canvas.SaveBmp(ArtifactsDirectory() + "\\view_rows.bmp"));
+    ASSERT_TRUE(canvas.SaveBmp(ArtifactPath("view_rows.bmp")));
 
     const int barLeft = Widths[0];
     for (const Case& c : cases) {

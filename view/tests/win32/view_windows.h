@@ -87,15 +87,3 @@ struct Canvas {
     uint32_t* bits = nullptr;
 };
 
-// Where the tests leave pictures for people to look at: artifacts/ beside the sources.
-inline std::string ArtifactsDirectory() {
-    std::string source = __FILE__;
-    size_t at = source.find("/view/tests/");
-    std::string root = at == std::string::npos ? std::string(".") : source.substr(0, at);
-    std::string path = (root.size() > 0 && root[0] == '/') ? "Z:" + root : root;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    path += "\\artifacts";
-    CreateDirectoryA(path.c_str(), nullptr);
-    return path;
-}
