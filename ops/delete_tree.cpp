@@ -13,7 +13,7 @@
 
 namespace {
 
-enum : uint32_t { ErrorFilenameTooLong = 206, ErrorPathNotFound = 3 };
+enum : uint32_t { ErrorFilenameTooLong = 206, ErrorPathNotFound = 3, ErrorInvalidName = 123 };
 
 // What this deletion could not remove. The rescan empties the error list, so these
 // lines are logged again after it: the user must still see why something stayed.
@@ -45,6 +45,41 @@ bool JoinPath(const char* base, const char* name, char* out) {
 
 bool IsDotEntry(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+bool IsSingleByte(const char* p, char c) { return NextChar932(p) - p == 1 && *p == c; }
+
+// A listed name holding a character that no real name holds is the system's narrow
+// spelling of another name: code page 932 turns the yen sign into a backslash, so
+// "x¥..¥..¥docs" is listed as "x\..\..\docs". Joined to its directory such a name
+// names some other entry, perhaps outside the tree; it is never handed on.
+bool IsOwnName(const char* name) {
+    if (IsDotEntry(name)) return false;
+    for (const char* p = name; *p; p = NextChar932(p))
+        if (NextChar932(p) - p == 1 && std::strchr("\\/:*?\"<>|", *p)) return false;
+    return true;
+}
+
+// A path with a "." or ".." part, or with a character no name holds, may lead out of
+// the directory it seems to name.
+bool IsPlainPath(const char* path) {
+    const char* p = path;
+    if (std::strncmp(p, "\\\\?\\", 4) == 0) p += 4;
+    const char* start = p;
+    const char* part = p;
+    for (;; p = NextChar932(p)) {
+        bool separator = *p == '\0' || IsSingleByte(p, '\\') || IsSingleByte(p, '/');
+        if (separator) {
+            size_t n = static_cast<size_t>(p - part);
+            if ((n == 1 && part[0] == '.') || (n == 2 && part[0] == '.' && part[1] == '.')) return false;
+            if (*p == '\0') return true;
+            part = p + 1;
+            continue;
+        }
+        if (NextChar932(p) - p != 1) continue;
+        if (std::strchr("*?\"<>|", *p)) return false;
+        if (*p == ':' && p != start + 1) return false;
+    }
 }
 
 // Message 5 and the error line of an entry that stays.
@@ -157,6 +192,13 @@ int DeleteContents(const DeleteOps& ops, const char* directory, int recursive) {
         if (isDirectory && IsDotEntry(entry.name)) continue;
         if (isDirectory && !recursive) continue;
         char child[PathBufferSize];
+        if (!IsOwnName(entry.name)) {
+            // It stays, and so does this directory.
+            if (!JoinPath(base, entry.name, child)) JoinPath(base, "", child);
+            Host->SetLastError(ErrorInvalidName);
+            ReportKept(child);
+            continue;
+        }
         if (!JoinPath(base, entry.name, child)) {
             // Too long to name: it stays, and so does this directory.
             Host->SetLastError(ErrorFilenameTooLong);
@@ -185,7 +227,7 @@ int DeleteTree(const DeleteOps& ops, const char* path, const char* rescanPath, i
     // "C:\WORK\" names the same directory as "C:\WORK"; the lookup wants the latter.
     if (EndsWithBackslash(target) && !IsDriveRoot(target)) target[std::strlen(target) - 1] = '\0';
 
-    if (IsDriveRoot(target)) {
+    if (IsDriveRoot(target) || !IsPlainPath(target)) {
         Host->ShowStringMessage(MSG_DELETEERROR, target);
         ops.ShowDriveStatus(CurrentPath);
         return 0;

@@ -1,0 +1,168 @@
+// Deletion of trees whose entries' narrow names are not their real names. In code
+// page 932 the yen sign is listed as a backslash, so a single name made of yen signs
+// and dots reads as a path that climbs out of the tree.
+#include "ops/win32/delete_tree_win32.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "res/resource.h"
+#include "settings/defaults.h"
+#include "settings/settings.h"
+#include "testing/win32/recording_host.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int questions;
+bool SayYes(const char*, const char*) {
+    ++questions;
+    return true;
+}
+void Nothing(bool) {}
+void NoRescan() {}
+void NoDisplay(const char*) {}
+
+class DeleteOddNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = RecordingHost(&recorded);
+        Host = &host;
+        ApplyDefaults(&Settings);
+        ops = Win32DeleteOps();
+        ops.Confirm = SayYes;
+        ops.SetCommandState = Nothing;
+        ops.Rescan = NoRescan;
+        ops.ShowTopLevel = NoDisplay;
+        ops.ShowDriveStatus = NoDisplay;
+        questions = 0;
+        AbortFlag = false;
+        QuitPending = false;
+        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+
+        wchar_t temp[MAX_PATH], unique[MAX_PATH];
+        ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+        ASSERT_NE(GetTempFileNameW(temp, L"kdn", 0, unique), 0u);
+        DeleteFileW(unique);
+        root = unique;
+        ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+        root += L"\\";
+        char narrow[MAX_PATH * 2];
+        ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, root.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr), 0);
+        narrowRoot = narrow;
+        Dir(L"TREE");
+        File(L"TREE\\a.txt");
+        Dir(L"OUTSIDE");
+        File(L"OUTSIDE\\keep.txt");
+        File(L"target.txt");
+        std::strcpy(ScanRoot, narrowRoot.c_str());
+        std::strcpy(CurrentPath, narrowRoot.c_str());
+    }
+    void TearDown() override {
+        DestroyTables(&DirTab, &ExtTab);
+        RemoveAll(root);
+        RemoveDirectoryW(root.substr(0, root.size() - 1).c_str());
+    }
+
+    // The fixture's own clean-up goes by the real (wide) names.
+    void RemoveAll(const std::wstring& dir) {
+        WIN32_FIND_DATAW f;
+        HANDLE h = FindFirstFileW((dir + L"*").c_str(), &f);
+        if (h == INVALID_HANDLE_VALUE) return;
+        do {
+            std::wstring name = f.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring p = dir + name;
+            SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveAll(p + L"\\");
+                RemoveDirectoryW(p.c_str());
+            } else {
+                DeleteFileW(p.c_str());
+            }
+        } while (FindNextFileW(h, &f));
+        FindClose(h);
+    }
+    void Dir(const std::wstring& rel) { ASSERT_TRUE(CreateDirectoryW((root + rel).c_str(), nullptr)); }
+    void File(const std::wstring& rel) {
+        HANDLE h = CreateFileW((root + rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(h, "data", 4, &written, nullptr);
+        CloseHandle(h);
+    }
+    bool Exists(const std::wstring& rel) {
+        return GetFileAttributesW((root + rel).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    HostRecord recorded;
+    HostOps host;
+    DeleteOps ops;
+    std::wstring root;
+    std::string narrowRoot;
+};
+
+// An entry of the tree whose listed name climbs to the root's OUTSIDE or target.txt.
+struct OddEntryCase {
+    const wchar_t* name;
+    bool directory;
+};
+
+class OddEntries : public DeleteOddNames, public ::testing::WithParamInterface<OddEntryCase> {};
+
+TEST_P(OddEntries, StayAndLeaveEverythingOutsideTheTree) {
+    const OddEntryCase& c = GetParam();
+    std::wstring odd = std::wstring(L"TREE\\") + c.name;
+    if (c.directory) {
+        Dir(odd);
+        File(odd + L"\\inner.txt");
+    } else {
+        File(odd);
+    }
+    EXPECT_EQ(DeleteTree(ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
+
+    EXPECT_TRUE(Exists(L"OUTSIDE\\keep.txt"));
+    EXPECT_TRUE(Exists(L"OUTSIDE"));
+    EXPECT_TRUE(Exists(L"target.txt"));
+    // The odd entry is kept, the rest of the tree goes, and the user is told.
+    EXPECT_TRUE(Exists(odd));
+    EXPECT_FALSE(Exists(L"TREE\\a.txt"));
+    ASSERT_FALSE(recorded.messages.empty());
+    EXPECT_EQ(recorded.messages.front().first, MSG_DELETEERROR);
+    EXPECT_EQ(recorded.messages.back(), std::make_pair(MSG_DELETEERROR, narrowRoot + "TREE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OddEntries,
+                         ::testing::Values(OddEntryCase{L"x\u00A5..\u00A5..\u00A5OUTSIDE", true},
+                                           OddEntryCase{L"y\u00A5..\u00A5..\u00A5target.txt", false},
+                                           OddEntryCase{L"\u00A5..\u00A5OUTSIDE", true}));
+
+// Paths handed in for deletion that lead elsewhere than they seem: refused before the question.
+class LeadingPaths : public DeleteOddNames, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LeadingPaths, AreRefusedAndNothingIsTouched) {
+    std::string path = narrowRoot + GetParam();
+    EXPECT_EQ(DeleteTree(ops, path.c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(Exists(L"OUTSIDE\\keep.txt"));
+    EXPECT_TRUE(Exists(L"TREE\\a.txt"));
+    std::vector<std::pair<int, std::string>> expected = {{MSG_DELETEERROR, path}};
+    EXPECT_EQ(recorded.messages, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LeadingPaths,
+                         ::testing::Values("TREE\\..\\OUTSIDE", "TREE\\X\\..\\..\\OUTSIDE", "TREE/../OUTSIDE",
+                                           "TREE\\.\\..\\OUTSIDE", "TREE\\..", "OUTSIDE\\.", "TREE\\*"));
+
+TEST_F(DeleteOddNames, APlainPathWithDotsInNamesIsStillDeleted) {
+    Dir(L"TREE\\v1..2");
+    File(L"TREE\\v1..2\\..txt");
+    EXPECT_EQ(DeleteTree(ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(Exists(L"TREE"));
+    EXPECT_TRUE(recorded.messages.empty());
+}
+
+}  // namespace
