@@ -16,3 +16,4 @@ void UpperCase932(char* text) {
         ++p;
     }
 }
+

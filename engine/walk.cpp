@@ -31,6 +31,14 @@ void ReportTooLong(const char* dirPath, const char* name) {
     Host->LogLastError(cut);
 }
 
+// A name that cannot be used in a path (see IsOwnName932) is reported, not followed.
+void ReportOddName(const char* dirPath, const char* name) {
+    char cut[PathBufferSize];
+    JoinPath932(cut, sizeof cut, dirPath, name, "");
+    Host->SetLastError(ErrorInvalidName);
+    Host->LogLastError(cut);
+}
+
 // The error list names the search pattern as the scan spells it. The error code
 // is read by the logging itself, so nothing here may touch it.
 void LogSearchError(const char* dirPath) {
@@ -41,7 +49,8 @@ void LogSearchError(const char* dirPath) {
 
 uint64_t EntrySize(const char* dirPath, const char* diskPath, const FindEntry& entry) {
     uint64_t listed = (static_cast<uint64_t>(entry.sizeHigh) << 32) | entry.sizeLow;
-    if (Settings.NTFScmp != 0 || !(entry.attributes & AttrCompressed)) return listed;
+    if (Settings.NTFScmp != 0 || !(entry.attributes & AttrCompressed) || !IsOwnName932(entry.name))
+        return listed;
     char path[PathBufferSize];
     if (!JoinPath932(path, sizeof path, diskPath, entry.name, "")) {
         ReportTooLong(dirPath, entry.name);
@@ -114,6 +123,10 @@ void Walk(DirTable* dirTable, ExtTable* extTable, const char* dirPath, const cha
                 // A reparse point is counted but never entered: it may lead
                 // outside the tree or back into it.
                 if (depth >= depthLimit || (entry.attributes & AttrReparsePoint)) continue;
+                if (!IsOwnName932(entry.name)) {
+                    ReportOddName(dirPath, entry.name);
+                    continue;
+                }
                 char subPath[PathBufferSize], subDisk[PathBufferSize];
                 if (!JoinPath932(subPath, sizeof subPath, dirPath, entry.name, "\\") ||
                     !JoinPath932(subDisk, sizeof subDisk, diskPath, entry.name, "\\")) {

@@ -8,7 +8,7 @@
 enum : int32_t { ScanDepthLimit = 100 };
 // The walk shows the directory it enters at most this often (the root always).
 enum : uint32_t { WalkStatusIntervalMs = 40 };
-enum : uint32_t { ErrorFilenameExcedRange = 206 };
+enum : uint32_t { ErrorFilenameExcedRange = 206, ErrorInvalidName = 123 };
 
 void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, int32_t depth,
                    int32_t depthLimit);

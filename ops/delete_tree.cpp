@@ -49,17 +49,6 @@ bool IsDotEntry(const char* name) {
 
 bool IsSingleByte(const char* p, char c) { return NextChar932(p) - p == 1 && *p == c; }
 
-// A listed name holding a character that no real name holds is the system's narrow
-// spelling of another name: code page 932 turns the yen sign into a backslash, so
-// "x¥..¥..¥docs" is listed as "x\..\..\docs". Joined to its directory such a name
-// names some other entry, perhaps outside the tree; it is never handed on.
-bool IsOwnName(const char* name) {
-    if (IsDotEntry(name)) return false;
-    for (const char* p = name; *p; p = NextChar932(p))
-        if (NextChar932(p) - p == 1 && std::strchr("\\/:*?\"<>|", *p)) return false;
-    return true;
-}
-
 // A path with a "." or ".." part, or with a character no name holds, may lead out of
 // the directory it seems to name.
 bool IsPlainPath(const char* path) {
@@ -192,7 +181,7 @@ int DeleteContents(const DeleteOps& ops, const char* directory, int recursive) {
         if (isDirectory && IsDotEntry(entry.name)) continue;
         if (isDirectory && !recursive) continue;
         char child[PathBufferSize];
-        if (!IsOwnName(entry.name)) {
+        if (!IsOwnName932(entry.name)) {
             // It stays, and so does this directory.
             if (!JoinPath(base, entry.name, child)) JoinPath(base, "", child);
             Host->SetLastError(ErrorInvalidName);

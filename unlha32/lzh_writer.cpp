@@ -185,6 +185,10 @@ bool AddTree(Writer& w, const std::string& dir, const std::vector<std::string>& 
     std::sort(entries.begin(), entries.end(),
               [](const ArcFileInfo& a, const ArcFileInfo& b) { return a.name < b.name; });
     for (const ArcFileInfo& info : entries) {
+        // A listed name that no real name can be (the yen sign comes back as a
+        // backslash) would name another file, perhaps outside the tree.
+        if (!IsOwnName932(info.name.c_str()))
+            return Fail(w, ArchiveReadError, "cannot read the name of an entry in " + dir), false;
         std::string path = Join(*w.fs, dir, info.name);
         // Our own temporary file may sit in the tree when the work directory does.
         if (info.link || w.fs->SamePath(path, w.tempPath)) continue;

@@ -157,6 +157,25 @@ TEST_F(WalkTest, ReparsePointsAreCountedButNotEntered) {
     EXPECT_EQ(ExtTab.count, 0u);
 }
 
+// Code page 932 lists a name holding the yen sign with a backslash in its place:
+// "x¥..¥OUT" comes back as "x\..\OUT", which must not lead the walk out of the tree.
+TEST_F(WalkTest, ListedNamesThatNoRealNameCanBeAreCountedNotFollowed) {
+    AddFakeTree("C:\\", {"OUT\\secret.txt 1000"});
+    AddFakeTree("C:\\R\\", {"own.txt 1"});
+    auto& entries = Fake().dirs["C:\\R\\"];
+    entries.push_back({"x\\..\\OUT", AttrDirectory, 0, 0});
+    entries.push_back({"y\\..\\OUT\\secret.txt", AttrCompressed, 30, 30});
+    Settings.NTFScmp = 0;
+    Walk("C:\\R\\");
+    ASSERT_EQ(Names(), std::vector<std::string>{"C:\\R\\"});
+    EXPECT_EQ(DirTab.rows[1].subdirsOwn, 1u);
+    EXPECT_EQ(DirTab.rows[1].filesOwn, 2u);
+    EXPECT_EQ(DirTab.rows[1].sizeOwn, 31u) << "the odd file counts with its listed size";
+    ASSERT_EQ(Fake().log.size(), 1u);
+    EXPECT_EQ(Fake().log[0].error, 123u);
+    EXPECT_EQ(Fake().log[0].text, "C:\\R\\x\\..\\OUT");
+}
+
 TEST_F(WalkTest, PathsPastTheBufferAreReportedAndSkipped) {
     // A root of 1000 bytes; sub-directory names that bring the path to 1023 and 1024 bytes.
     std::string root = "C:\\" + std::string(996, 'P') + "\\";
