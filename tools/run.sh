@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/xdisplay.sh"
 cmake -S "$root" -B "$root/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$root/build/win" -j "$(nproc)" --target kestrel
+cmake --build "$root/build/win" -j "$(nproc)" --target kestrel unlha32
 args=()
 for a in "$@"; do
   if [ -d "$a" ]; then args+=("$(winepath -w "$(cd "$a" && pwd)")"); else args+=("$a"); fi
