@@ -52,9 +52,7 @@ int TallyExtensionTotals(const ScanTotals& totals) {
         size += ExtTab.rows[i].size;
         gap += ExtTab.rows[i].gap;
     }
-    if (TallyExtension(&ExtTab, "TOTAL.***", size, gap) == 0 && ExtTab.count > 0 &&
-        std::strcmp(ExtTab.rows[ExtTab.count].text, "***") == 0)
-        ExtTab.rows[ExtTab.count].count = totals.files;
+    AppendExtTotalRow(&ExtTab, totals.files, size, gap);
     return 0;
 }
 

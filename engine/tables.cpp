@@ -193,6 +193,35 @@ void ExtensionKey(const char* fileName, char key[4]) {
     std::strcpy(key, dot + 1);
 }
 
+namespace {
+
+// A new last row, zero-filled but for its key; null on a memory failure (reported).
+ExtRecord* NewExtRow(ExtTable* table, const char key[4]) {
+    void* rows = table->rows;
+    if (!rows || !GrowRows(&rows, &table->capacity, table->count + 2, sizeof(ExtRecord))) {
+        MemoryFailure();
+        return nullptr;
+    }
+    table->rows = static_cast<ExtRecord*>(rows);
+    ExtRecord& row = table->rows[table->count + 1];
+    std::memset(&row, 0, sizeof row);
+    std::memcpy(row.text, key, 4);
+    return &row;
+}
+
+}  // namespace
+
+int AppendExtTotalRow(ExtTable* table, uint32_t files, uint64_t size, uint64_t gap) {
+    if (AbortFlag) return 0;
+    ExtRecord* row = NewExtRow(table, "***");
+    if (!row) return -1;
+    row->count = files;
+    row->size = size;
+    row->gap = gap;
+    table->count += 1;
+    return 0;
+}
+
 int TallyExtension(ExtTable* table, const char* fileName, uint64_t size, uint64_t gap) {
     if (AbortFlag) return 0;
     if (!table->rows) {
@@ -209,16 +238,14 @@ int TallyExtension(ExtTable* table, const char* fileName, uint64_t size, uint64_
         row.gap += gap;
         return 0;
     }
-    void* rows = table->rows;
-    if (found < 0 || !GrowRows(&rows, &table->capacity, table->count + 2, sizeof(ExtRecord))) {
+    if (found < 0) {
         MemoryFailure();
         return -1;
     }
-    table->rows = static_cast<ExtRecord*>(rows);
+    ExtRecord* added = NewExtRow(table, key);
+    if (!added) return -1;
     uint32_t index = table->count + 1;
-    ExtRecord& row = table->rows[index];
-    std::memset(&row, 0, sizeof row);
-    std::memcpy(row.text, key, 4);
+    ExtRecord& row = *added;
     row.count = 1;
     row.size = size;
     row.gap = gap;

@@ -58,6 +58,9 @@ void EmptyTables(DirTable* dirs, ExtTable* exts);
 int AppendDirRow(DirTable* table, const char* name, int32_t depth, uint32_t subdirs,
                  uint32_t files, uint64_t size, uint64_t gap);
 int TallyExtension(ExtTable* table, const char* fileName, uint64_t size, uint64_t gap);
+// Appends the extension total row "***" after every other row, never merged into a
+// row of its own key: a file named "b.***" has an ordinary row of that key.
+int AppendExtTotalRow(ExtTable* table, uint32_t files, uint64_t size, uint64_t gap);
 int PathLevel(const char* path);
 
 // Gives row a new name held by the table; a memory failure is handled as in

@@ -209,6 +209,33 @@ TEST_F(ScanTest, TotalRowCountsEverySubdirectoryAndFile) {
     EXPECT_EQ(ext.gap, total.gapTree);
 }
 
+TEST_F(ScanTest, ARealStarExtensionIsAnOrdinaryRowBesideTheTotalRow) {
+    // A file named "b.***" has the total row's key; it met last or first in the walk.
+    const std::vector<std::string> trees[] = {
+        {"a.txt 100", "S\\c.txt 20", "b.*** 3"},
+        {"b.*** 3", "a.txt 100", "S\\c.txt 20"},
+    };
+    for (const std::vector<std::string>& lines : trees) {
+        InstallFakeHost();
+        EmptyTables(&DirTab, &ExtTab);
+        AddFakeTree("C:\\R\\", lines);
+        WalkAndComplete("C:\\R\\");
+        ASSERT_EQ(ExtTab.count, 3u);
+        const ExtRecord* star = nullptr;
+        for (uint32_t i = 1; i < ExtTab.count; ++i)
+            if (std::strcmp(ExtTab.rows[i].text, "***") == 0) star = &ExtTab.rows[i];
+        ASSERT_NE(star, nullptr);
+        EXPECT_EQ(star->count, 1u);
+        EXPECT_EQ(star->size, 3u);
+        const ExtRecord& total = ExtTab.rows[ExtTab.count];
+        EXPECT_STREQ(total.text, "***");
+        EXPECT_EQ(total.count, 3u);
+        EXPECT_EQ(total.size, 123u);
+        EXPECT_EQ(total.size, DirTab.rows[DirTab.count].sizeTree);
+        EXPECT_EQ(total.gap, DirTab.rows[DirTab.count].gapTree);
+    }
+}
+
 TEST_F(ScanTest, ScanNormalisesThePathAndShowsItsSteps) {
     AddFakeTree("C:\\WORK\\R\\", {"a.txt 1"});
     const struct { const char* given; const char* scanned; } cases[] = {

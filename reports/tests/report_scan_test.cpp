@@ -68,6 +68,20 @@ TEST_F(ScannedReportTest, EveryReportOfTheScannedWorkTree) {
     }));
 }
 
+TEST_F(ScannedReportTest, AFileWithTheTotalsKeyIsReportedAsAnOrdinaryExtension) {
+    AddFakeTree("C:\\WORK\\", {"A.TXT 1000", "B.*** 3000"});
+    Scan("C:\\WORK\\");
+    Settings.DspExt = ExtensionMode;
+    Settings.Sort = SortSizeAscending;
+    SortExtTable(Settings.Sort);
+    EXPECT_EQ(Report(FullPathReport), Lines({
+        R"( ExtName            Size        Gap      Ratio   File)",
+        R"(  TXT                 1,000       3,096  25.00%    1)",
+        R"(  ***                 3,000       1,096  75.00%    1)",
+        R"(  TOTAL               4,000       4,192 100.00%    2)",
+    }));
+}
+
 TEST_F(ScannedReportTest, AnAbortedScanCopiesNothing) {
     AddWorkFiles();
     // The abort comes in the roll-up, when the walk has appended every row.
