@@ -116,7 +116,8 @@ void OnFont() {
     }
     UpdateFontMetrics();
     SendMessageA(MainList, LB_SETITEMHEIGHT, 0, RowHeight);
-    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+    // A running scan measures its columns when it ends, not from a half-built table.
+    if (!ScanRunning) SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
     // One pixel smaller, so that the children are laid out again for the new metrics.
     SetWindowPos(MainWindow, nullptr, Settings.Xpos, Settings.Ypos, Settings.Width - 1,
                  Settings.Height - 1, SWP_SHOWWINDOW);

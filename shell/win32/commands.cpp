@@ -77,7 +77,7 @@ const CommandEntry Commands[] = {
     {CMD_EXTMODE, OnExtensionMode, false},
     {CMD_COPYFULLPATH, OnCopyFullPath, false},
     {CMD_COPYCURRENT, OnCopyCurrent, false},
-    {CMD_FONT, OnFont, false},
+    {CMD_FONT, OnFont, true},
     {CMD_COPYTREE, OnCopyTree, false},
     {CMD_DISPLAYSETTINGS, OnDisplaySettings, false},
     {CMD_HELP, OnHelp, true},
@@ -112,6 +112,10 @@ void DispatchCommand(WPARAM wParam, LPARAM lParam) {
     }
     const CommandEntry* command = FindCommand(id);
     if (!command) return;
-    if (ScanRunning && !command->allowedWhileScanning) return;
+    if (ScanRunning && !command->allowedWhileScanning) {
+        // A check button toggles itself before its command arrives: put it back.
+        UpdateToolbarChecks();
+        return;
+    }
     command->handler();
 }

@@ -53,11 +53,14 @@ bool IsDirectory(const char* path) {
 }
 
 // Back to the top level of the last complete scan, after a step above the root failed.
+// Before any complete scan there is none: the path stays where the failed scan left it.
 void ReturnToScanRoot() {
-    lstrcpyA(CurrentPath, ScanRoot);
     CurrentLevel = 1;
     EmptyList();
-    FillTop();
+    if (ScanRoot[0] != '\0') {
+        lstrcpyA(CurrentPath, ScanRoot);
+        FillTop();
+    }
     SetWindowTextA(MainWindow, CurrentPath);
     EnableUp(!AtDriveRoot());
 }
@@ -106,9 +109,9 @@ void SpecifyDirectory() {
 }
 
 void DirectoryUp() {
-    // Before the first complete scan nothing is listed, so there is no level to leave
-    // (Ctrl+U reaches here even while the button is disabled).
-    if (ScanRoot[0] == '\0' || AtDriveRoot()) return;
+    // Before the first complete scan (none yet, or the first one aborted) the level is 1,
+    // so the step goes above it and scans the parent.
+    if (AtDriveRoot()) return;
     EmptyList();
     CurrentLevel -= 1;
     ParentDirectory(CurrentPath);
@@ -120,7 +123,8 @@ void DirectoryUp() {
         FillLevel(CurrentPath);
     } else if (std::strlen(CurrentPath) >= 3) {
         if (StartScan() == 0) {
-            if (AtDriveRoot()) EnableUp(false);
+            // Reached by Ctrl+U while the button was disabled too: it shows whether up can act.
+            EnableUp(!AtDriveRoot());
         } else {
             ReturnToScanRoot();
         }

@@ -80,11 +80,12 @@ void StartFromCommandLine(int argc, const char* const* argv) {
     if (args.iconise) Settings.Icon = 0;
     if (!args.hasDirectory) return;
     DWORD attributes = GetFileAttributesA(args.directory);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         // Starting empty without a word would leave the user guessing why nothing was scanned.
         ShowStringMessage(MSG_NOFILE, args.directory);
         return;
     }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;   // a file: ignored, it does exist
     Settings.DspExt = args.extensionMode ? ExtensionMode : DirectoryMode;
     UpdateToolbarChecks();
     char path[PathBufferSize];

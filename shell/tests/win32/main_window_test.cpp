@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, ScanListsTheTopLevelSortedBySize) {
 
 TEST_F(MainWindowTest, CommandsBeforeAnyScanChangeNothing) {
     int sort = Settings.Sort, mode = Settings.DspExt;
-    for (int id : {CMD_KEYNAME, CMD_KEYGAP, CMD_DESCENDING, CMD_EXTMODE, CMD_DIRUP}) Command(id);
+    for (int id : {CMD_KEYNAME, CMD_KEYGAP, CMD_DESCENDING, CMD_EXTMODE}) Command(id);
     EXPECT_EQ(Settings.Sort, sort);
     EXPECT_EQ(Settings.DspExt, mode);
     EXPECT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0), 0);
@@ -290,6 +290,99 @@ TEST_F(MainWindowTest, HeldOffCommandsPostedDuringAScanDoNothing) {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
 }
 
+// A click on a toolbar button as the mouse makes it: button down and up at its centre,
+// posted, so that whatever drains the queue next (a running scan) dispatches it.
+void PostToolbarClick(int id) {
+    RECT r;
+    ASSERT_TRUE(SendMessageA(ToolBar, TB_GETRECT, id, reinterpret_cast<LPARAM>(&r)));
+    LPARAM centre = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageA(ToolBar, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageA(ToolBar, WM_LBUTTONUP, 0, centre);
+}
+
+void DispatchPending() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+TEST_F(MainWindowTest, CheckButtonsClickedDuringAScanShowTheStateAfterIt) {
+    ASSERT_EQ(ScanPath(top), 0);
+    ASSERT_EQ(Settings.Sort, 2);
+    PostToolbarClick(CMD_EXTMODE);
+    PostToolbarClick(CMD_KEYNAME);
+    PostToolbarClick(CMD_DESCENDING);
+    ASSERT_EQ(ScanPath(top), 0);
+    EXPECT_EQ(Settings.DspExt, DirectoryMode);
+    EXPECT_EQ(Settings.Sort, 2);
+    EXPECT_TRUE(ButtonChecked(CMD_DIRMODE));
+    EXPECT_FALSE(ButtonChecked(CMD_EXTMODE));
+    EXPECT_TRUE(ButtonChecked(CMD_KEYSIZE));
+    EXPECT_FALSE(ButtonChecked(CMD_KEYNAME));
+    EXPECT_TRUE(ButtonChecked(CMD_ASCENDING));
+    EXPECT_FALSE(ButtonChecked(CMD_DESCENDING));
+    // The same click after the scan acts.
+    PostToolbarClick(CMD_EXTMODE);
+    DispatchPending();
+    EXPECT_EQ(Settings.DspExt, ExtensionMode);
+    EXPECT_TRUE(ButtonChecked(CMD_EXTMODE));
+}
+
+TEST_F(MainWindowTest, TheFontCommandActsDuringAScan) {
+    HFONT before = ListFont;
+    int width = Settings.Width, height = Settings.Height;
+    MessageBoxCatcher catcher;   // presses OK in the font dialog
+    PostMessageA(MainWindow, WM_COMMAND, CMD_FONT, 0);
+    ASSERT_EQ(ScanPath(top), 0);
+    ASSERT_EQ(catcher.texts.size(), 1u);
+    EXPECT_NE(ListFont, before);                  // made again from the dialog's choice
+    EXPECT_EQ(Settings.Width, width - 1);         // and the window laid out again
+    EXPECT_EQ(Settings.Height, height - 1);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
+}
+
+// The current directory of this process for as long as it lives.
+struct CurrentDirectory {
+    char saved[MAX_PATH];
+    explicit CurrentDirectory(const std::string& path) {
+        GetCurrentDirectoryA(sizeof saved, saved);
+        SetCurrentDirectoryA(path.c_str());
+    }
+    ~CurrentDirectory() { SetCurrentDirectoryA(saved); }
+};
+
+TEST_F(MainWindowTest, DirectoryUpBeforeAnyCompleteScanScansTheParent) {
+    // Before any scan the path is the current directory when the window was made.
+    {
+        CloseMainWindow();
+        CurrentDirectory inside(top + "Alpha");
+        OpenMainWindow();
+        Command(CMD_DIRUP);
+        EXPECT_EQ(std::string(ScanRoot), top);
+        EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
+        EXPECT_TRUE(ButtonEnabled(CMD_DIRUP));
+    }
+    // After a first scan that was aborted the button stays enabled, and acts.
+    CloseMainWindow();
+    OpenMainWindow();
+    lstrcpyA(CurrentPath, (top + "Alpha\\").c_str());
+    {
+        MessageBoxCatcher catcher;   // presses OK in the picker
+        PostMessageA(MainWindow, WM_COMMAND, CMD_ABORT, 0);
+        Command(CMD_SPECIFYDIR);
+        ASSERT_EQ(catcher.texts.size(), 1u);
+    }
+    ASSERT_EQ(StatusText(), "中断");
+    ASSERT_EQ(ScanRoot[0], '\0');
+    ASSERT_TRUE(ButtonEnabled(CMD_DIRUP));
+    Command(CMD_DIRUP);
+    EXPECT_EQ(std::string(ScanRoot), top);
+    EXPECT_EQ(std::string(CurrentPath), top);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
+}
+
 TEST_F(MainWindowTest, AQuitDuringAScanEndsTheProgramWithItsSettingsSaved) {
     PostQuitMessage(0);
     SetWindowPos(MainWindow, nullptr, 33, 44, 555, 333, SWP_NOZORDER);
@@ -326,7 +419,7 @@ TEST_F(MainWindowTest, StartDirectoriesThatCannotBeScanned) {
     const StartCase cases[] = {
         {{"Q:\\DATA"}, "指定のファイルが存在しません  Q:\\DATA", false},   // no such drive
         {{missing.c_str()}, "指定のファイルが存在しません", false},
-        {{file.c_str()}, "指定のファイルが存在しません", false},
+        {{file.c_str()}, nullptr, false},   // it exists: ignored without a word
         {{"relative\\dir"}, nullptr, false},
         {{top.c_str()}, nullptr, true},
     };
