@@ -17,16 +17,6 @@ HINSTANCE Instance() { return AppInstance ? AppInstance : GetModuleHandleA(nullp
 
 DriveEntry* Entries(HWND dialog) { return reinterpret_cast<DriveEntry*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
-// Over the main window's remembered rectangle.
-void CentreOnMainWindow(HWND dialog) {
-    RECT r;
-    GetWindowRect(dialog, &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    int left = Settings.Xpos + Settings.Width / 2 - w / 2;
-    int top = Settings.Ypos + Settings.Height / 2 - h / 2;
-    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 BOOL OnInitDialog(HWND dialog) {
     DriveEntry* entries =
         static_cast<DriveEntry*>(HeapAlloc(GetProcessHeap(), 0, DriveLetters * sizeof(DriveEntry)));
@@ -36,7 +26,7 @@ BOOL OnInitDialog(HWND dialog) {
         return TRUE;
     }
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(entries));
-    CentreOnMainWindow(dialog);
+    CenterDialog(dialog);
     HWND list = GetDlgItem(dialog, IDC_DRIVELIST);
     for (int i = 0; i < DriveLetters; ++i) {
         char root[4];

@@ -1,6 +1,7 @@
 #include "shell/win32/app.h"
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "shell/win32/screen_place.h"
 #include <cstring>
 
 HINSTANCE AppInstance;
@@ -41,5 +42,7 @@ void CenterDialog(HWND dialog) {
             (r.left - r.right) / 2;
     int y = Settings.Ypos + static_cast<int>(static_cast<uint32_t>(Settings.Height) / 2) +
             (r.top - r.bottom) / 2;
-    SetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    // Over a small window near a screen edge the centre would put the buttons off screen.
+    POINT kept = KeepOnWorkArea(x, y, r.right - r.left, r.bottom - r.top);
+    SetWindowPos(dialog, HWND_TOP, kept.x, kept.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }

@@ -25,5 +25,5 @@ void ShowStringMessage(int id, const char* detail);
 // Busy (scan or sort running) or idle state of the menu and toolbar.
 void SetCommandState(bool busy);
 void UpdateToolbarChecks();
-// Centres dialog over its owner (the main window).
+// Centres dialog over the main window's remembered place, kept on the work area.
 void CenterDialog(HWND dialog);

@@ -5,6 +5,7 @@
 #include "shell/win32/ctl3d.h"
 #include "shell/win32/errorlist.h"
 #include "shell/win32/levels.h"
+#include "shell/win32/screen_place.h"
 #include "shell/win32/toolbar.h"
 #include "engine/state.h"
 #include "engine/tables.h"
@@ -112,12 +113,32 @@ void OnSize(LPARAM lParam) {
     MoveWindow(StatusBar, 0, h - StatusHeight, w, r.bottom - r.top, TRUE);
 }
 
-void OnWindowPosChanged(const WINDOWPOS* place) {
-    Settings.Xpos = place->x;
-    Settings.Ypos = place->y;
-    Settings.Width = place->cx;
-    Settings.Height = place->cy;
+// Minimised (an icon at -32000) or maximised, the window keeps its restored place for
+// the settings, so that the next start opens it there.
+void OnWindowPosChanged(HWND window, const WINDOWPOS* place) {
+    RECT kept = {place->x, place->y, place->x + place->cx, place->y + place->cy};
+    if (IsIconic(window) || IsZoomed(window)) kept = NormalPlace(window);
+    Settings.Xpos = kept.left;
+    Settings.Ypos = kept.top;
+    Settings.Width = kept.right - kept.left;
+    Settings.Height = kept.bottom - kept.top;
     if (ErrorWindow) FollowMainWindow();
+}
+
+// Small enough to leave room, large enough to show the whole toolbar, the header, one
+// row with its scroll bar and the status bar.
+void OnGetMinMaxInfo(HWND window, MINMAXINFO* limits) {
+    if (!ToolBar || !StatusBar) return;
+    int buttons = static_cast<int>(SendMessageA(ToolBar, TB_BUTTONCOUNT, 0, 0));
+    RECT last = {0, 0, 0, 0};
+    if (buttons > 0) SendMessageA(ToolBar, TB_GETITEMRECT, buttons - 1, reinterpret_cast<LPARAM>(&last));
+    RECT client = {0, 0, last.right + 2 * GetSystemMetrics(SM_CXEDGE),
+                   ListTop + RowHeight + 2 * GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYHSCROLL) +
+                       StatusHeight};
+    AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), TRUE,
+                       static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+    limits->ptMinTrackSize.x = client.right - client.left;
+    limits->ptMinTrackSize.y = client.bottom - client.top;
 }
 
 // The exit item is grayed exactly while a scan, sort or deletion runs.
@@ -231,8 +252,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         OnSize(lParam);
         break;
     case WM_WINDOWPOSCHANGED:
-        OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam));
+        OnWindowPosChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam));
         break;
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
     case WM_ACTIVATE:
         if (wParam) SetFocus(MainList);
         return 0;

@@ -2,6 +2,7 @@
 #include "shell/win32/app.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
+#include "shell/win32/screen_place.h"
 #include "shell/paths.h"
 #include "shell/start_args.h"
 #include "engine/cp932.h"
@@ -28,10 +29,6 @@ bool UsableListFont(const LogFont& font) {
            font.lfWeight >= 0 && font.lfWeight <= 1000;
 }
 
-bool OnSomeScreen(int x, int y, int width, int height) {
-    RECT place = {x, y, x + width, y + height};
-    return MonitorFromRect(&place, MONITOR_DEFAULTTONULL) != nullptr;
-}
 
 }  // namespace
 
@@ -47,7 +44,7 @@ void DeriveHelpPath(const char* programPath) {
 void RepairLoadedSettings() {
     if (Settings.Sort < 0 || Settings.Sort > 5) Settings.Sort = DefaultOf("Sort");
     if (Settings.DspExt != DirectoryMode && Settings.DspExt != ExtensionMode) Settings.DspExt = DefaultOf("DspExt");
-    if (Settings.DspByte < UnitByte || Settings.DspByte > UnitMegaByte) Settings.DspByte = DefaultOf("DspByte");
+    // Any other unit is a state of its own (the size cells stay empty), kept as stored.
     if (!UsableListFont(Settings.Font)) Settings.Font = DefaultFont;
     int maxWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), maxHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     if (Settings.Width < 100 || Settings.Height < 60 || Settings.Width > 4 * maxWidth ||
@@ -55,7 +52,8 @@ void RepairLoadedSettings() {
         Settings.Width = DefaultOf("Width");
         Settings.Height = DefaultOf("Height");
     }
-    if (!OnSomeScreen(Settings.Xpos, Settings.Ypos, Settings.Width, Settings.Height)) {
+    // A window with a mere corner on a screen cannot be dragged back by its title bar.
+    if (!TitleBarReachable(Settings.Xpos, Settings.Ypos, Settings.Width)) {
         Settings.Xpos = DefaultOf("Xpos");
         Settings.Ypos = DefaultOf("Ypos");
     }

@@ -5,7 +5,8 @@
 // HelpPath from the program's own path: its extension replaced by ".hlp".
 void DeriveHelpPath(const char* programPath);
 // Values the registry may hold that the program cannot use are replaced by their defaults:
-// sort codes, display mode and unit out of range, a window place off every screen.
+// sort codes and display modes out of range, a font no dialog makes, a window size too small
+// or too large, a window place whose title bar no screen shows.
 void RepairLoadedSettings();
 // Creates the main window at the place of the settings; null when that fails.
 HWND CreateMainWindow(int show);

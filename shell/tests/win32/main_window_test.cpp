@@ -474,18 +474,125 @@ TEST_F(MainWindowTest, StartSwitchesAndTheExtensionModeOfTheStartDirectory) {
     EXPECT_EQ(WindowTitle(), top);   // upper-cased
 }
 
-TEST_F(MainWindowTest, CenterDialogOverTheMainWindow) {
-    Settings.Xpos = 100;
-    Settings.Ypos = 50;
-    Settings.Width = 630;
-    Settings.Height = 374;
+struct CentreCase {
+    int x, y, width, height;     // the main window's remembered place
+    int left, top;               // where the 280 x 340 dialog goes; -1: at the far edge
+};
+
+TEST_F(MainWindowTest, CenterDialogOverTheMainWindowOnTheWorkArea) {
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const CentreCase cases[] = {
+        {100, 50, 630, 374, 275, 67},
+        {0, 0, 200, 120, 0, 0},                                 // the centre would leave the top left
+        {work.right - 100, work.bottom - 60, 630, 374, -1, -1},  // the bottom right
+    };
     HWND dialog = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 280, 340, nullptr, nullptr, AppInstance, nullptr);
-    SendMessageA(MainWindow, WM_COMMAND, CMD_CENTERDIALOG, reinterpret_cast<LPARAM>(dialog));
-    RECT r;
-    GetWindowRect(dialog, &r);
-    EXPECT_EQ(r.left, 275);
-    EXPECT_EQ(r.top, 67);
+    for (const CentreCase& c : cases) {
+        Settings.Xpos = c.x;
+        Settings.Ypos = c.y;
+        Settings.Width = c.width;
+        Settings.Height = c.height;
+        SendMessageA(MainWindow, WM_COMMAND, CMD_CENTERDIALOG, reinterpret_cast<LPARAM>(dialog));
+        RECT r;
+        GetWindowRect(dialog, &r);
+        EXPECT_EQ(r.left, c.left < 0 ? work.right - 280 : c.left) << c.x;
+        EXPECT_EQ(r.top, c.top < 0 ? work.bottom - 340 : c.top) << c.y;
+    }
     DestroyWindow(dialog);
+}
+
+// Records where the dialogs this thread opens stand, and closes them with OK.
+struct DialogPlaces {
+    static std::vector<RECT>& Buttons() {
+        static std::vector<RECT> buttons;
+        return buttons;
+    }
+    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            HWND dialog = reinterpret_cast<HWND>(wParam);
+            char className[64] = "";
+            GetClassNameA(dialog, className, sizeof className);
+            if (std::strcmp(className, "#32770") == 0) {
+                for (int id : {IDOK, IDCANCEL}) {
+                    RECT r = {};
+                    GetWindowRect(GetDlgItem(dialog, id), &r);
+                    Buttons().push_back(r);
+                }
+                PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook;
+    DialogPlaces() {
+        Buttons().clear();
+        hook = SetWindowsHookExA(WH_CBT, Watch, nullptr, GetCurrentThreadId());
+    }
+    ~DialogPlaces() { UnhookWindowsHookEx(hook); }
+};
+
+TEST_F(MainWindowTest, ThePickerOfASmallWindowInTheCornerShowsItsButtons) {
+    SetWindowPos(MainWindow, nullptr, 0, 0, 200, 120, SWP_NOZORDER);
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    char path[PathBufferSize];
+    lstrcpyA(path, top.c_str());
+    DialogPlaces places;
+    EXPECT_EQ(PickDirectory(path, "検索ディレクトリ指定"), 1);
+    ASSERT_EQ(DialogPlaces::Buttons().size(), 2u);
+    for (const RECT& button : DialogPlaces::Buttons()) {
+        EXPECT_GT(button.right, button.left);
+        RECT inside;
+        IntersectRect(&inside, &button, &work);
+        EXPECT_TRUE(EqualRect(&inside, &button))
+            << button.left << "," << button.top << " " << button.right << "," << button.bottom;
+    }
+}
+
+TEST_F(MainWindowTest, TheSavedPlaceIsTheRestoredOneWhenClosedMinimisedOrMaximised) {
+    const int states[] = {SW_MINIMIZE, SW_MAXIMIZE, SW_SHOWNORMAL};
+    for (int state : states) {
+        if (!MainWindow) OpenMainWindow();
+        SetWindowPos(MainWindow, nullptr, 33, 44, 555, 333, SWP_NOZORDER);
+        ShowWindow(MainWindow, state);
+        CloseMainWindow();   // saves the settings as the program does on its way out
+        HKEY key;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quillon\\Kestrel\\Position", 0, KEY_READ, &key), 0);
+        std::vector<DWORD> place;
+        for (const char* name : {"Xpos", "Ypos", "Width", "Height"}) {
+            DWORD value = 0, size = sizeof value;
+            RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+            place.push_back(value);
+        }
+        RegCloseKey(key);
+        EXPECT_EQ(place, (std::vector<DWORD>{33, 44, 555, 333})) << state;
+    }
+}
+
+TEST_F(MainWindowTest, TheWindowNeverShrinksBelowToolbarHeaderOneRowAndStatusBar) {
+    SetWindowPos(MainWindow, nullptr, 0, 0, 60, 40, SWP_NOZORDER | SWP_NOMOVE);
+    RECT client, header, list, status, lastButton;
+    GetClientRect(MainWindow, &client);
+    auto place = [](HWND child) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, MainWindow, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    header = place(HeaderBar);
+    list = place(MainList);
+    status = place(StatusBar);
+    int buttons = static_cast<int>(SendMessageA(ToolBar, TB_BUTTONCOUNT, 0, 0));
+    SendMessageA(ToolBar, TB_GETITEMRECT, buttons - 1, reinterpret_cast<LPARAM>(&lastButton));
+    EXPECT_LE(lastButton.right, client.right);               // every toolbar button
+    EXPECT_LE(header.bottom, list.top);
+    EXPECT_GE(status.top, list.bottom);                       // the status bar covers nothing
+    EXPECT_EQ(status.bottom, client.bottom);
+    RECT inside;
+    GetClientRect(MainList, &inside);
+    EXPECT_GE(inside.bottom, RowHeight) << "one row with the horizontal scroll bar shown";
+    EXPECT_GT(client.right, 60);
 }
 
 TEST_F(MainWindowTest, PickerOkGivesTheStartDirectory) {

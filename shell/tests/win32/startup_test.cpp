@@ -25,14 +25,25 @@ struct RepairCase {
 };
 
 TEST(Startup, SettingsTheProgramCannotUseAreReplacedByDefaults) {
+    const int right = GetSystemMetrics(SM_CXSCREEN), bottom = GetSystemMetrics(SM_CYSCREEN);
     const RepairCase cases[] = {
         {3, 0, 104, 20, 30, 700, 500, 3, 0, 104, 20, 30, 700, 500},       // all usable
         {6, 1, 102, 0, 0, 630, 374, 2, 1, 102, 0, 0, 630, 374},           // Sort 6 is no user key
-        {-1, 7, 99, 0, 0, 630, 374, 2, 1, 102, 0, 0, 630, 374},
-        {0, 1, 105, 0, 0, 630, 374, 0, 1, 102, 0, 0, 630, 374},
+        {-1, 7, 99, 0, 0, 630, 374, 2, 1, 99, 0, 0, 630, 374},            // a unit of its own is kept
+        {0, 1, 105, 0, 0, 630, 374, 0, 1, 105, 0, 0, 630, 374},
+        {0, 1, 0, 0, 0, 630, 374, 0, 1, 0, 0, 0, 630, 374},
         {0, 1, 103, -9000, -9000, 630, 374, 0, 1, 103, 0, 0, 630, 374},   // off every screen
         {0, 1, 103, 50000, 10, 630, 374, 0, 1, 103, 0, 0, 630, 374},
         {0, 1, 103, 10, 10, 0, -5, 0, 1, 103, 10, 10, 630, 374},          // no size
+        // A corner of 10 x 10 pixels on the screen leaves the title bar out of reach.
+        {0, 1, 103, right - 10, bottom - 10, 630, 374, 0, 1, 103, 0, 0, 630, 374},
+        {0, 1, 103, -620, -364, 630, 374, 0, 1, 103, 0, 0, 630, 374},
+        {0, 1, 103, 40, -30, 630, 374, 0, 1, 103, 0, 0, 630, 374},        // title bar above the top
+        // Enough of the title bar to drag it back: kept.
+        {0, 1, 103, -500, 100, 630, 374, 0, 1, 103, -500, 100, 630, 374},
+        {0, 1, 103, right - 150, 100, 630, 374, 0, 1, 103, right - 150, 100, 630, 374},
+        {0, 1, 103, 100, bottom - 40, 630, 374, 0, 1, 103, 100, bottom - 40, 630, 374},
+        {0, 1, 103, 100, -5, 630, 374, 0, 1, 103, 100, -5, 630, 374},
     };
     for (const RepairCase& c : cases) {
         ApplyDefaults(&Settings);
@@ -44,7 +55,8 @@ TEST(Startup, SettingsTheProgramCannotUseAreReplacedByDefaults) {
         Settings.Width = c.width;
         Settings.Height = c.height;
         RepairLoadedSettings();
-        std::string label = std::to_string(c.sort) + "," + std::to_string(c.x) + "," + std::to_string(c.width);
+        std::string label = std::to_string(c.sort) + "," + std::to_string(c.unit) + "," + std::to_string(c.x) +
+                            "," + std::to_string(c.y) + "," + std::to_string(c.width);
         EXPECT_EQ(Settings.Sort, c.sortOut) << label;
         EXPECT_EQ(Settings.DspExt, c.modeOut) << label;
         EXPECT_EQ(Settings.DspByte, c.unitOut) << label;
