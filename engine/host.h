@@ -58,7 +58,7 @@ struct HostOps {
     void (*MinimiseMain)();
     bool (*IsMainMinimised)();
     void (*RestoreMain)();
-    void (*FlashMain)();
+    void (*FlashMain)();                        // flashes once; a message follows within FlashIntervalMs
     void (*PlayWave)(const char* path);         // asynchronous
     void (*Beep)();
     void (*ShowStringMessage)(int id, const char* detail);

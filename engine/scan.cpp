@@ -64,9 +64,18 @@ void AnnounceEnd() {
         Host->RestoreMain();
         return;
     }
-    // Flash until the user restores the window; sleep between rounds instead of spinning.
+    // Flash until the user restores the window, sleeping between rounds instead of spinning.
+    // Each flash brings a message within the interval; other messages wake the wait as well,
+    // so a flash waits for most of an interval since the one before.
+    bool first = true;
+    uint32_t last = 0;
     while (!DrainNow() && Host->IsMainMinimised()) {
-        Host->FlashMain();
+        uint32_t now = Host->TickCount();
+        if (first || now - last >= FlashIntervalMs - FlashIntervalMs / 4) {
+            Host->FlashMain();
+            last = now;
+            first = false;
+        }
         Host->WaitMessage();
     }
 }
@@ -96,7 +105,9 @@ void FinishScan(const char* path) {
     if (CompleteTables(path) != 0) return;
     SortExtTable(Settings.Sort);
     SortDirTable(Settings.Sort);
-    if (Stopped()) return;
+    // The sorts go on through an abort, and so does the notice: a minimised window must
+    // still be restored or flashed. Only a quit or lost tables end the scan here.
+    if (QuitPending || TablesReleased) return;
     AnnounceEnd();
 }
 

@@ -1,6 +1,9 @@
 // One whole scan: walk, roll-up, pseudo-rows, totals, sorts, end-of-scan notice.
 #pragma once
 
+// The pace of the end-of-scan flashing of a minimised window.
+enum { FlashIntervalMs = 500 };
+
 // path: a writable 1024-byte buffer; comes back upper-cased and ending in a backslash.
 void ScanDirectory(char* path);
 

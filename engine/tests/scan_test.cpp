@@ -371,6 +371,7 @@ TEST_F(ScanTest, EndOfScanNotices) {
         Settings.Flash = c.flash;
         std::strcpy(Settings.WavName, c.wave);
         Fake().restoreAfterFlashes = 3;
+        Fake().clockStep = FlashIntervalMs;
         char path[PathBufferSize] = "C:\\R\\";
         ScanDirectory(path);
         std::vector<std::string> notices;
@@ -379,6 +380,46 @@ TEST_F(ScanTest, EndOfScanNotices) {
                 notices.push_back(e);
         EXPECT_EQ(notices, c.events) << c.icon << c.flash << c.wave;
         EXPECT_FALSE(Fake().minimised);
+    }
+}
+
+TEST_F(ScanTest, FlashesComeAtTheirPaceWhateverWakesTheWait) {
+    AddFakeTree("C:\\R\\", {"a.txt 1"});
+    Settings.Icon = 0;
+    Settings.Flash = 0;
+    Fake().restoreAfterFlashes = 3;
+    Fake().clockStep = FlashIntervalMs / 8;   // messages far more often than flashes
+    char path[PathBufferSize] = "C:\\R\\";
+    ScanDirectory(path);
+    auto count = [](const char* event) { return std::count(Fake().events.begin(), Fake().events.end(), event); };
+    EXPECT_EQ(count("flash"), 3);
+    EXPECT_GE(count("wait"), 2 * count("flash"));   // woken between flashes without flashing
+    EXPECT_FALSE(Fake().minimised);
+}
+
+TEST_F(ScanTest, AnAbortDuringTheSortsStillEndsWithTheNotice) {
+    const struct { int32_t flash; const char* last; } cases[] = {{1, "restore"}, {0, "flash"}};
+    for (const auto& c : cases) {
+        InstallFakeHost();
+        AbortFlag = false;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 40; ++i) lines.push_back("D" + std::to_string(i) + "\\f.txt " + std::to_string(i * 7 % 13));
+        AddFakeTree("C:\\R\\", lines);
+        Settings.Icon = 0;
+        Settings.Flash = c.flash;
+        Fake().restoreAfterFlashes = 1;
+        Fake().clockStep = FlashIntervalMs;
+        Fake().onDrain = [](uint64_t) {
+            if (!Fake().status.empty() && Fake().status.back() == "只今、ソート中です！！") AbortFlag = true;
+        };
+        char path[PathBufferSize] = "C:\\R\\";
+        ScanDirectory(path);
+        ASSERT_TRUE(AbortFlag) << "the abort came in the sorts";
+        std::vector<std::string> notices;
+        for (const std::string& e : Fake().events)
+            if (e == "beep" || e == "restore" || e == "flash") notices.push_back(e);
+        EXPECT_EQ(notices, (std::vector<std::string>{"beep", c.last})) << c.flash;
+        EXPECT_FALSE(Fake().minimised) << c.flash;
     }
 }
 

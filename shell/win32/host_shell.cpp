@@ -1,6 +1,7 @@
 #include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
 #include "shell/win32/errorlist.h"
+#include "engine/scan.h"
 #include "engine/win32/win32_host.h"
 #include <commctrl.h>
 #include <mmsystem.h>
@@ -19,7 +20,11 @@ void FocusList() { SetFocus(MainList); }
 void MinimiseMain() { CloseWindow(MainWindow); }
 bool IsMainMinimised() { return IsIconic(MainWindow) != 0; }
 void RestoreMain() { OpenIcon(MainWindow); }
-void FlashMain() { FlashWindow(MainWindow, FALSE); }
+// The timer ends the wait that follows, so the next flash comes without spinning.
+void FlashMain() {
+    FlashWindow(MainWindow, FALSE);
+    SetTimer(MainWindow, FlashTimerId, FlashIntervalMs, nullptr);
+}
 void PlayWave(const char* path) { sndPlaySoundA(path, SND_ASYNC); }
 void Beep() { MessageBeep(0); }
 void DestroyMain() { DestroyWindow(MainWindow); }

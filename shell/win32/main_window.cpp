@@ -4,6 +4,7 @@
 #include "shell/win32/commands.h"
 #include "shell/win32/ctl3d.h"
 #include "shell/win32/errorlist.h"
+#include "shell/win32/host_shell.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/screen_place.h"
 #include "shell/win32/toolbar.h"
@@ -289,6 +290,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_COMMAND:
         DispatchCommand(wParam, lParam);
+        return 0;
+    case WM_TIMER:
+        if (wParam != FlashTimerId) break;
+        KillTimer(window, FlashTimerId);   // one wake per flash
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -343,6 +343,61 @@ TEST_F(MainWindowTest, TheFontCommandActsDuringAScan) {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
 }
 
+// The real platform table with the flashes and drains counted; the user restores the
+// window after the third flash, or a watchdog does after 20 s.
+struct CountedFlashing {
+    static CountedFlashing*& Current() {
+        static CountedFlashing* current = nullptr;
+        return current;
+    }
+    HostOps counted;
+    const HostOps* real;
+    int flashes = 0;
+    int drainsSinceFirstFlash = 0;
+    bool watchdogFired = false;
+    UINT_PTR watchdog;
+    static void Flash() {
+        CountedFlashing* me = Current();
+        me->real->FlashMain();
+        if (++me->flashes == 3) PostMessageA(MainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+    static bool Drain() {
+        CountedFlashing* me = Current();
+        if (me->flashes > 0) ++me->drainsSinceFirstFlash;
+        return me->real->DrainMessages();
+    }
+    static void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD) {
+        Current()->watchdogFired = true;
+        OpenIcon(MainWindow);
+    }
+    CountedFlashing() : counted(*Host), real(Host) {
+        Current() = this;
+        counted.FlashMain = Flash;
+        counted.DrainMessages = Drain;
+        Host = &counted;
+        watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
+    }
+    ~CountedFlashing() {
+        KillTimer(nullptr, watchdog);
+        Host = real;
+        Current() = nullptr;
+    }
+};
+
+TEST_F(MainWindowTest, AMinimisedWindowFlashesUntilRestoredWithoutSpinning) {
+    Settings.Icon = 0;
+    Settings.Flash = 0;
+    Settings.WavName[0] = '\0';
+    CountedFlashing flashing;
+    ASSERT_EQ(ScanPath(top), 0);
+    EXPECT_FALSE(flashing.watchdogFired) << "flashed " << flashing.flashes << " times";
+    EXPECT_GE(flashing.flashes, 3);
+    EXPECT_FALSE(IsIconic(MainWindow));
+    // One wake per flash and the odd other message, not a busy loop.
+    EXPECT_LT(flashing.drainsSinceFirstFlash, 60);
+    EXPECT_EQ(ListedNames().size(), 5u);
+}
+
 // The current directory of this process for as long as it lives.
 struct CurrentDirectory {
     char saved[MAX_PATH];
