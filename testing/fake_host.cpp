@@ -1,5 +1,6 @@
 #include "testing/fake_host.h"
 #include "engine/cp932.h"
+#include "engine/file_system.h"
 #include <cstring>
 #include <memory>
 
@@ -161,6 +162,7 @@ FakeHostState& InstallFakeHost() {
     holder = std::make_unique<FakeHostState>();
     state = holder.get();
     Host = &fakeOps;
+    Fs = &FakeFileSystem();
     return *state;
 }
 

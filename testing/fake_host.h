@@ -6,13 +6,21 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct FakeEntry {
-    std::string name;          // code page 932 bytes
+    // Code page 932 bytes: the entry's name, or for a name the code page cannot hold
+    // what the narrow listing shows instead (a best fit such as "cafe", or "?").
+    std::string name;
     uint32_t attributes = 0;
     uint64_t size = 0;
     uint64_t compressedSize = 0;
+    std::u16string wide;       // the true name when name is not it
+    std::string content;       // what a read gives; empty: size zero bytes
+
+    FakeEntry(std::string name = "", uint32_t attributes = 0, uint64_t size = 0, uint64_t compressedSize = 0)
+        : name(std::move(name)), attributes(attributes), size(size), compressedSize(compressedSize) {}
 };
 
 struct FakeDisk {
@@ -27,7 +35,8 @@ struct FakeLogLine {
 };
 
 struct FakeHostState {
-    // Directory path with trailing backslash, as the walk builds it -> its entries.
+    // Directory path with trailing backslash, as the walk builds it -> its entries. A
+    // name that code page 932 cannot hold stands in a path as FakeKey writes it.
     std::map<std::string, std::vector<FakeEntry>> dirs;
     std::map<std::string, uint32_t> unreadable;     // path -> error code of FindFirst
     std::map<std::string, uint32_t> failAfter;      // path -> entries listed before FindNext fails (error 5)
@@ -48,10 +57,28 @@ struct FakeHostState {
     uint32_t lastError = 0;
 };
 
-// Installs a fresh fake as Host and returns its state.
+// The file system table over the same tree; InstallFakeHost puts it in force as Fs.
+struct FsOps;
+const FsOps& FakeFileSystem();
+
+// Installs a fresh fake as Host (and Fs) and returns its state.
 FakeHostState& InstallFakeHost();
 FakeHostState& Fake();
 
 // Adds a directory tree from lines "DIR\\SUB\\" (directory) or "DIR\\file.txt 123" (file, size),
 // relative to root (which ends in a backslash). Parents are created as needed.
 void AddFakeTree(const std::string& root, const std::vector<std::string>& lines);
+
+// The same with true names: lines u"DIR\\" or u"DIR\\file.txt 123" below root (a true
+// path ending in a backslash). A name the code page cannot hold keeps its true name
+// in wide, with the narrow listing's best fit as its name.
+void AddFakeTree(const std::u16string& root, const std::vector<std::u16string>& lines);
+
+// The key of a true path in FakeHostState::dirs: each name that code page 932 holds as
+// its text, any other as its units written "<hex>" ("caf<00E9>"), which no real name
+// can be since it holds < and >.
+std::string FakeKey(const std::u16string& truePath);
+
+// Code page 932 conversions of the fake file system, through iconv.
+bool FakeToTrue(const std::string& text, std::u16string* out);
+std::string FakeToText(const std::u16string& name, bool* lossy);

@@ -1,4 +1,5 @@
 #include "engine/win32/win32_host.h"
+#include "engine/win32/win32_file_system.h"
 #include <windows.h>
 // windows.h maps CharUpper to CharUpperA, which would rename the table's member.
 #undef CharUpper
@@ -163,6 +164,9 @@ void NoWave(const char*) {}
 }  // namespace
 
 HostOps Win32BaseHost() {
+    // The file system comes with the platform, unless a test put its own in force.
+    static const FsOps fileSystem = Win32FileSystem();
+    if (!Fs) Fs = &fileSystem;
     HostOps ops = {};
     ops.FindFirst = Win32FindFirst;
     ops.FindNext = Win32FindNext;

@@ -5,4 +5,5 @@
 #pragma once
 #include "engine/host.h"
 
+// Also puts the Win32 file system in force as Fs when no other is.
 HostOps Win32BaseHost();

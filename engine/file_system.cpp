@@ -1,0 +1,46 @@
+#include "engine/file_system.h"
+
+const FsOps* Fs = nullptr;
+
+bool IsOwnTrueName(const char16_t* name, size_t units) {
+    if (units == 0) return false;
+    if (name[0] == u'.' && (units == 1 || (units == 2 && name[1] == u'.'))) return false;
+    for (size_t i = 0; i < units; ++i) {
+        char16_t c = name[i];
+        if (c < 0x20) return false;
+        switch (c) {
+        case u'\\': case u'/': case u':': case u'*': case u'?':
+        case u'"': case u'<': case u'>': case u'|':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool IsDriveRoot(const TrueText& path) { return path.size() == 3 && path[1] == u':' && path[2] == u'\\'; }
+
+}  // namespace
+
+bool StartsWithTrue(const TrueText& text, const TrueText& prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (FoldAscii(text[i]) != FoldAscii(prefix[i])) return false;
+    return true;
+}
+
+void TrimTrueBackslash(TrueText* path) {
+    if (!path->empty() && path->back() == u'\\' && !IsDriveRoot(*path)) path->pop_back();
+}
+
+void CutTrueToParent(TrueText* path) {
+    TrimTrueBackslash(path);
+    if (IsDriveRoot(*path)) return;
+    size_t slash = path->find_last_of(u'\\');
+    if (slash != TrueText::npos) path->resize(slash + 1);
+}

@@ -1,0 +1,94 @@
+// The file system as the walk, the deletion and the archiver reach it: one table of
+// functions, filled by name. An entry is named by its true name, the UTF-16 text the
+// file system holds; the code page 932 text of a name is for showing and reporting.
+// The Win32 side opens and lists through handles and NT paths, so that no Win32 path
+// parsing (trailing dots and blanks, best fit, MAX_PATH) changes which entry is meant.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A true name or path: UTF-16 code units as the file system holds them.
+typedef std::u16string TrueText;
+
+enum : uint32_t {
+    FsNameUnits = 255,                  // longest name a directory lists
+    FsTextBytes = 2 * FsNameUnits + 1,  // its code page 932 text and the terminator
+};
+
+// One entry of a directory listing. "." and ".." come as the system lists them.
+struct FsEntry {
+    uint32_t attributes;                // 0x10 directory, 0x400 reparse point, 0x800 compressed
+    uint64_t size;
+    uint64_t created, accessed, written;   // Windows file times
+    uint32_t nameUnits;
+    char16_t name[FsNameUnits + 1];     // the true name, terminated
+    // True when text is not the name: code page 932 lacks one of its characters
+    // (each such character shows as "?", so the text names no real entry).
+    bool lossy;
+    char text[FsTextBytes];
+};
+
+// What an open entry is, asked through its own handle.
+struct FsInfo {
+    uint32_t attributes;
+    uint64_t size;
+    uint64_t created, accessed, written;
+    uint32_t volumeSerial;              // with fileIndex, the entry's identity
+    uint64_t fileIndex;
+    uint32_t links;
+};
+
+// An open entry (a handle on the Win32 side).
+struct FsNode;
+
+// What an entry is opened for; the bits combine.
+enum : uint32_t {
+    FsList = 1,            // a directory, to list and to open children relative to it
+    FsRead = 2,            // a file's contents
+    FsExamine = 4,         // attributes and identity only
+    FsRemove = 8,          // removal through the handle
+    FsWriteAttributes = 16,
+};
+
+// Results are 0 or a Win32 error code; nothing sets the platform's last error.
+struct FsOps {
+    // parent null: name is a full path ("X:\..." or "\\server\share\..."), as the user
+    // or the picker spelt it. Otherwise name is one true name inside the directory
+    // parent, opened relative to it, never through a path. A reparse point at the
+    // entry itself is opened, not followed.
+    uint32_t (*Open)(FsNode* parent, const char16_t* name, uint32_t access, FsNode** node);
+    void (*Close)(FsNode* node);
+    uint32_t (*Query)(FsNode* node, FsInfo* info);
+    // The next entry of a directory opened with FsList; 18 (no more files) after the
+    // last one, 2 (file not found) when the directory lists nothing at all.
+    uint32_t (*Next)(FsNode* directory, FsEntry* entry);
+    uint32_t (*Read)(FsNode* file, void* buffer, uint32_t size, uint32_t* got);
+    // The space a compressed file takes on disk.
+    uint32_t (*CompressedSize)(FsNode* file, uint64_t* size);
+    // The entry goes when its last handle closes (a directory only when empty).
+    uint32_t (*Remove)(FsNode* node);
+    uint32_t (*SetAttributes)(FsNode* node, uint32_t attributes);
+
+    // The code page 932 text of units code units of a true name into text (size
+    // bytes, terminated); lossy as in FsEntry. False when it does not fit.
+    bool (*ToText)(const char16_t* name, size_t units, char* text, size_t size, bool* lossy);
+    // The true form of a code page 932 text: a path the user gave, or a row's text
+    // whose names all convert without loss.
+    bool (*ToTrue)(const char* text, TrueText* out);
+};
+
+// The table in force; set once at start-up (or by a test).
+extern const FsOps* Fs;
+
+// False for a listed true name that no entry can be reached by: empty, "." or "..",
+// or holding a control character or \ / : * ? " < > |. A host file system may list
+// such names ("a\b", "a:b"), and joined to a path they name another entry.
+bool IsOwnTrueName(const char16_t* name, size_t units);
+
+// True when text begins with prefix, ASCII letters compared without case.
+bool StartsWithTrue(const TrueText& text, const TrueText& prefix);
+// Removes a closing backslash unless the path is a drive root ("C:\").
+void TrimTrueBackslash(TrueText* path);
+// Keeps the path up to and including the backslash before its last name.
+void CutTrueToParent(TrueText* path);

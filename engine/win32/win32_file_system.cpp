@@ -1,0 +1,395 @@
+#include "engine/win32/win32_file_system.h"
+#include <windows.h>
+#include <cstring>
+#include <string>
+
+// The native calls come from ntdll by name; their records are declared here, under
+// names of our own, so that nothing clashes with the SDK's partial declarations.
+namespace {
+
+typedef LONG NtStatus;
+
+struct NtText {
+    USHORT bytes;
+    USHORT capacity;
+    const wchar_t* buffer;
+};
+
+struct NtObject {
+    ULONG size;
+    HANDLE root;
+    NtText* name;
+    ULONG attributes;
+    void* security;
+    void* quality;
+};
+
+struct NtIoStatus {
+    union {
+        NtStatus status;
+        void* pointer;
+    };
+    ULONG_PTR information;
+};
+
+struct NtDirectoryInformation {   // FileDirectoryInformation
+    ULONG next;
+    ULONG index;
+    LARGE_INTEGER created, accessed, written, changed;
+    LARGE_INTEGER endOfFile, allocation;
+    ULONG attributes;
+    ULONG nameBytes;
+    wchar_t name[1];
+};
+
+struct NtCompressionInformation {  // FileCompressionInformation
+    LARGE_INTEGER compressedSize;
+    USHORT format;
+    UCHAR unitShift, chunkShift, clusterShift, reserved[3];
+};
+
+struct NtStandardInformation {     // FileStandardInformation
+    LARGE_INTEGER allocation, endOfFile;
+    ULONG links;
+    BOOLEAN deletePending, directory;
+};
+
+struct NtBasicInformation {        // FileBasicInformation
+    LARGE_INTEGER created, accessed, written, changed;
+    ULONG attributes;
+};
+
+enum : ULONG {
+    ObjCaseInsensitive = 0x40,
+    FileOpen = 1,
+    FileDirectoryFile = 0x1,
+    FileSynchronousIoNonAlert = 0x20,
+    FileNonDirectoryFile = 0x40,
+    FileOpenForBackupIntent = 0x4000,
+    FileOpenReparsePoint = 0x200000,
+    ClassDirectory = 1,
+    ClassBasic = 4,
+    ClassStandard = 5,
+    ClassDisposition = 13,
+    ClassCompression = 28,
+};
+
+const NtStatus StatusNoMoreFiles = static_cast<NtStatus>(0x80000006);
+const NtStatus StatusNoSuchFile = static_cast<NtStatus>(0xC000000F);
+
+typedef NtStatus(NTAPI* CreateFileFn)(HANDLE*, ACCESS_MASK, NtObject*, NtIoStatus*, LARGE_INTEGER*, ULONG,
+                                       ULONG, ULONG, ULONG, void*, ULONG);
+typedef NtStatus(NTAPI* QueryDirectoryFn)(HANDLE, HANDLE, void*, void*, NtIoStatus*, void*, ULONG, ULONG,
+                                           BOOLEAN, NtText*, BOOLEAN);
+typedef NtStatus(NTAPI* InformationFn)(HANDLE, NtIoStatus*, void*, ULONG, ULONG);
+typedef ULONG(NTAPI* StatusToErrorFn)(NtStatus);
+
+struct Native {
+    CreateFileFn createFile;
+    QueryDirectoryFn queryDirectory;
+    InformationFn queryInformation;
+    InformationFn setInformation;
+    StatusToErrorFn statusToError;
+};
+
+template <typename Fn>
+Fn NtdllExport(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), name)));
+}
+
+const Native& Nt() {
+    static const Native native = {
+        NtdllExport<CreateFileFn>("NtCreateFile"),
+        NtdllExport<QueryDirectoryFn>("NtQueryDirectoryFile"),
+        NtdllExport<InformationFn>("NtQueryInformationFile"),
+        NtdllExport<InformationFn>("NtSetInformationFile"),
+        NtdllExport<StatusToErrorFn>("RtlNtStatusToDosError"),
+    };
+    return native;
+}
+
+uint32_t ErrorOf(NtStatus status) { return status >= 0 ? 0 : Nt().statusToError(status); }
+
+const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+uint64_t Time(const LARGE_INTEGER& t) { return static_cast<uint64_t>(t.QuadPart); }
+uint64_t Time(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+
+}  // namespace
+
+// An open entry; a listed directory also holds the block its entries arrive in.
+struct FsNode {
+    HANDLE handle;
+    char* block;
+    ULONG offset;        // of the next entry in block
+    bool pending;        // block holds entries not yet handed out
+    bool listed;         // the first query has been made
+};
+
+namespace {
+
+enum : ULONG { ListingBlockBytes = 32 * 1024 };
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// A path of plain names: no "." or ".." part, no forward slash, no empty part.
+bool IsPlainFullPath(const std::wstring& path, size_t start) {
+    size_t part = start;
+    for (size_t i = start; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] == L'/') return false;
+        if (i < path.size() && path[i] != L'\\') continue;
+        size_t n = i - part;
+        if (n == 0 && i < path.size()) return false;
+        if ((n == 1 && path[part] == L'.') || (n == 2 && path[part] == L'.' && path[part + 1] == L'.'))
+            return false;
+        part = i + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::wstring NtPathOf(const wchar_t* given) {
+    std::wstring path = given;
+    if (path.compare(0, 4, L"\\\\?\\") == 0) return L"\\??\\" + path.substr(4);
+    bool drive = path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
+    bool network = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\';
+    if (!(drive && IsPlainFullPath(path, 3)) && !(network && IsPlainFullPath(path, 2))) {
+        DWORD n = GetFullPathNameW(given, 0, nullptr, nullptr);
+        if (n == 0) return L"";
+        std::wstring full(n, L'\0');
+        n = GetFullPathNameW(given, n, &full[0], nullptr);
+        full.resize(n);
+        path = full;
+        drive = path.size() >= 3 && path[1] == L':' && IsSeparator(path[2]);
+        network = path.size() > 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+    }
+    // A directory's path closes without a backslash, except the root of a drive.
+    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    if (drive) return L"\\??\\" + path;
+    if (network) return L"\\??\\UNC\\" + path.substr(2);
+    return L"";
+}
+
+namespace {
+
+uint32_t Win32Open(FsNode* parent, const char16_t* name, uint32_t access, FsNode** node) {
+    *node = nullptr;
+    std::wstring path = parent ? std::wstring(Wide(name)) : NtPathOf(Wide(name));
+    if (path.empty() || path.size() * sizeof(wchar_t) > 0xFFF0) return ERROR_BAD_PATHNAME;
+    NtText text = {static_cast<USHORT>(path.size() * sizeof(wchar_t)),
+                   static_cast<USHORT>(path.size() * sizeof(wchar_t)), path.c_str()};
+    // A path the user spelt is looked up as Win32 would, without regard to case; a
+    // listed name is taken exactly as the directory holds it.
+    NtObject object = {sizeof object, parent ? parent->handle : nullptr, &text,
+                       parent ? 0ul : static_cast<ULONG>(ObjCaseInsensitive), nullptr, nullptr};
+    ACCESS_MASK rights = SYNCHRONIZE | FILE_READ_ATTRIBUTES;
+    ULONG options = FileSynchronousIoNonAlert | FileOpenForBackupIntent;
+    if (parent) options |= FileOpenReparsePoint;
+    if (access & FsList) {
+        rights |= FILE_LIST_DIRECTORY | FILE_TRAVERSE;
+        options |= FileDirectoryFile;
+    }
+    if (access & FsRead) {
+        rights |= FILE_READ_DATA;
+        options |= FileNonDirectoryFile;
+    }
+    if (access & FsRemove) rights |= DELETE;
+    if (access & FsWriteAttributes) rights |= FILE_WRITE_ATTRIBUTES;
+    HANDLE handle = nullptr;
+    NtIoStatus io = {};
+    NtStatus status = Nt().createFile(&handle, rights, &object, &io, nullptr, 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FileOpen,
+                                      options, nullptr, 0);
+    if (status < 0) return ErrorOf(status);
+    *node = new FsNode{handle, nullptr, 0, false, false};
+    return 0;
+}
+
+void Win32Close(FsNode* node) {
+    if (!node) return;
+    CloseHandle(node->handle);
+    delete[] node->block;
+    delete node;
+}
+
+uint32_t Win32Query(FsNode* node, FsInfo* info) {
+    BY_HANDLE_FILE_INFORMATION d;
+    if (!GetFileInformationByHandle(node->handle, &d)) return GetLastError();
+    info->attributes = d.dwFileAttributes;
+    info->size = (static_cast<uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+    info->created = Time(d.ftCreationTime);
+    info->accessed = Time(d.ftLastAccessTime);
+    info->written = Time(d.ftLastWriteTime);
+    info->volumeSerial = d.dwVolumeSerialNumber;
+    info->fileIndex = (static_cast<uint64_t>(d.nFileIndexHigh) << 32) | d.nFileIndexLow;
+    info->links = d.nNumberOfLinks;
+    return 0;
+}
+
+bool IsAscii(const char16_t* name, size_t units) {
+    for (size_t i = 0; i < units; ++i)
+        if (name[i] >= 0x80) return false;
+    return true;
+}
+
+// units of name convert to exactly the bytes of text, and those bytes back to them.
+bool Converts(const char16_t* name, int units, char* text, int size, int* bytes) {
+    BOOL usedDefault = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, Wide(name), units, text, size, nullptr,
+                                &usedDefault);
+    *bytes = n;
+    if (n <= 0 || usedDefault) return false;
+    wchar_t back[2 * FsNameUnits + 2];
+    if (units > static_cast<int>(sizeof back / sizeof back[0])) return false;
+    int m = MultiByteToWideChar(CP_ACP, 0, text, n, back, units);
+    return m == units && std::memcmp(back, name, static_cast<size_t>(units) * sizeof(wchar_t)) == 0;
+}
+
+bool Win32ToText(const char16_t* name, size_t units, char* text, size_t size, bool* lossy) {
+    *lossy = false;
+    if (IsAscii(name, units)) {
+        if (units + 1 > size) return false;
+        for (size_t i = 0; i < units; ++i) text[i] = static_cast<char>(name[i]);
+        text[units] = '\0';
+        return true;
+    }
+    if (units > 2 * FsNameUnits) return false;
+    int bytes = 0;
+    if (Converts(name, static_cast<int>(units), text, static_cast<int>(size) - 1, &bytes)) {
+        text[bytes] = '\0';
+        return true;
+    }
+    // Character by character: each one the code page lacks, a pair of surrogates
+    // included, becomes one "?".
+    *lossy = true;
+    size_t used = 0;
+    for (size_t i = 0; i < units;) {
+        size_t n = (name[i] >= 0xD800 && name[i] <= 0xDBFF && i + 1 < units && name[i + 1] >= 0xDC00 &&
+                    name[i + 1] <= 0xDFFF) ? 2 : 1;
+        char one[8];
+        int k = 0;
+        if (!Converts(name + i, static_cast<int>(n), one, sizeof one, &k)) {
+            one[0] = '?';
+            k = 1;
+        }
+        if (used + static_cast<size_t>(k) + 1 > size) return false;
+        std::memcpy(text + used, one, static_cast<size_t>(k));
+        used += static_cast<size_t>(k);
+        i += n;
+    }
+    text[used] = '\0';
+    return true;
+}
+
+bool Win32ToTrue(const char* text, TrueText* out) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 0) return false;
+    out->assign(static_cast<size_t>(n), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, reinterpret_cast<wchar_t*>(&(*out)[0]), n);
+    out->resize(static_cast<size_t>(n) - 1);
+    return true;
+}
+
+void Fill(const NtDirectoryInformation& d, FsEntry* entry) {
+    entry->attributes = d.attributes;
+    entry->size = static_cast<uint64_t>(d.endOfFile.QuadPart);
+    entry->created = Time(d.created);
+    entry->accessed = Time(d.accessed);
+    entry->written = Time(d.written);
+    size_t units = d.nameBytes / sizeof(wchar_t);
+    bool fits = units <= FsNameUnits;
+    if (fits) {
+        std::memcpy(entry->name, d.name, units * sizeof(wchar_t));
+        fits = Win32ToText(entry->name, units, entry->text, sizeof entry->text, &entry->lossy);
+    }
+    if (!fits) {
+        // No name that can be held: one that is never followed.
+        units = 0;
+        entry->lossy = true;
+        std::strcpy(entry->text, "?");
+    }
+    entry->nameUnits = static_cast<uint32_t>(units);
+    entry->name[units] = u'\0';
+}
+
+uint32_t Win32Next(FsNode* dir, FsEntry* entry) {
+    if (!dir->pending) {
+        if (!dir->block) dir->block = new char[ListingBlockBytes];
+        NtIoStatus io = {};
+        NtStatus status = Nt().queryDirectory(dir->handle, nullptr, nullptr, nullptr, &io, dir->block,
+                                              ListingBlockBytes, ClassDirectory, FALSE, nullptr,
+                                              dir->listed ? FALSE : TRUE);
+        bool first = !dir->listed;
+        dir->listed = true;
+        // A directory that lists nothing at all (an empty drive root) reports "not
+        // found", as the Win32 listing does.
+        if (status == StatusNoMoreFiles || status == StatusNoSuchFile)
+            return first ? ERROR_FILE_NOT_FOUND : ERROR_NO_MORE_FILES;
+        if (status < 0) return ErrorOf(status);
+        if (io.information == 0) return ERROR_NO_MORE_FILES;
+        dir->offset = 0;
+        dir->pending = true;
+    }
+    const NtDirectoryInformation* d = reinterpret_cast<const NtDirectoryInformation*>(dir->block + dir->offset);
+    Fill(*d, entry);
+    if (d->next == 0) dir->pending = false;
+    else dir->offset += d->next;
+    return 0;
+}
+
+uint32_t Win32Read(FsNode* file, void* buffer, uint32_t size, uint32_t* got) {
+    DWORD n = 0;
+    if (!ReadFile(file->handle, buffer, size, &n, nullptr)) {
+        *got = 0;
+        return GetLastError();
+    }
+    *got = n;
+    return 0;
+}
+
+uint32_t Win32CompressedSize(FsNode* file, uint64_t* size) {
+    NtIoStatus io = {};
+    NtCompressionInformation compression = {};
+    NtStatus status = Nt().queryInformation(file->handle, &io, &compression, sizeof compression, ClassCompression);
+    if (status >= 0) {
+        *size = static_cast<uint64_t>(compression.compressedSize.QuadPart);
+        return 0;
+    }
+    // A volume without compression: the file takes its size.
+    NtStandardInformation standard = {};
+    status = Nt().queryInformation(file->handle, &io, &standard, sizeof standard, ClassStandard);
+    if (status < 0) return ErrorOf(status);
+    *size = static_cast<uint64_t>(standard.endOfFile.QuadPart);
+    return 0;
+}
+
+uint32_t Win32Remove(FsNode* node) {
+    NtIoStatus io = {};
+    BOOLEAN remove = TRUE;
+    return ErrorOf(Nt().setInformation(node->handle, &io, &remove, sizeof remove, ClassDisposition));
+}
+
+uint32_t Win32SetAttributes(FsNode* node, uint32_t attributes) {
+    NtIoStatus io = {};
+    NtBasicInformation basic = {};   // times of 0 stay as they are
+    basic.attributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return ErrorOf(Nt().setInformation(node->handle, &io, &basic, sizeof basic, ClassBasic));
+}
+
+}  // namespace
+
+FsOps Win32FileSystem() {
+    FsOps fs = {};
+    fs.Open = Win32Open;
+    fs.Close = Win32Close;
+    fs.Query = Win32Query;
+    fs.Next = Win32Next;
+    fs.Read = Win32Read;
+    fs.CompressedSize = Win32CompressedSize;
+    fs.Remove = Win32Remove;
+    fs.SetAttributes = Win32SetAttributes;
+    fs.ToText = Win32ToText;
+    fs.ToTrue = Win32ToTrue;
+    return fs;
+}

@@ -1,0 +1,424 @@
+// The file system table over the fake's tree: entries by true name, opened relative
+// to their directory, as the Win32 side does it.
+#include "engine/file_system.h"
+#include "testing/fake_host.h"
+#ifdef _WIN32
+#include "engine/win32/win32_file_system.h"
+#else
+#include <iconv.h>
+#endif
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+const uint32_t ErrorFileNotFoundCode = 2, ErrorPathNotFoundCode = 3;
+
+#ifndef _WIN32
+// One conversion through iconv; false when some input has no counterpart.
+bool Convert(const char* to, const char* from, const char* in, size_t inBytes, std::string* out) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string result(inBytes * 4 + 8, '\0');
+    char* src = const_cast<char*>(in);
+    char* dst = &result[0];
+    size_t left = inBytes, room = result.size();
+    size_t r = iconv(cd, &src, &left, &dst, &room);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1) || left != 0) return false;
+    result.resize(result.size() - room);
+    *out = result;
+    return true;
+}
+
+std::u16string FromUtf16Bytes(const std::string& bytes) {
+    std::u16string s(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return s;
+}
+
+std::string ToUtf16Bytes(const std::u16string& s) {
+    std::string bytes;
+    for (char16_t c : s) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+// The text of one character (one unit or a surrogate pair), when it goes there and back.
+bool OneCharacter(const std::u16string& c, std::string* text) {
+    std::string bytes = ToUtf16Bytes(c);
+    std::u16string again;
+    return Convert("CP932", "UTF-16LE", bytes.data(), bytes.size(), text) && FakeToTrue(*text, &again) &&
+           again == c;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+#endif
+
+// What a narrow listing shows for a name the code page cannot hold: the letter
+// without its accent for the accented Latin letters, "?" for anything else.
+std::string BestFit(const std::u16string& name) {
+    static const char latin[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    std::string text;
+    for (char16_t c : name) {
+        if (c < 0x80) text += static_cast<char>(c);
+        else if (c >= 0xC0 && c <= 0xFF) text += latin[c - 0xC0];
+        else if (c < 0xDC00 || c > 0xDFFF) text += '?';
+    }
+    return text;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+// The platform's own conversions, so that both builds see the same texts.
+bool FakeToTrue(const std::string& text, std::u16string* out) {
+    static const FsOps fs = Win32FileSystem();
+    return fs.ToTrue(text.c_str(), out);
+}
+
+std::string FakeToText(const std::u16string& name, bool* lossy) {
+    static const FsOps fs = Win32FileSystem();
+    char text[4 * FsTextBytes];
+    if (!fs.ToText(name.data(), name.size(), text, sizeof text, lossy)) return "?";
+    return text;
+}
+#else
+bool FakeToTrue(const std::string& text, std::u16string* out) {
+    std::string bytes;
+    if (!Convert("UTF-16LE", "CP932", text.data(), text.size(), &bytes)) return false;
+    *out = FromUtf16Bytes(bytes);
+    return true;
+}
+
+std::string FakeToText(const std::u16string& name, bool* lossy) {
+    *lossy = false;
+    std::string text;
+    for (size_t i = 0; i < name.size();) {
+        size_t n = IsHighSurrogate(name[i]) && i + 1 < name.size() ? 2 : 1;
+        std::string one;
+        if (!OneCharacter(name.substr(i, n), &one)) {
+            one = "?";
+            *lossy = true;
+        }
+        text += one;
+        i += n;
+    }
+    return text;
+}
+#endif
+
+namespace {
+
+std::string ComponentKey(const std::u16string& name) {
+    bool lossy = false;
+    std::string text = FakeToText(name, &lossy);
+    if (!lossy) return text;
+    std::string key;
+    for (char16_t c : name) {
+        if (c < 0x80 && c != u'<' && c != u'>') {
+            key += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%04X>", static_cast<unsigned>(c));
+            key += hex;
+        }
+    }
+    return key;
+}
+
+std::u16string TrueNameOf(const FakeEntry& e) {
+    if (!e.wide.empty()) return e.wide;
+    std::u16string name;
+    if (FakeToTrue(e.name, &name)) return name;
+    // Bytes that are no code page 932 text: units that name nothing else.
+    for (char c : e.name) name += static_cast<char16_t>(static_cast<unsigned char>(c) | 0xF000);
+    return name;
+}
+
+std::string EntryKey(const FakeEntry& e) { return e.wide.empty() ? e.name : ComponentKey(e.wide); }
+
+}  // namespace
+
+std::string FakeKey(const std::u16string& truePath) {
+    std::string key;
+    size_t start = 0;
+    while (start <= truePath.size()) {
+        size_t slash = truePath.find(u'\\', start);
+        if (slash == std::u16string::npos) {
+            key += ComponentKey(truePath.substr(start));
+            break;
+        }
+        key += ComponentKey(truePath.substr(start, slash - start)) + "\\";
+        start = slash + 1;
+    }
+    return key;
+}
+
+// An open entry: a directory by its key, or an entry of the directory parentKey.
+struct FsNode {
+    std::string key;          // a directory's key, ending in a backslash
+    std::string parentKey;    // for an entry that is not a listed directory
+    std::string entryKey;
+    size_t next = 0;
+    uint32_t failAt = UINT32_MAX;
+    uint64_t read = 0;
+};
+
+namespace {
+
+bool SameFolded(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The directory of key: its own spelling when on disk, otherwise looked up as Win32
+// does, without regard to case.
+const std::string* ExactOrFolded(const std::string& key) {
+    auto& dirs = Fake().dirs;
+    auto it = dirs.find(key);
+    if (it != dirs.end()) return &it->first;
+    for (const auto& d : dirs)
+        if (SameFolded(d.first, key)) return &d.first;
+    return nullptr;
+}
+
+FakeEntry* EntryIn(const std::string& parentKey, const std::string& entryKey) {
+    auto it = Fake().dirs.find(parentKey);
+    if (it == Fake().dirs.end()) return nullptr;
+    for (FakeEntry& e : it->second)
+        if (EntryKey(e) == entryKey) return &e;
+    return nullptr;
+}
+
+uint32_t OpenDirectoryKey(const std::string& key, FsNode** node) {
+    auto bad = Fake().unreadable.find(key);
+    if (bad != Fake().unreadable.end()) return bad->second;
+    auto fail = Fake().failAfter.find(key);
+    *node = new FsNode{key, "", "", 0, fail == Fake().failAfter.end() ? UINT32_MAX : fail->second, 0};
+    return 0;
+}
+
+uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode** node) {
+    *node = nullptr;
+    std::string parentKey, entryKey;
+    if (parent) {
+        if (parent->key.empty()) return 267;   // not a directory
+        const auto& entries = Fake().dirs[parent->key];
+        const FakeEntry* found = nullptr;
+        for (const FakeEntry& e : entries)
+            if (TrueNameOf(e) == name && e.name != "." && e.name != "..") found = &e;
+        if (!found) return ErrorFileNotFoundCode;
+        parentKey = parent->key;
+        entryKey = EntryKey(*found);
+        if (found->attributes & AttrDirectory) return OpenDirectoryKey(parentKey + entryKey + "\\", node);
+    } else {
+        std::u16string path = name;
+        if (path.size() > 3 && path.back() == u'\\') path.pop_back();
+        std::string key = FakeKey(path);
+        if (const std::string* dir = ExactOrFolded(key.size() == 3 ? key : key + "\\"))
+            return OpenDirectoryKey(*dir, node);
+        size_t slash = key.rfind('\\');
+        if (slash == std::string::npos) return ErrorPathNotFoundCode;
+        const std::string* dir = ExactOrFolded(key.substr(0, slash + 1));
+        if (!dir) return ErrorPathNotFoundCode;
+        parentKey = *dir;
+        entryKey = key.substr(slash + 1);
+        if (!EntryIn(parentKey, entryKey)) return ErrorFileNotFoundCode;
+    }
+    if (access & FsList) return 267;
+    *node = new FsNode{"", parentKey, entryKey, 0, UINT32_MAX, 0};
+    return 0;
+}
+
+void FakeClose(FsNode* node) { delete node; }
+
+uint32_t FakeQuery(FsNode* node, FsInfo* info) {
+    *info = FsInfo{};
+    info->volumeSerial = 0x4B455354;
+    if (!node->key.empty()) {
+        info->attributes = AttrDirectory;
+        info->fileIndex = std::hash<std::string>()(node->key);
+        info->links = 1;
+        // A directory's own attributes stand in its parent's listing.
+        size_t end = node->key.size() - 1;
+        size_t slash = node->key.rfind('\\', end - 1);
+        if (slash != std::string::npos && end > 3)
+            if (const FakeEntry* e = EntryIn(node->key.substr(0, slash + 1), node->key.substr(slash + 1, end - slash - 1)))
+                info->attributes = e->attributes;
+        return 0;
+    }
+    const FakeEntry* e = EntryIn(node->parentKey, node->entryKey);
+    if (!e) return ErrorFileNotFoundCode;
+    info->attributes = e->attributes;
+    info->size = e->size;
+    info->fileIndex = std::hash<std::string>()(node->parentKey + node->entryKey);
+    info->links = 1;
+    return 0;
+}
+
+void Fill(const FakeEntry& e, FsEntry* out) {
+    std::memset(out, 0, sizeof *out);
+    out->attributes = e.attributes;
+    out->size = e.size;
+    std::u16string name = TrueNameOf(e);
+    std::string text = e.wide.empty() ? e.name : FakeToText(e.wide, &out->lossy);
+    size_t units = name.size() <= FsNameUnits ? name.size() : 0;
+    std::memcpy(out->name, name.data(), units * sizeof(char16_t));
+    out->nameUnits = static_cast<uint32_t>(units);
+    std::strncpy(out->text, text.c_str(), sizeof out->text - 1);
+}
+
+uint32_t FakeNext(FsNode* dir, FsEntry* entry) {
+    if (dir->key.empty()) return 267;
+    auto it = Fake().dirs.find(dir->key);
+    if (it == Fake().dirs.end()) return ErrorPathNotFoundCode;
+    if (dir->next >= dir->failAt) return 5;
+    if (dir->next >= it->second.size()) return dir->next == 0 ? ErrorFileNotFoundCode : ErrorNoMoreFiles;
+    Fill(it->second[dir->next++], entry);
+    return 0;
+}
+
+uint32_t FakeRead(FsNode* file, void* buffer, uint32_t size, uint32_t* got) {
+    *got = 0;
+    const FakeEntry* e = EntryIn(file->parentKey, file->entryKey);
+    if (!e) return ErrorFileNotFoundCode;
+    uint64_t total = e->content.empty() ? e->size : e->content.size();
+    uint64_t n = total - file->read < size ? total - file->read : size;
+    if (e->content.empty()) std::memset(buffer, 0, static_cast<size_t>(n));
+    else std::memcpy(buffer, e->content.data() + file->read, static_cast<size_t>(n));
+    file->read += n;
+    *got = static_cast<uint32_t>(n);
+    return 0;
+}
+
+uint32_t FakeCompressedSize(FsNode* file, uint64_t* size) {
+    const FakeEntry* e = EntryIn(file->parentKey, file->entryKey);
+    if (!e) return ErrorFileNotFoundCode;
+    *size = e->compressedSize;
+    return 0;
+}
+
+// Removes at once rather than at the last close: the fake keeps no count of handles.
+uint32_t FakeRemove(FsNode* node) {
+    std::string parentKey = node->parentKey, entryKey = node->entryKey;
+    if (!node->key.empty()) {
+        const auto& entries = Fake().dirs[node->key];
+        for (const FakeEntry& e : entries)
+            if (e.name != "." && e.name != "..") return 145;   // directory not empty
+        size_t end = node->key.size() - 1;
+        size_t slash = node->key.rfind('\\', end - 1);
+        if (slash == std::string::npos || end <= 3) return 5;
+        parentKey = node->key.substr(0, slash + 1);
+        entryKey = node->key.substr(slash + 1, end - slash - 1);
+        Fake().dirs.erase(node->key);
+    }
+    auto& entries = Fake().dirs[parentKey];
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (EntryKey(entries[i]) == entryKey) {
+            entries.erase(entries.begin() + static_cast<long>(i));
+            return 0;
+        }
+    return ErrorFileNotFoundCode;
+}
+
+uint32_t FakeSetAttributes(FsNode* node, uint32_t attributes) {
+    std::string parentKey = node->parentKey, entryKey = node->entryKey;
+    if (!node->key.empty()) {
+        size_t end = node->key.size() - 1;
+        size_t slash = node->key.rfind('\\', end - 1);
+        if (slash == std::string::npos) return 5;
+        parentKey = node->key.substr(0, slash + 1);
+        entryKey = node->key.substr(slash + 1, end - slash - 1);
+    }
+    FakeEntry* e = EntryIn(parentKey, entryKey);
+    if (!e) return ErrorFileNotFoundCode;
+    e->attributes = (attributes & ~AttrDirectory) | (e->attributes & AttrDirectory);
+    return 0;
+}
+
+bool FakeFsToText(const char16_t* name, size_t units, char* text, size_t size, bool* lossy) {
+    std::string t = FakeToText(std::u16string(name, units), lossy);
+    if (t.size() + 1 > size) return false;
+    std::memcpy(text, t.c_str(), t.size() + 1);
+    return true;
+}
+
+bool FakeFsToTrue(const char* text, TrueText* out) { return FakeToTrue(text, out); }
+
+}  // namespace
+
+const FsOps& FakeFileSystem() {
+    static const FsOps ops = [] {
+        FsOps fs = {};
+        fs.Open = FakeOpen;
+        fs.Close = FakeClose;
+        fs.Query = FakeQuery;
+        fs.Next = FakeNext;
+        fs.Read = FakeRead;
+        fs.CompressedSize = FakeCompressedSize;
+        fs.Remove = FakeRemove;
+        fs.SetAttributes = FakeSetAttributes;
+        fs.ToText = FakeFsToText;
+        fs.ToTrue = FakeFsToTrue;
+        return fs;
+    }();
+    return ops;
+}
+
+void AddFakeTree(const std::u16string& root, const std::vector<std::u16string>& lines) {
+    std::string rootKey = FakeKey(root.size() > 3 ? root.substr(0, root.size() - 1) : root);
+    if (root.size() > 3) rootKey += "\\";
+    if (!Fake().dirs.count(rootKey)) AddFakeTree(rootKey, std::vector<std::string>{});
+    for (const std::u16string& line : lines) {
+        std::u16string path = line;
+        uint64_t size = 0;
+        bool isDir = !line.empty() && line.back() == u'\\';
+        size_t space = line.rfind(u' ');
+        if (!isDir && space != std::u16string::npos) {
+            path = line.substr(0, space);
+            std::string digits(line.begin() + static_cast<long>(space) + 1, line.end());
+            size = std::stoull(digits);
+        }
+        std::string dir = rootKey;
+        size_t start = 0;
+        for (;;) {
+            size_t slash = path.find(u'\\', start);
+            std::u16string name = path.substr(start, slash == std::u16string::npos ? std::u16string::npos : slash - start);
+            if (name.empty()) break;
+            bool lossy = false;
+            std::string text = FakeToText(name, &lossy);
+            FakeEntry e;
+            e.name = text;
+            if (lossy) {
+                e.wide = name;
+                e.name = BestFit(name);
+            }
+            std::string key = dir + EntryKey(e);
+            if (slash == std::u16string::npos) {
+                e.attributes = 0x20;
+                e.size = e.compressedSize = size;
+                Fake().dirs[dir].push_back(e);
+                break;
+            }
+            if (!Fake().dirs.count(key + "\\")) {
+                e.attributes = AttrDirectory;
+                Fake().dirs[dir].push_back(e);
+                Fake().dirs[key + "\\"] = {{".", AttrDirectory}, {"..", AttrDirectory}};
+            }
+            dir = key + "\\";
+            start = slash + 1;
+        }
+    }
+}
