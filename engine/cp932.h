@@ -2,7 +2,6 @@
 // byte of a double-byte character may equal '\\' (0x5C) or '.' never does.
 #pragma once
 #include <cstddef>
-#include <cstring>
 
 // True for the first byte of a double-byte character in code page 932.
 inline bool IsLeadByte932(unsigned char b) {
@@ -24,14 +23,3 @@ inline char* FindLastChar932(char* text, char ch) {
 
 // Upper-cases the ASCII letters of text in place, leaving double-byte characters alone.
 void UpperCase932(char* text);
-
-// False for a listed name that no real name can be: "." or "..", or one holding a
-// single-byte \ / : * ? " < > |. Code page 932 lists the yen sign as a backslash, so
-// "x¥..¥..¥docs" comes back as "x\..\..\docs", which joined to its directory names
-// another entry, perhaps outside the tree; such a name is never used in a path.
-inline bool IsOwnName932(const char* name) {
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-    for (const char* p = name; *p; p = NextChar932(p))
-        if (NextChar932(p) - p == 1 && std::strchr("\\/:*?\"<>|", *p)) return false;
-    return true;
-}

@@ -1,8 +1,8 @@
 #include "engine/walk.h"
-#include "engine/cp932.h"
 #include "engine/disk_spelling.h"
 #include "engine/drain.h"
 #include "engine/host.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include "settings/settings.h"
 #include <cstring>
@@ -69,26 +69,6 @@ uint64_t FileGap(uint64_t size, uint64_t cluster) {
     if (cluster == 0) return 0;
     uint64_t rest = size % cluster;
     return rest ? cluster - rest : 0;
-}
-
-bool JoinPath932(char* out, size_t size, const char* a, const char* b, const char* c) {
-    size_t used = 0;
-    const char* parts[] = {a, b, c};
-    for (const char* part : parts) {
-        for (const char* p = part; *p;) {
-            const char* next = NextChar932(p);
-            size_t n = static_cast<size_t>(next - p);
-            if (used + n + 1 > size) {
-                out[used] = '\0';
-                return false;
-            }
-            std::memcpy(out + used, p, n);
-            used += n;
-            p = next;
-        }
-    }
-    out[used] = '\0';
-    return true;
 }
 
 namespace {

@@ -2,7 +2,6 @@
 // the rows of its descendants, every file tallied under its extension.
 #pragma once
 #include "engine/tables.h"
-#include <cstddef>
 #include <cstdint>
 
 enum : int32_t { ScanDepthLimit = 100 };
@@ -15,7 +14,3 @@ void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, 
 
 // The cluster slack of a file of size bytes with clusters of cluster bytes.
 uint64_t FileGap(uint64_t size, uint64_t cluster);
-
-// Joins a, b and c into out (size bytes); false when they do not fit, out then
-// holding as many whole characters as fit.
-bool JoinPath932(char* out, size_t size, const char* a, const char* b, const char* c);

@@ -1,7 +1,7 @@
 #include "ops/delete_tree.h"
-#include "engine/cp932.h"
 #include "engine/drain.h"
 #include "engine/host.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "res/resource.h"
@@ -29,46 +29,8 @@ void LogFailure(const char* path) {
     if (code != 0 && code != ErrorNoMoreFiles) Failures.push_back({path, code});
 }
 
-bool EndsWithBackslash(const char* text) {
-    size_t n = std::strlen(text);
-    return n > 0 && FindLastChar932(text, '\\') == text + n - 1;
-}
-
-// base (ending in a backslash) followed by name into out; false when it would not fit.
-bool JoinPath(const char* base, const char* name, char* out) {
-    size_t a = std::strlen(base), b = std::strlen(name);
-    if (a + b >= PathBufferSize) return false;
-    std::memcpy(out, base, a);
-    std::memcpy(out + a, name, b + 1);
-    return true;
-}
-
 bool IsDotEntry(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-}
-
-bool IsSingleByte(const char* p, char c) { return NextChar932(p) - p == 1 && *p == c; }
-
-// A path with a "." or ".." part, or with a character no name holds, may lead out of
-// the directory it seems to name.
-bool IsPlainPath(const char* path) {
-    const char* p = path;
-    if (std::strncmp(p, "\\\\?\\", 4) == 0) p += 4;
-    const char* start = p;
-    const char* part = p;
-    for (;; p = NextChar932(p)) {
-        bool separator = *p == '\0' || IsSingleByte(p, '\\') || IsSingleByte(p, '/');
-        if (separator) {
-            size_t n = static_cast<size_t>(p - part);
-            if ((n == 1 && part[0] == '.') || (n == 2 && part[0] == '.' && part[1] == '.')) return false;
-            if (*p == '\0') return true;
-            part = p + 1;
-            continue;
-        }
-        if (NextChar932(p) - p != 1) continue;
-        if (std::strchr("*?\"<>|", *p)) return false;
-        if (*p == ':' && p != start + 1) return false;
-    }
 }
 
 // Message 5 and the error line of an entry that stays.
@@ -129,26 +91,6 @@ void RescanAfterDeletion(const DeleteOps& ops, const char* rescanPath) {
 
 }  // namespace
 
-bool IsDriveRoot(const char* path) {
-    if (std::strncmp(path, "\\\\?\\", 4) == 0) path += 4;
-    size_t n = std::strlen(path);
-    if (n == 0) return true;
-    if (n == 1 && path[0] == '\\') return true;
-    if ((n == 2 || (n == 3 && path[2] == '\\')) && path[1] == ':') return true;
-    if (path[0] == '\\' && path[1] == '\\') {
-        // \\server\share with at most a backslash after the share.
-        int separators = 0;
-        const char* p = path + 2;
-        for (; *p; p = NextChar932(p)) {
-            if (*p != '\\') continue;
-            ++separators;
-            if (separators == 2) return p[1] == '\0';
-        }
-        return true;
-    }
-    return false;
-}
-
 int DeleteEntry(const DeleteOps& ops, const char* path, uint32_t attributes) {
     return RemoveEntry(ops, path, attributes, ops.CheckLink(path, attributes));
 }
@@ -163,8 +105,8 @@ int DeleteContents(const DeleteOps& ops, const char* directory, int recursive) {
         return 0;
     }
     std::memcpy(base, directory, n + 1);
-    if (!EndsWithBackslash(base)) std::strcat(base, "\\");
-    JoinPath(base, "*.*", pattern);
+    AppendBackslash932(base, sizeof base);
+    JoinPath932(pattern, sizeof pattern, base, "*.*");
 
     FindEntry entry;
     void* search = Host->FindFirst(pattern, &entry);
@@ -183,12 +125,12 @@ int DeleteContents(const DeleteOps& ops, const char* directory, int recursive) {
         char child[PathBufferSize];
         if (!IsOwnName932(entry.name)) {
             // It stays, and so does this directory.
-            if (!JoinPath(base, entry.name, child)) JoinPath(base, "", child);
+            if (!JoinPath932(child, sizeof child, base, entry.name)) CopyWholeChars932(child, sizeof child, base);
             Host->SetLastError(ErrorInvalidName);
             ReportKept(child);
             continue;
         }
-        if (!JoinPath(base, entry.name, child)) {
+        if (!JoinPath932(child, sizeof child, base, entry.name)) {
             // Too long to name: it stays, and so does this directory.
             Host->SetLastError(ErrorFilenameTooLong);
             LogFailure(base);
@@ -214,9 +156,10 @@ int DeleteTree(const DeleteOps& ops, const char* path, const char* rescanPath, i
     std::memcpy(target, path, n);
     target[n] = '\0';
     // "C:\WORK\" names the same directory as "C:\WORK"; the lookup wants the latter.
-    if (EndsWithBackslash(target) && !IsDriveRoot(target)) target[std::strlen(target) - 1] = '\0';
+    if (EndsWithBackslash932(target) && !IsDriveRoot932(target)) target[std::strlen(target) - 1] = '\0';
 
-    if (IsDriveRoot(target) || !IsPlainPath(target)) {
+    // A path with a "." or ".." part may lead out of the directory it seems to name.
+    if (IsDriveRoot932(target) || !IsPlainPath932(target)) {
         Host->ShowStringMessage(MSG_DELETEERROR, target);
         ops.ShowDriveStatus(CurrentPath);
         return 0;

@@ -41,6 +41,3 @@ int DeleteContents(const DeleteOps& ops, const char* directory, int recursive);
 // Deletes one file, empty directory or link: -1 when a read-only entry was declined,
 // otherwise non-zero on success and 0 on failure.
 int DeleteEntry(const DeleteOps& ops, const char* path, uint32_t attributes);
-
-// True for "C:", "C:\" and "\\server\share" (with or without a trailing backslash).
-bool IsDriveRoot(const char* path);

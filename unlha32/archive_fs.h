@@ -47,7 +47,6 @@ struct ArcFs {
 // True when path's last character is the separator, read character by character:
 // the trail byte of a double-byte character (表 is 0x95 0x5C) is never a backslash.
 inline bool EndsWithSeparator(const ArcFs& fs, const std::string& path) {
-    const char* last = nullptr;
-    for (const char* p = path.c_str(); *p; p = NextChar932(p)) last = p;
-    return last && *last == fs.separator && last[1] == '\0';
+    const char* last = FindLastChar932(path.c_str(), fs.separator);
+    return last && last[1] == '\0';
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/cp932.h"
+#include "engine/path932.h"
 #include "unlha32/crc16.h"
 #include "unlha32/lh5_encoder.h"
 #include "unlha32/lzh_header.h"
@@ -205,13 +206,9 @@ bool AddTree(Writer& w, const std::string& dir, const std::vector<std::string>& 
 
 // The last component of a full path, read character by character; empty for a root.
 std::string LastComponent(const std::string& path, char separator) {
-    size_t last = std::string::npos;
-    for (size_t i = 0; i < path.size();) {
-        if (path[i] == separator) last = i;
-        i += (IsLeadByte932(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ? 2 : 1;
-    }
-    if (last == std::string::npos || last + 1 == path.size()) return std::string();
-    return path.substr(last + 1);
+    const char* last = FindLastChar932(path.c_str(), separator);
+    if (!last || last[1] == '\0') return std::string();
+    return last + 1;
 }
 
 std::string ParentOf(const std::string& path, char separator) {

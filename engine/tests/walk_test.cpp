@@ -202,14 +202,6 @@ TEST_F(WalkTest, PathsPastTheBufferAreReportedAndSkipped) {
     EXPECT_EQ(Fake().log[2].text, root + std::string(21, 'K') + "\x95\x5C");
 }
 
-TEST_F(WalkTest, JoiningCutsOnlyBetweenCharacters) {
-    char out[6];
-    EXPECT_TRUE(JoinPath932(out, sizeof out, "ab", "\x95\x5C", "c"));
-    EXPECT_STREQ(out, "ab\x95\x5C" "c");
-    EXPECT_FALSE(JoinPath932(out, sizeof out, "abcd", "\x95\x5C", ""));
-    EXPECT_STREQ(out, "abcd");
-}
-
 TEST_F(WalkTest, AbortStopsEveryOpenDirectoryWithoutRows) {
     AddFakeTree("C:\\R\\", {"A\\1.txt 1", "A\\2.txt 1", "B\\3.txt 1"});
     Fake().clockStep = 100;  // every poll drains

@@ -365,17 +365,6 @@ TEST_F(DeleteTreeTest, DriveRootsAreRefusedBeforeAnyQuestion) {
     }
 }
 
-TEST_F(DeleteTreeTest, DriveRootRecognition) {
-    struct Case { const char* path; bool root; };
-    const Case cases[] = {
-        {"C:", true}, {"c:\\", true}, {"\\\\?\\C:\\", true}, {"\\\\S\\SHARE", true},
-        {"\\\\S\\SHARE\\", true}, {"C:\\WORK", false}, {"\\\\S\\SHARE\\DIR", false},
-        {"C:\\表", false},  // 0x95 0x5C: the trail byte is no separator
-        {"\\\\S\\表", true}, {"\\\\S\\表\\X", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(IsDriveRoot(c.path), c.root) << c.path;
-}
-
 TEST_F(DeleteTreeTest, AbortStopsAtTheNextEntryWithoutRescan) {
     state.abortOnRemoval = true;
     Delete();

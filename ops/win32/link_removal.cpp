@@ -1,6 +1,6 @@
 #include "ops/win32/link_removal.h"
-#include "engine/cp932.h"
 #include "engine/host.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include "ops/delete_tree.h"
 #include <windows.h>
@@ -126,22 +126,19 @@ int CheckLink(const char* path, uint32_t attributes) {
     if (attributes & AttrReparsePoint) return LinkEntry;
     // Windows marks every link with the reparse bit; Wine lists a link to a file as a plain file.
     if ((attributes & AttrDirectory) || !RunningUnderWine()) return PlainEntry;
-    const char* slash = FindLastChar932(path, '\\');
-    if (!slash) return PlainEntry;
+    const char* name = LastComponent932(path);
+    if (name == path) return PlainEntry;
     char parent[PathBufferSize];
-    size_t n = static_cast<size_t>(slash - path);
-    if (n + 1 >= sizeof parent) {
+    if (!CopyWholeChars932(parent, sizeof parent, path)) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return LinkUnknown;
     }
-    std::memcpy(parent, path, n + 1);    // keeps the backslash, so "C:\" stays a root
-    parent[n + 1] = '\0';
+    CutAfterLastBackslash932(parent);    // keeps the backslash, so "C:\" stays a root
     char resolvedFile[PathBufferSize], expected[PathBufferSize * 2];
     if (!FinalPath(path, resolvedFile, sizeof resolvedFile)) return LinkUnknown;
     if (!FinalPath(parent, expected, PathBufferSize)) return LinkUnknown;
-    size_t e = std::strlen(expected);
-    if (e == 0 || FindLastChar932(expected, '\\') != expected + e - 1) std::strcat(expected, "\\");
-    std::strcat(expected, slash + 1);
+    AppendBackslash932(expected, sizeof expected);
+    std::strcat(expected, name);
     return lstrcmpiA(resolvedFile, expected) == 0 ? PlainEntry : LinkEntry;
 }
 

@@ -1,9 +1,9 @@
 // The archiver library's four entry points (stdcall, names undecorated by the .def file).
 #include <windows.h>
 
+#include "engine/path932.h"
 #include "unlha32/command_line.h"
 #include "unlha32/lzh_writer.h"
-#include "unlha32/output_text.h"
 #include "unlha32/win32/win32_fs.h"
 
 namespace {
@@ -14,7 +14,7 @@ BOOL backGroundMode = FALSE;
 // Held while a request runs, so that other processes see the library busy.
 const char RunningMutexName[] = "Unlha32.Archiver.Running";
 
-void Report(LPSTR output, DWORD size, const std::string& text) { CopyOutputText(output, size, text); }
+void Report(LPSTR output, DWORD size, const std::string& text) { CopyWholeChars932(output, size, text.c_str()); }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/path932.h"
+
 DWORD LastFsFailure = 0;
 
 namespace {
@@ -69,17 +71,9 @@ std::string FullPath(const std::string& path) {
     char full[MAX_PATH * 2];
     DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     if (n == 0 || n >= sizeof full) return path;
-    std::string p = full;
-    // "C:\" keeps its backslash; "C:\DIR\" loses it. A trail byte 0x5C is not a separator.
-    if (p.size() > 3 && p.back() == '\\') {
-        size_t i = 0, last = std::string::npos;
-        while (i < p.size()) {
-            if (p[i] == '\\') last = i;
-            i += IsDBCSLeadByteEx(932, static_cast<BYTE>(p[i])) && i + 1 < p.size() ? 2 : 1;
-        }
-        if (last == p.size() - 1) p.pop_back();
-    }
-    return p;
+    // "C:\" keeps its backslash; "C:\DIR\" loses it.
+    TrimTrailingBackslash932(full);
+    return full;
 }
 
 bool SamePath(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
@@ -144,12 +138,8 @@ bool CloseWrite(void* file, std::string* error) {
 }
 
 std::string DirectoryOf(const std::string& path) {
-    size_t i = 0, last = std::string::npos;
-    while (i < path.size()) {
-        if (path[i] == '\\') last = i;
-        i += IsDBCSLeadByteEx(932, static_cast<BYTE>(path[i])) && i + 1 < path.size() ? 2 : 1;
-    }
-    return last == std::string::npos ? std::string(".") : path.substr(0, last + 1);
+    const char* name = LastComponent932(path.c_str());
+    return name == path.c_str() ? std::string(".") : std::string(path.c_str(), name);
 }
 
 bool Replace(const std::string& from, const std::string& target, std::string* error) {
