@@ -1,7 +1,7 @@
 #include "engine/scan.h"
-#include "engine/cp932.h"
 #include "engine/drain.h"
 #include "engine/host.h"
+#include "engine/path932.h"
 #include "engine/rollup.h"
 #include "engine/sort.h"
 #include "engine/state.h"
@@ -20,27 +20,14 @@ bool NormalisePath(char* path) {
         if (n == 0 || n >= PathBufferSize) path[0] = '\0';
     }
     Host->CharUpper(path);
-    const char* last = nullptr;
-    for (const char* p = path; *p; p = NextChar932(p)) last = p;
-    if (last && *last == '\\' && last[1] == '\0') return true;
-    size_t length = std::strlen(path);
-    if (length + 1 >= PathBufferSize) return false;
-    path[length] = '\\';
-    path[length + 1] = '\0';
-    return true;
+    return AppendBackslash932(path, PathBufferSize);
 }
 
-// Names lose their closing backslash, except a drive root ("C:\").
+// Names lose their closing backslash, except a drive's root ("C:\").
 void TrimNames(DirTable* table) {
     for (uint32_t i = 1; i <= table->count; ++i) {
         char* name = table->rows[i].name;
-        char* before = nullptr;
-        char* last = nullptr;
-        for (char* p = name; *p; p = const_cast<char*>(NextChar932(p))) {
-            before = last;
-            last = p;
-        }
-        if (last && !(before && *before == ':' && last == before + 1)) *last = '\0';
+        if (EndsWithBackslash932(name) && !IsDriveLetterRoot932(name)) name[std::strlen(name) - 1] = '\0';
     }
 }
 

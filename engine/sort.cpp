@@ -1,7 +1,7 @@
 #include "engine/sort.h"
-#include "engine/cp932.h"
 #include "engine/drain.h"
 #include "engine/host.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include "view/format.h"
 
@@ -16,25 +16,14 @@ bool QuitMetNow() {
     return PollMessages() && !before;
 }
 
-unsigned char FoldLetter(char c) {
-    unsigned char b = static_cast<unsigned char>(c);
-    return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b;
-}
-
 // Byte-wise, A-Z taken as a-z, over at most limit bytes (0: no limit).
 int32_t CompareFolded(const char* a, const char* b, uint32_t limit) {
     for (uint32_t k = 0; limit == 0 || k < limit; ++k) {
-        unsigned char x = FoldLetter(a[k]), y = FoldLetter(b[k]);
+        unsigned char x = FoldAscii932(a[k]), y = FoldAscii932(b[k]);
         if (x != y) return x < y ? -1 : 1;
         if (x == 0) return 0;
     }
     return 0;
-}
-
-// The last path component; the trail byte of a double-byte character is no backslash.
-const char* LastComponent(const char* name) {
-    const char* slash = FindLastChar932(name, '\\');
-    return slash ? slash + 1 : name;
 }
 
 const char* NameOf(const DirRecord* row) { return row->name ? row->name : ""; }
@@ -160,8 +149,8 @@ int32_t CompareDirRows(int code, const DirRecord* a, const DirRecord* b) {
         const char* na = NameOf(a);
         const char* nb = NameOf(b);
         if (CompareMode != ByFullPath) {
-            na = LastComponent(na);
-            nb = LastComponent(nb);
+            na = LastComponent932(na);
+            nb = LastComponent932(nb);
         }
         int32_t r = CompareFolded(na, nb, 13);
         return code == SortNameAscending ? r : -r;

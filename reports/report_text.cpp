@@ -1,5 +1,6 @@
 #include "reports/report_text.h"
 #include "engine/cp932.h"
+#include "engine/path932.h"
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
@@ -64,37 +65,7 @@ void PutRight(ReportSink* sink, const char* text, uint64_t width) {
 
 void PutLineEnd(ReportSink* sink) { Put(sink, "\r\n", 2); }
 
-bool IsAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-
-unsigned char FoldAscii(unsigned char c) { return IsAsciiUpper(c) ? c + ('a' - 'A') : c; }
-
-// True when path begins with the first n bytes of dir, compared character by character
-// (ASCII letters without case, double-byte characters exactly) and a backslash follows.
-// Folding byte by byte would take the trail bytes 0x41-0x5A and 0x61-0x7A for letters.
-bool PathIsBelow(const char* path, const char* dir, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        unsigned char d = static_cast<unsigned char>(dir[i]);
-        unsigned char p = static_cast<unsigned char>(path[i]);
-        if (IsLeadByte932(d) && i + 1 < n) {
-            if (p != d || path[i + 1] != dir[i + 1]) return false;
-            i += 2;
-        } else {
-            if (p == '\0' || FoldAscii(p) != FoldAscii(d)) return false;
-            i += 1;
-        }
-    }
-    return path[n] == '\\';
-}
-
-const char* LastComponent(const char* path) {
-    const char* slash = FindLastChar932(path, '\\');
-    return slash != nullptr ? slash + 1 : path;
-}
-
 int TreeLevel(const char* path) { return PathLevel(path) + 1; }
-
-bool IsDriveRoot(const char* path) { return std::strlen(path) == 3; }
 
 bool ScanRowIsFinished() {
     if (DirTab.count < 2) return false;
@@ -111,10 +82,8 @@ bool ExtTableIsFinished() {
 // asks for it. Rows not below the root (the "\." row, the root's own row) keep their path.
 const char* ReportPath(const char* path, bool relative) {
     if (!relative) return path;
-    size_t rootLength = std::strlen(ScanRoot);
-    if (rootLength == 0 || std::strlen(path) <= rootLength) return path;
-    if (!PathIsBelow(path, ScanRoot, rootLength - 1)) return path;
-    return path + rootLength;
+    if (!LiesBelow932(path, ScanRoot)) return path;
+    return path + std::strlen(ScanRoot);
 }
 
 void BuildExtensionReport(ReportSink* sink) {
@@ -157,14 +126,12 @@ void BuildPathReport(ReportSink* sink, bool levelOnly) {
     Put(sink, DirHeaderName);
     PutLineEnd(sink);
 
-    size_t currentLength = std::strlen(CurrentPath);
     char line[RowLineSize];
     for (uint32_t i = 1; i <= n; ++i) {
         const DirRecord& row = DirTab.rows[i];
         if (levelOnly) {
             if (row.depth != CurrentLevel) continue;
-            if (CurrentLevel >= 2 &&
-                (currentLength == 0 || !PathIsBelow(row.name, CurrentPath, currentLength - 1)))
+            if (CurrentLevel >= 2 && (CurrentPath[0] == '\0' || !LiesBelow932(row.name, CurrentPath)))
                 continue;
         }
         BuildRowLine(line, static_cast<int32_t>(i - 1), !levelOnly);
@@ -196,7 +163,7 @@ uint64_t PutAncestorLines(ReportSink* sink) {
         }
         std::memcpy(ancestor, ScanRoot, p);
         ancestor[p] = '\0';
-        const char* name = LastComponent(ancestor);
+        const char* name = LastComponent932(ancestor);
         const uint64_t indent = 2 * static_cast<uint64_t>(PathLevel(ancestor));
         PutSpaces(sink, indent);
         Put(sink, "└");
@@ -267,7 +234,7 @@ void BuildTreeReport(ReportSink* sink, const unsigned char* connectors) {
         if (i == n) {
             name = "TOTAL";
         } else if (i == 1) {
-            name = IsDriveRoot(ScanRoot) ? nullptr : "";
+            name = IsDriveLetterRoot932(ScanRoot) ? nullptr : "";
         } else {
             const int level = TreeLevel(row.name);
             for (int j = 0; j < level; ++j) {
@@ -279,7 +246,7 @@ void BuildTreeReport(ReportSink* sink, const unsigned char* connectors) {
             }
             position += static_cast<uint64_t>(level);
             used = 2 * static_cast<uint64_t>(level);
-            name = LastComponent(row.name);
+            name = LastComponent932(row.name);
         }
         char drive[4] = {ScanRoot[0], ':', '\\', '\0'};
         if (name == nullptr) name = drive;

@@ -1,5 +1,5 @@
 #include "shell/start_args.h"
-#include "shell/paths.h"
+#include "engine/path932.h"
 #include <cstring>
 
 namespace {
@@ -24,7 +24,7 @@ bool TakeDirectory(const char* arg, StartArguments* out) {
     if (length >= sizeof out->directory) return false;
     std::memcpy(out->directory, arg, length);
     out->directory[length] = '\0';
-    TrimTrailingBackslash(out->directory);
+    TrimTrailingBackslash932(out->directory);
     if (length < 3 || out->directory[1] != ':' || out->directory[2] != '\\') {
         out->directory[0] = '\0';
         return false;

@@ -1,5 +1,5 @@
 #include "view/list_contents.h"
-#include "engine/cp932.h"
+#include "engine/path932.h"
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "view/row_text.h"
@@ -14,38 +14,15 @@ namespace {
 
 char DotRowName[] = "\\.";
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// True when text begins with the first n bytes of prefix, ASCII letters compared
-// without case. Both bytes of a double-byte character must match exactly, since a
-// trail byte may look like a letter.
-bool StartsWithNoCase(const char* text, const char* prefix, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        unsigned char p = static_cast<unsigned char>(prefix[i]);
-        if (IsLeadByte932(p) && i + 1 < n) {
-            if (text[i] != prefix[i] || text[i + 1] != prefix[i + 1]) return false;
-            i += 2;
-            continue;
-        }
-        if (text[i] == '\0' || AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
-        ++i;
-    }
-    return true;
-}
-
 bool HasPath(const DirRecord& row) { return row.name != nullptr && row.name[0] != '\0'; }
 
 void Add(const ListBoxOps* list, int32_t rowNumber) { list->AddRow(list->list, rowNumber); }
 
-// The first row whose path equals dir (length n), case ignored; 0 when none.
-uint32_t FindDirectoryRow(const char* dir, size_t n) {
+// The first row whose path equals dir, case ignored; 0 when none.
+uint32_t FindDirectoryRow(const char* dir) {
     for (uint32_t i = 1; i <= DirTab.count; ++i) {
         const DirRecord& row = DirTab.rows[i];
-        if (HasPath(row) && std::strlen(row.name) == n && StartsWithNoCase(row.name, dir, n))
-            return i;
+        if (HasPath(row) && SameFolded932(row.name, dir)) return i;
     }
     return 0;
 }
@@ -88,11 +65,11 @@ void FillDirectoryLevel(const ListBoxOps* list, const char* path) {
     if (DirTab.count == 0) return;    // no total row to show either
 
     // The table stores paths without the trailing backslash.
-    size_t n = std::strlen(path);
-    const char* last = FindLastChar932(path, '\\');
-    if (last != nullptr && last[1] == '\0') n = static_cast<size_t>(last - path);
+    char dir[PathBufferSize];
+    CopyWholeChars932(dir, sizeof dir, path);
+    if (EndsWithBackslash932(dir)) dir[std::strlen(dir) - 1] = '\0';
 
-    uint32_t found = FindDirectoryRow(path, n);
+    uint32_t found = FindDirectoryRow(dir);
     uint32_t place = 0;
     if (found != 0) {
         SetLevelView(found);
@@ -105,8 +82,7 @@ void FillDirectoryLevel(const ListBoxOps* list, const char* path) {
     for (uint32_t l = 1; l <= DirTab.count; ++l) {
         if (found != 0 && l == place) Add(list, DotRowIndex - 1);
         const DirRecord& row = DirTab.rows[l];
-        if (row.depth == CurrentLevel && HasPath(row) && StartsWithNoCase(row.name, path, n) &&
-            row.name[n] == '\\')
+        if (row.depth == CurrentLevel && HasPath(row) && LiesBelow932(row.name, dir))
             Add(list, static_cast<int32_t>(l - 1));
     }
     if (found != 0 && place == 0) Add(list, DotRowIndex - 1);

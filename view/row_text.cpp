@@ -1,5 +1,5 @@
 #include "view/row_text.h"
-#include "engine/cp932.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "settings/settings.h"
@@ -16,24 +16,7 @@ namespace {
 // boundary when it does not fit.
 void SetNameCell(char* cell, size_t size, const char* text) {
     cell[0] = ' ';
-    size_t used = 1;
-    const char* p = text;
-    while (*p != '\0') {
-        const char* next = NextChar932(p);
-        size_t length = static_cast<size_t>(next - p);
-        if (used + length >= size) break;
-        std::memcpy(cell + used, p, length);
-        used += length;
-        p = next;
-    }
-    cell[used] = '\0';
-}
-
-// The part of a path after its last backslash (the whole path when it has none).
-const char* LastComponent(const char* path) {
-    if (path == nullptr) return "";
-    const char* slash = FindLastChar932(path, '\\');
-    return slash != nullptr ? slash + 1 : path;
+    CopyWholeChars932(cell + 1, size - 1, text);
 }
 
 bool KnownUnit(int unit) { return unit == UnitByte || unit == UnitKiloByte || unit == UnitMegaByte; }
@@ -94,7 +77,7 @@ int BuildDirectoryCells(RowCells* cells, int32_t row, bool ownValues, uint32_t* 
     else if (deeper && isTotal)
         SetNameCell(cells->name, sizeof cells->name, "TOTAL");
     else
-        SetNameCell(cells->name, sizeof cells->name, LastComponent(shown.name));
+        SetNameCell(cells->name, sizeof cells->name, LastComponent932(shown.name));
     SetNumberCells(cells, shown.sizeTree, shown.gapTree, shown.filesTree, ratio);
     if (KnownUnit(Settings.DspByte))
         std::snprintf(cells->dirs, sizeof cells->dirs, "%u", shown.subdirsTree);

@@ -3,7 +3,7 @@
 #include "shell/win32/commands.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
-#include "shell/paths.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include "drive/win32/drive_dialog.h"
 #include "engine/tables.h"
@@ -31,7 +31,7 @@ const DirRecord* SelectedDirectory() {
     uint32_t index = static_cast<uint32_t>(value) + 1;
     const DirRecord* row = &DirTab.rows[index];
     if (!row->name || index == DirTab.count) return nullptr;
-    if (std::strcmp(LastComponent(row->name), ".") == 0) return nullptr;
+    if (std::strcmp(LastComponent932(row->name), ".") == 0) return nullptr;
     if (GetFileAttributesA(row->name) == INVALID_FILE_ATTRIBUTES) {
         // Removed since the scan: say so, or the command seems to be ignored.
         ShowStringMessage(MSG_NOFILE, row->name);

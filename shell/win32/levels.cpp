@@ -1,8 +1,8 @@
 #include "shell/win32/levels.h"
 #include "shell/win32/app.h"
 #include "shell/win32/picker.h"
-#include "shell/paths.h"
 #include "drive/drive_query.h"
+#include "engine/path932.h"
 #include "engine/scan.h"
 #include "engine/sort.h"
 #include "engine/state.h"
@@ -114,7 +114,7 @@ void DirectoryUp() {
     if (AtDriveRoot()) return;
     EmptyList();
     CurrentLevel -= 1;
-    ParentDirectory(CurrentPath);
+    ParentDirectory932(CurrentPath);
     SetWindowTextA(MainWindow, CurrentPath);
     if (CurrentLevel == 1) {
         if (AtDriveRoot()) EnableUp(false);
@@ -144,10 +144,13 @@ void OpenRow() {
     if (index == DirTab.count || (CurrentLevel >= 2 && static_cast<int32_t>(index) == DotRowIndex)) return;
     const DirRecord& row = DirTab.rows[index];
     if (!row.name) return;
-    const char* component = LastComponent(row.name);
+    const char* component = LastComponent932(row.name);
     if (std::strcmp(component, ".") == 0 || row.subdirsTree == 0) return;
     char joined[PathBufferSize];
-    if (!JoinPath(joined, CurrentPath, component) || GetFileAttributesA(joined) == INVALID_FILE_ATTRIBUTES) return;
+    // Room is kept for the backslash that closes the level's path.
+    if (!JoinPath932(joined, sizeof joined - 1, CurrentPath, component) ||
+        GetFileAttributesA(joined) == INVALID_FILE_ATTRIBUTES)
+        return;
 
     EnableUp(true);
     SetRedraw(false);

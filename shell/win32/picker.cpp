@@ -1,6 +1,6 @@
 #include "shell/win32/picker.h"
+#include "engine/path932.h"
 #include "res/resource.h"
-#include "shell/paths.h"
 #include "shell/win32/app.h"
 #include "engine/state.h"
 #include <commdlg.h>
@@ -19,7 +19,7 @@ UINT_PTR CALLBACK PickerHook(HWND dialog, UINT message, WPARAM, LPARAM) {
 int PickDirectory(char* path, const char* title) {
     char initial[PathBufferSize];
     lstrcpynA(initial, path, sizeof initial);
-    TrimTrailingBackslash(initial);
+    TrimTrailingBackslash932(initial);
     char result[PathBufferSize] = "winchk.$$$";
     static const char filter[] = "全ﾌｧｲﾙ(*.*)\0*.*\0";
 
@@ -39,7 +39,7 @@ int PickDirectory(char* path, const char* title) {
     dialog.lpTemplateName = MAKEINTRESOURCEA(IDD_PICKER);
     BOOL chosen = GetOpenFileNameA(&dialog);
     if (chosen) {
-        CutAfterLastBackslash(result);
+        CutAfterLastBackslash932(result);
         lstrcpynA(path, result, PathBufferSize);
     }
     return chosen ? 1 : 0;

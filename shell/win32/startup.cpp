@@ -3,9 +3,9 @@
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/screen_place.h"
-#include "shell/paths.h"
 #include "shell/start_args.h"
 #include "engine/cp932.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include "res/resource.h"
 #include "settings/defaults.h"
@@ -35,9 +35,8 @@ bool UsableListFont(const LogFont& font) {
 void DeriveHelpPath(const char* programPath) {
     lstrcpynA(HelpPath, programPath, sizeof HelpPath - 4);
     // Only a dot of the file name counts; one in a directory name is not an extension.
-    char* dot = FindLastChar932(HelpPath, '.');
-    const char* slash = FindLastChar932(HelpPath, '\\');
-    if (dot && (!slash || dot > slash)) *dot = '\0';
+    char* dot = FindLastChar932(LastComponent932(HelpPath), '.');
+    if (dot) *dot = '\0';
     lstrcatA(HelpPath, ".hlp");
 }
 
@@ -88,7 +87,7 @@ void StartFromCommandLine(int argc, const char* const* argv) {
     UpdateToolbarChecks();
     char path[PathBufferSize];
     lstrcpyA(path, args.directory);
-    if (!AppendBackslash(path, sizeof path)) return;   // no room for the backslash: not a usable path
+    if (!AppendBackslash932(path, sizeof path)) return;   // no room for the backslash: not a usable path
     CharUpperA(path);
     // The start-up path becomes the current directory only once it is scanned.
     char before[PathBufferSize];

@@ -11,7 +11,7 @@
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/startup.h"
-#include "shell/paths.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "settings/defaults.h"
@@ -97,7 +97,7 @@ inline std::vector<std::string> ListedNames() {
     for (LRESULT i = 0; i < count; ++i) {
         LRESULT row = SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1;
         if (Settings.DspExt == ExtensionMode) names.push_back(ExtTab.rows[row].text);
-        else names.push_back(LastComponent(DirTab.rows[row].name));
+        else names.push_back(LastComponent932(DirTab.rows[row].name));
     }
     return names;
 }
