@@ -1,6 +1,6 @@
 #include "drive/drive_rows.h"
 #include "drive/drive_query.h"
-#include "engine/cp932.h"
+#include "engine/path932.h"
 #include "settings/settings.h"
 #include "view/format.h"
 #include <cstdio>
@@ -38,15 +38,7 @@ void FormatDriveRow(int index, const DriveEntry& entry, char* row) {
     }
     // The label's first 13 bytes, never half a double-byte character.
     char label[DriveLabelShown + 1];
-    const char* end = entry.label;
-    while (*end) {
-        const char* next = NextChar932(end);
-        if (next - entry.label > DriveLabelShown) break;
-        end = next;
-    }
-    size_t n = static_cast<size_t>(end - entry.label);
-    std::memcpy(label, entry.label, n);
-    label[n] = '\0';
+    CopyWholeChars932(label, sizeof label, entry.label);
     std::snprintf(row, DriveRowSize, "%c:%-13s %7s %5s/%5s", static_cast<char>(index + 65), label, cluster,
                   space, capacity);
 }

@@ -5,34 +5,28 @@
 #include <string>
 
 #include "engine/cp932.h"
+#include "engine/path932.h"
 
 namespace {
 
-bool IsRootPath(const char* path) {
-    size_t n = std::strlen(path);
-    return n >= 2 && path[n - 2] == ':';
-}
-
-// path without its trailing backslash (a real one, not the trail byte of a character).
-std::string WithoutTrailingBackslash(const char* path) {
+// path without its closing backslash, except a drive root's.
+std::string DirectoryText(const char* path) {
     std::string p = path;
-    const char* last = FindLastChar932(path, '\\');
-    if (last && last[1] == '\0') p.pop_back();
+    TrimTrailingBackslash932(&p[0]);
+    p.resize(std::strlen(p.c_str()));
     return p;
 }
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
 int ProposeArchiveName(const char* path, char* name, size_t size) {
     std::string proposed;
-    if (IsRootPath(path)) {
+    std::string dir = DirectoryText(path);
+    const char* component = LastComponent932(dir.c_str());
+    if (*component == '\0' && component != dir.c_str()) {
+        // Only a root keeps its closing backslash.
         proposed = std::string(1, path[0]) + ".lzh";
     } else {
-        std::string p = WithoutTrailingBackslash(path);
-        const char* last = FindLastChar932(p.c_str(), '\\');
-        const char* component = last ? last + 1 : p.c_str();
         // Cut at the first dot; a dot is never the second byte of a character.
         const char* c = component;
         while (*c && *c != '.') c = NextChar932(c);
@@ -48,7 +42,7 @@ int ProposeArchiveName(const char* path, char* name, size_t size) {
 
 int BuildArchiveCommandLine(const char* workDir, const char* archive, const char* directory, char* line,
                             size_t size) {
-    std::string dir = IsRootPath(directory) ? std::string(directory) : WithoutTrailingBackslash(directory);
+    std::string dir = DirectoryText(directory);
     std::string text = std::string(" a -r2xw") + workDir + " \"" + archive + "\" \"" + dir + "\"";
     // A line cut short would name another archive or directory: it is not made at all.
     if (text.size() + 1 > size) {
@@ -57,23 +51,4 @@ int BuildArchiveCommandLine(const char* workDir, const char* archive, const char
     }
     std::memcpy(line, text.c_str(), text.size() + 1);
     return 0;
-}
-
-bool PathInsideDirectory(const char* file, const char* directory) {
-    std::string dir = WithoutTrailingBackslash(directory) + "\\";
-    const char* f = file;
-    const char* d = dir.c_str();
-    while (*d) {
-        const char* fn = NextChar932(f);
-        const char* dn = NextChar932(d);
-        if (fn - f != dn - d) return false;
-        if (dn - d == 1) {
-            if (UpperAscii(*f) != UpperAscii(*d)) return false;
-        } else if (std::memcmp(f, d, static_cast<size_t>(dn - d)) != 0) {
-            return false;
-        }
-        f = fn;
-        d = dn;
-    }
-    return *f != '\0';
 }

@@ -13,7 +13,3 @@ int ProposeArchiveName(const char* path, char* name, size_t size);
 // in size bytes (nothing is cut short, line then holds an empty text).
 int BuildArchiveCommandLine(const char* workDir, const char* archive, const char* directory,
                             char* line, size_t size);
-
-// True when the file path lies inside the directory (or below it), compared without
-// regard to case, character by character in code page 932.
-bool PathInsideDirectory(const char* file, const char* directory);

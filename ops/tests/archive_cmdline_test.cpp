@@ -75,26 +75,4 @@ TEST(ArchiveCommandLine, ALineThatWouldNotFitIsNotCutShort) {
     EXPECT_EQ(1023u, std::string(line).size());
 }
 
-struct InsideCase {
-    const char* file;
-    const char* directory;
-    bool inside;
-};
-
-TEST(ArchiveInsideDirectory, ComparedWithoutCaseCharacterByCharacter) {
-    const InsideCase cases[] = {
-        {"D:\\WORK\\SRC\\a.lzh", "D:\\WORK\\SRC", true},
-        {"d:\\work\\src\\sub\\a.lzh", "D:\\WORK\\SRC\\", true},
-        {"D:\\WORK\\SRC.lzh", "D:\\WORK\\SRC", false},
-        {"D:\\WORK\\SRCX\\a.lzh", "D:\\WORK\\SRC", false},
-        {"D:\\a.lzh", "D:\\", true},
-        {"E:\\a.lzh", "D:\\", false},
-        {"D:\\表\\a.lzh", "D:\\表", true},
-        // 表 (0x95 0x5C) and 予 (0x97 0x5C) share the trail byte: no match by bytes alone.
-        {"D:\\予\\a.lzh", "D:\\表", false},
-        {"D:\\WORK\\SRC", "D:\\WORK\\SRC", false},
-    };
-    for (const InsideCase& c : cases) EXPECT_EQ(c.inside, PathInsideDirectory(c.file, c.directory)) << c.file;
-}
-
 }  // namespace

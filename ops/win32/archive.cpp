@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "engine/host.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include "ops/archive_cmdline.h"
 #include "ops/win32/delete_tree_win32.h"
@@ -126,7 +127,7 @@ int ArchiveDirectory(const char* path) {
         DWORD n = GetFullPathNameA(archive, sizeof full, full, nullptr);
         if (n == 0 || n >= sizeof full) lstrcpynA(full, archive, sizeof full);
         lstrcpynA(ArchiveChosenPath, full, sizeof ArchiveChosenPath);
-        if (PathInsideDirectory(full, path)) {
+        if (LiesBelow932(full, path)) {
             // The archive would be packed into itself.
             Host->ShowStringMessage(25, archive);
         } else {

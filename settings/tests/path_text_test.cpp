@@ -1,4 +1,4 @@
-// The path texts of the browse buttons and the work directory.
+// The start directory of the browse buttons.
 #include "settings/path_text.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -41,41 +41,6 @@ TEST(PathText, BrowseStartDirectoryOfAnOverlongPathFitsItsBuffer) {
     EXPECT_EQ(dir, buffer);
     BrowseStartDirectory(("C:\\" + std::string(3000, 'x')).c_str(), false, buffer, sizeof buffer);
     EXPECT_STREQ("C:\\", buffer);
-}
-
-TEST(PathText, TrimWorkDirectory) {
-    struct Case {
-        const char* path;
-        const char* want;
-    };
-    const Case cases[] = {
-        {"D:\\TEMP\\", "D:\\TEMP"}, {"D:\\TEMP", "D:\\TEMP"}, {"D:\\", "D:\\"},
-        {"\\\\", "\\\\"},           {"C:\\a\\", "C:\\a"},     {"C:\\表", "C:\\表"},   // trail byte 0x5C stays
-        {"C:\\表\\", "C:\\表"},     {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        char buffer[64];
-        std::strcpy(buffer, c.path);
-        TrimWorkDirectory(buffer);
-        EXPECT_STREQ(c.want, buffer);
-    }
-}
-
-TEST(PathText, CopyWholeChars) {
-    struct Case {
-        std::string text;
-        size_t size;
-        std::string want;
-    };
-    const Case cases[] = {
-        {"abcdef", 4, "abc"}, {"ab表", 4, "ab"}, {"ab表", 5, "ab表"}, {"表表", 4, "表"}, {"", 1, ""},
-    };
-    for (const Case& c : cases) {
-        char buffer[16];
-        CopyWholeChars(buffer, c.size, c.text.c_str());
-        EXPECT_EQ(c.want, buffer);
-    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The three path dialogs on template 150: file manager, work directory, end-of-scan sound.
 #include "settings/win32/dialogs.h"
+#include "engine/path932.h"
 #include "settings/path_text.h"
 #include "settings/settings.h"
 #include "shell/win32/app.h"
@@ -28,7 +29,7 @@ void ReadPathField(HWND dialog, char* buffer) {
     int length = GetWindowTextLengthA(edit);
     std::vector<char> text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
     GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
-    CopyWholeChars(buffer, PathSize, text.data());
+    CopyWholeChars932(buffer, PathSize, text.data());
 }
 
 // OpenFile's record holds 128 bytes of path, so longer paths are asked directly.
@@ -58,11 +59,11 @@ void StartPathDialog(HWND dialog, const char* title, const char* path) {
 // into the setting and the field at once.
 void BrowseFile(HWND dialog, char* setting, const char* filter, const char* title, const char* startDirectory) {
     char file[PathSize];
-    CopyWholeChars(file, sizeof file, setting);
+    CopyWholeChars932(file, sizeof file, setting);
     OPENFILENAMEA record;
     FillOpenDialog(dialog, &record, file, filter, title, startDirectory);
     if (!GetOpenFileNameA(&record)) return;
-    CopyWholeChars(setting, PathSize, file);
+    CopyWholeChars932(setting, PathSize, file);
     SetDlgItemTextA(dialog, IDC_PATH_EDIT, setting);
 }
 
@@ -85,7 +86,7 @@ void OnFilerBrowse(HWND dialog) {
 void OnWorkDirOk(HWND dialog) {
     char path[PathSize];
     ReadPathField(dialog, path);
-    TrimWorkDirectory(path);
+    TrimTrailingBackslash932(path);
     if (!DirectoryExists(path)) {
         ShowStringMessage(MSG_NOFILE, path);
         return;
@@ -96,9 +97,9 @@ void OnWorkDirOk(HWND dialog) {
 
 void OnWorkDirBrowse(HWND dialog) {
     char path[PathSize];
-    CopyWholeChars(path, sizeof path, Settings.LhaWork);
+    CopyWholeChars932(path, sizeof path, Settings.LhaWork);
     if (PickDirectory(path, WorkDirTitle) != 1) return;
-    CopyWholeChars(Settings.LhaWork, PathSize, path);
+    CopyWholeChars932(Settings.LhaWork, PathSize, path);
     SetDlgItemTextA(dialog, IDC_PATH_EDIT, Settings.LhaWork);
 }
 

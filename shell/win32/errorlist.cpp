@@ -1,9 +1,8 @@
 #include "shell/win32/errorlist.h"
 #include "shell/win32/app.h"
 #include "shell/error_text.h"
-#include "engine/cp932.h"
+#include "engine/path932.h"
 #include "res/resource.h"
-#include "settings/path_text.h"
 #include "settings/settings.h"
 #include <cstdio>
 #include <cstring>
@@ -23,7 +22,7 @@ enum { LineSize = 1024 };
 // Adds line, cut to the list's line buffer.
 void AddLine(const std::string& line) {
     char text[LineSize];
-    CopyWholeChars(text, sizeof text, line.c_str());
+    CopyWholeChars932(text, sizeof text, line.c_str());
     if (ErrorListBox) SendMessageA(ErrorListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
