@@ -18,8 +18,13 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
   $SUDO apt-get update -q
 fi
-pkgs=(g++-mingw-w64-i686 cmake ninja-build g++ googletest libgtest-dev wine wine32:i386
-      xvfb x11-utils locales fonts-ipafont-gothic fonts-ipafont-mincho lhasa imagemagick xdotool)
+# What each is for: the cross and native compilers, CMake and Ninja, GoogleTest for both
+# builds, python3 for the images of the resource build (res/draw_images.py) and the tests'
+# scripts, Wine with its 32-bit part, Xvfb and xdpyinfo/xwininfo (x11-utils) for a display,
+# the Japanese locale and the fonts that the program's faces map to (tools/fonts.reg.in),
+# and lhasa, the independent LHA reader of the archiver's tests.
+pkgs=(g++-mingw-w64-i686 cmake ninja-build g++ googletest libgtest-dev python3 wine wine32:i386
+      xvfb x11-utils locales fonts-ipafont-gothic lhasa)
 missing=$(need_pkgs "${pkgs[@]}")
 if [ -n "$missing" ]; then
   $SUDO apt-get update -q
@@ -34,20 +39,8 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf8$'; then
   $SUDO locale-gen
 fi
 
-# A Wine prefix of the project's own, made without the network installers.
+# A Wine prefix of the project's own.
 . "$here/tools/wineenv.sh"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-fi
-if ! grep -q 'IPAPGothic' "$WINEPREFIX/system.reg" 2>/dev/null; then
-  # regedit reads a REGEDIT4 file in the ANSI code page.
-  reg=$(mktemp --suffix=.reg)
-  iconv -f UTF-8 -t CP932 "$here/tools/fonts.reg.in" | sed 's/$/\r/' >"$reg"
-  wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
-  wineserver -w || true
-  rm -f "$reg"
-  wineserver -w || true
-fi
+. "$here/tools/prefix.sh"
+make_prefix
 echo "setup: ready (prefix $WINEPREFIX)"

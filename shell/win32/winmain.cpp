@@ -9,10 +9,25 @@
 #include <commctrl.h>
 #include <cstdlib>
 
+namespace {
+
+// Nothing can be shown without a window; under Wine (and from a console) standard error
+// reaches the terminal that started the program.
+int FailStart(const char* step) {
+    char line[160];
+    wsprintfA(line, "kestrel: %s failed (error %lu)\n", step, GetLastError());
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD written;
+    if (err && err != INVALID_HANDLE_VALUE) WriteFile(err, line, lstrlenA(line), &written, nullptr);
+    return 1;
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
     AppInstance = instance;
     PreviousInstance = previous != nullptr;
-    if (!PreviousInstance && !RegisterMainClass(instance)) return 0;
+    if (!PreviousInstance && !RegisterMainClass(instance)) return FailStart("registering the main window class");
     InitCommonControls();
     LoadCtl3d(instance);
     char programPath[MAX_PATH];
@@ -22,8 +37,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
     LoadSettings();
     RepairLoadedSettings();
     if (!CreateMainWindow(show)) {
+        int code = FailStart("creating the main window");
         ReleaseCtl3d(instance);
-        return 0;
+        return code;
     }
     StartFromCommandLine(__argc, __argv);
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCEL));

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The README's first command as a newcomer runs it: a fresh copy of the sources, a clean
+# environment without an X display, a Wine prefix that does not exist yet. The window must
+# come up showing the scan of the directory given, a picture of it must be saved, closing
+# it must end the run with exit code 0, and nothing of the run may be left: no Xvfb, no
+# process of its prefix. Then, in that prefix, a program started where Wine has no display
+# must say so on standard error and fail, not end quietly with 0.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/kestrel-first-run.XXXXXX)
+copy=$work/kestrel
+prefix=$work/prefix
+tree=$work/tree
+failures=0
+
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# Every process the run started carries the prefix in its environment.
+own_processes() {
+  local p
+  for p in /proc/[0-9]*; do
+    if { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx -e "KESTREL_WINEPREFIX=$prefix" -e "WINEPREFIX=$prefix"; then
+      echo "${p#/proc/} $({ tr '\0' ' ' <"$p/cmdline"; } 2>/dev/null)"
+    fi
+  done
+}
+
+finish() {
+  local line
+  own_processes | while read -r line; do kill -9 "${line%% *}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap finish EXIT
+
+newcomer() {
+  env -i HOME="$HOME" PATH="$PATH" USER="${USER:-root}" TERM=dumb KESTREL_WINEPREFIX="$prefix" "$@"
+}
+
+mkdir -p "$copy" "$tree/alpha/deep" "$tree/beta"
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$src" ls-files -z -co --exclude-standard |
+    tar -C "$src" --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$copy" -xf -
+else
+  tar -C "$src" --exclude=./build --exclude=./artifacts --exclude=./dist --exclude=./.git -cf - . |
+    tar -C "$copy" -xf -
+fi
+head -c 3000 /dev/zero >"$tree/alpha/a.txt"
+head -c 7000 /dev/zero >"$tree/alpha/deep/b.txt"
+head -c 500 /dev/zero >"$tree/beta/c.txt"
+head -c 10 /dev/zero >"$tree/top.txt"
+title="Z:$(echo "$tree" | tr / '\\' | tr '[:lower:]' '[:upper:]')\\"
+rows=4   # "\.", alpha, beta and the total
+
+# The README's command with the fixture for its directory.
+command=$(grep -m1 'tools/run.sh' "$copy/README.md" | sed 's/^ *//')
+[ -n "$command" ] || { echo "FAILED: no run command in README.md"; exit 1; }
+command="${command% *} $tree"
+echo "running: $command"
+log=$work/run.log
+(cd "$copy" && newcomer bash -c "$command") >"$log" 2>&1 &
+run_pid=$!
+
+picture=""
+for _ in $(seq 1800); do
+  picture=$(sed -n 's/^run: picture of the window: //p' "$log")
+  [ -n "$picture" ] && break
+  kill -0 "$run_pid" 2>/dev/null || break
+  sleep 0.5
+done
+display=$(sed -n 's/^run: there is no X display, so Kestrel runs on a private Xvfb (\(:[0-9]*\)).*/\1/p' "$log")
+if [ -z "$picture" ] || [ -z "$display" ]; then
+  tail -n 40 "$log"
+  echo "FAILED: the run printed no private display and no picture"
+  exit 1
+fi
+
+# What the window shows, read from beside it in the same Wine session; then it is closed.
+if ! DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\""; then
+  fail "no window titled $title on the display $display"
+fi
+shown=$(cd "$copy" && newcomer bash -c ". tools/wineenv.sh; DISPLAY=$display wine build/win/window_probe.exe /scan /wait:30 /close" 2>&1 | tr -d '\r') ||
+  fail "the probe ended with $?: $shown"
+grep -qxF "title: $title" <<<"$shown" || fail "title: $shown"
+grep -qx "rows: $rows" <<<"$shown" || fail "rows: $shown"
+grep -q '^status: ﾄﾞﾗｲﾌﾞ：Z  ｸﾗｽﾀｻｲｽﾞ：' <<<"$shown" || fail "status: $shown"
+
+run_status=0
+for _ in $(seq 120); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.5; done
+if kill -0 "$run_pid" 2>/dev/null; then
+  fail "the run goes on after its window was closed"
+else
+  wait "$run_pid" || run_status=$?
+  [ "$run_status" -eq 0 ] || fail "the run ended with exit code $run_status"
+fi
+left=$(own_processes)
+[ -z "$left" ] || fail "left running after the run: $left"
+
+# The picture: the window's BMP with the total row's red bar, a long run of pure red.
+python3 - "$picture" <<'PY' || fail "the picture $picture shows no listed scan"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:2] == b"BM"
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+assert bits == 24 and width > 300 and height > 200, (width, height, bits)
+stride = (width * 3 + 3) & ~3
+longest = 0
+for y in range(abs(height)):
+    row = data[offset + y * stride: offset + y * stride + width * 3]
+    run = 0
+    for x in range(width):
+        run = run + 1 if row[3 * x: 3 * x + 3] == b"\x00\x00\xff" else 0
+        longest = max(longest, run)
+sys.exit(0 if longest >= 40 else 1)
+PY
+
+# A Wine session started without a display can open no window: the program must say so.
+err=$work/no-display.err
+code=0
+(cd "$copy" && newcomer bash -c '. tools/wineenv.sh; wine build/win/kestrel.exe') >/dev/null 2>"$err" || code=$?
+[ "$code" -ne 0 ] || fail "without a display the program ended with exit code 0"
+grep -q '^kestrel: creating the main window failed (error [0-9]*)' "$err" || fail "nothing said on standard error: $(cat "$err")"
+newcomer bash -c ". '$copy/tools/wineenv.sh'; timeout 30 wineserver -w" || true
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- the run's output"
+  grep -v '^\[' "$log" | tail -n 40
+  exit 1
+fi
+echo "first run: the window showed the scan, closed cleanly and left nothing running"

@@ -1,0 +1,105 @@
+// Looks at Kestrel's main window from another process of the same Wine session, for
+// tools/run.sh and the first-run test: waits for it, prints what it shows, saves its
+// picture and closes it.
+//
+// usage: window_probe [/scan] [/wait:SECONDS] [/picture:FILE] [/close]
+//   /scan        wait until the scan is listed as well, not only for the window
+//   /wait:S      how long to wait for that (default 120)
+//   /picture:F   save the window as a BMP named F in the artifacts folder (KESTREL_ARTIFACTS)
+//   /close       close the window, as its close box does, and wait until it is gone
+// Prints "title: ...", "rows: N" and "status: ..." in UTF-8. Exit codes: 0 done; 2 no
+// window, or with /scan no finished scan within the wait (the picture is still saved);
+// 3 the picture could not be saved; 4 the window was still open 30 s after closing.
+#include "testing/win32/pictures.h"
+#include "testing/win32/program_window.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Request {
+    bool scan = false;
+    DWORD waitMs = 120000;
+    std::string picture;
+    bool close = false;
+};
+
+bool ParseRequest(int argc, char** argv, Request* request) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "/scan") == 0) {
+            request->scan = true;
+        } else if (std::strncmp(a, "/wait:", 6) == 0) {
+            request->waitMs = static_cast<DWORD>(std::strtoul(a + 6, nullptr, 10)) * 1000;
+        } else if (std::strncmp(a, "/picture:", 9) == 0 && a[9]) {
+            request->picture = a + 9;
+        } else if (std::strcmp(a, "/close") == 0) {
+            request->close = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The terminal that reads this is UTF-8; the window texts are code page 932.
+std::string Utf8(const std::string& text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(n, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
+    int m = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(m, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &out[0], m, nullptr, nullptr);
+    out.resize(m > 0 ? m - 1 : 0);
+    return out;
+}
+
+enum Outcome { Ready, TimedOut, Gone };
+
+// Waits until ready() holds, at most ms; a window that was found and is gone ends the wait.
+Outcome WaitFor(DWORD ms, bool (*ready)(ProgramWindow*), ProgramWindow* program) {
+    DWORD begun = GetTickCount();
+    for (;;) {
+        if (ready(program)) return Ready;
+        if (program->window && !IsWindow(program->window)) return Gone;
+        if (GetTickCount() - begun >= ms) return TimedOut;
+        Sleep(100);
+    }
+}
+
+bool WindowUp(ProgramWindow* program) { return FindProgramWindow(0, program); }
+bool ScanListed(ProgramWindow* program) { return ShowsFinishedScan(*program); }
+bool WindowGone(ProgramWindow* program) { return !IsWindow(program->window); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Request request;
+    if (!ParseRequest(argc, argv, &request)) {
+        std::fprintf(stderr, "usage: window_probe [/scan] [/wait:SECONDS] [/picture:FILE] [/close]\n");
+        return 2;
+    }
+    ProgramWindow program;
+    if (WaitFor(request.waitMs, WindowUp, &program) != Ready) {
+        std::fprintf(stderr, "window_probe: no Kestrel window\n");
+        return 2;
+    }
+    int code = 0;
+    if (request.scan && WaitFor(request.waitMs, ScanListed, &program) != Ready) code = 2;
+    if (!IsWindow(program.window)) return 2;
+    // Let the list and the header finish painting what the scan left.
+    Sleep(500);
+    AskWindow(program.window, WM_NULL);
+    std::printf("title: %s\n", Utf8(WindowTextOf(program.window)).c_str());
+    std::printf("rows: %ld\n", static_cast<long>(AskWindow(program.list, LB_GETCOUNT)));
+    std::printf("status: %s\n", Utf8(WindowTextOf(program.status)).c_str());
+    std::fflush(stdout);
+    if (!request.picture.empty() && !SaveWindowPicture(program.window, request.picture) && code == 0) code = 3;
+    if (request.close) {
+        PostMessageA(program.window, WM_CLOSE, 0, 0);
+        if (WaitFor(30000, WindowGone, &program) != Ready && code == 0) code = 4;
+    }
+    return code;
+}
