@@ -6,19 +6,23 @@
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
+#include "engine/true_paths.h"
 #include "engine/walk.h"
 #include "settings/settings.h"
 #include <cstring>
 
 namespace {
 
-// Empty: the current directory; upper case; a closing backslash. False when the
-// path leaves no room for the backslash.
-bool NormalisePath(char* path) {
+// Empty: the current directory.
+void FillEmptyPath(char* path) {
     if (path[0] == '\0') {
         uint32_t n = Host->CurrentDirectory(path, PathBufferSize);
         if (n == 0 || n >= PathBufferSize) path[0] = '\0';
     }
+}
+
+// Upper case and a closing backslash. False when the path leaves no room for the backslash.
+bool NormalisePath(char* path) {
     Host->CharUpper(path);
     return AppendBackslash932(path, PathBufferSize);
 }
@@ -100,15 +104,22 @@ void FinishScan(const char* path) {
 
 }  // namespace
 
-void ScanDirectory(char* path) {
+void ScanDirectory(char* path, const TrueText* spelling) {
     Host->ClearErrorList();
     Host->SetStatusText("");
     Host->SetListRedraw(false);
     if (Settings.Icon == 0) Host->MinimiseMain();
 
     if (!TablesReleased && DirTab.rows) {
+        // The upper-cased text names the rows; the platform is asked by the spelling
+        // the caller was given, so that C:\CaseRoot is not taken for C:\CASEROOT.
+        FillEmptyPath(path);
+        TrueText given;
+        if (spelling) given = *spelling;
+        else if (!Fs->ToTrue(path, &given)) given.clear();
         bool fits = NormalisePath(path);
         EmptyTables(&DirTab, &ExtTab);
+        SetScanTrueRoot(&DirTab, given);
         CurrentLevel = 1;
         DirRecord& root = DirTab.rows[0];
         root.subdirsTree = root.filesTree = 0;
@@ -116,7 +127,7 @@ void ScanDirectory(char* path) {
         std::memcpy(root.name, path, std::strlen(path) + 1);
         if (fits) {
             ResetDrainClock();
-            WalkDirectory(&DirTab, &ExtTab, path, 0, ScanDepthLimit);
+            WalkDirectory(&DirTab, &ExtTab, path, given, 0, ScanDepthLimit);
             FinishScan(path);
         } else {
             // No room for the closing backslash: nothing is walked, the caller shows "中断".

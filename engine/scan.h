@@ -4,8 +4,12 @@
 // The pace of the end-of-scan flashing of a minimised window.
 enum { FlashIntervalMs = 500 };
 
-// path: a writable 1024-byte buffer; comes back upper-cased and ending in a backslash.
-void ScanDirectory(char* path);
+#include "engine/file_system.h"
+
+// path: a writable 1024-byte buffer; comes back upper-cased and ending in a backslash,
+// the text of every row. spelling: the same directory as the platform is to reach it
+// (the user's spelling, or a true path); null takes path as given.
+void ScanDirectory(char* path, const TrueText* spelling = nullptr);
 
 // The steps between the walk and the sorts, on DirTab and ExtTab after a walk of
 // path: roll-up, names trimmed, the "\." and "\TOTAL" rows, the extension total

@@ -3,6 +3,7 @@
 #include "engine/ext_index.h"
 #include "engine/host.h"
 #include "engine/state.h"
+#include "engine/true_paths.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -110,6 +111,7 @@ int CreateTables(DirTable* dirs, ExtTable* exts) {
 }
 
 void DestroyTables(DirTable* dirs, ExtTable* exts) {
+    ReleaseTruePaths(dirs);
     ReleaseNames(dirs, false);
     if (dirs->rows) Release(dirs->rows[0].name);
     Release(dirs->rows);
@@ -124,6 +126,7 @@ void EmptyTables(DirTable* dirs, ExtTable* exts) {
         for (uint32_t i = 1; i <= dirs->count; ++i) dirs->rows[i].name = nullptr;
     }
     ReleaseNames(dirs, true);
+    ReleaseTruePaths(dirs);
     dirs->count = 0;
     ReleaseExtIndex(exts);
     exts->count = 0;
@@ -138,9 +141,11 @@ char* StoreDirName(DirTable* table, const char* name) {
     return stored;
 }
 
+}  // namespace
+
 // Destroying the main window releases the tables under the running scan: stop
 // the walk and the driver before anything touches them again.
-int TablesLost() {
+int LoseTables() {
     MemoryFailure();
     TablesReleased = true;
     AbortFlag = true;
@@ -148,12 +153,10 @@ int TablesLost() {
     return -1;
 }
 
-}  // namespace
-
 int RenameDirRow(DirTable* table, uint32_t row, const char* name) {
     if (TablesReleased || !table->rows) return -1;
     char* stored = StoreDirName(table, name);
-    if (!stored) return TablesLost();
+    if (!stored) return LoseTables();
     table->rows[row].name = stored;
     return 0;
 }
@@ -166,7 +169,7 @@ int AppendDirRow(DirTable* table, const char* name, int32_t depth, uint32_t subd
     bool grown = rows && GrowRows(&rows, &table->capacity, table->count + 2, sizeof(DirRecord));
     if (grown) table->rows = static_cast<DirRecord*>(rows);
     if (grown) stored = StoreDirName(table, name);
-    if (!stored) return TablesLost();
+    if (!stored) return LoseTables();
     DirRecord& row = table->rows[++table->count];
     row.name = stored;
     row.depth = depth;

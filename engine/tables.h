@@ -21,6 +21,7 @@ struct DirTable {
     uint32_t count;
     uint32_t capacity;        // rows allocated, at least count + 1
     void* names;              // storage of the names of rows 1..count, owned by the table
+    void* truePaths;          // the true paths of rows that need them (engine/true_paths.h)
 };
 
 struct ExtRecord {
@@ -62,6 +63,10 @@ int TallyExtension(ExtTable* table, const char* fileName, uint64_t size, uint64_
 // row of its own key: a file named "b.***" has an ordinary row of that key.
 int AppendExtTotalRow(ExtTable* table, uint32_t files, uint64_t size, uint64_t gap);
 int PathLevel(const char* path);
+
+// After a failed allocation: message 11, the tables marked released and the scan
+// stopped, the main window destroyed. Returns -1.
+int LoseTables();
 
 // Gives row a new name held by the table; a memory failure is handled as in
 // AppendDirRow. Returns 0 or -1.

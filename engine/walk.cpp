@@ -1,9 +1,10 @@
 #include "engine/walk.h"
-#include "engine/disk_spelling.h"
+#include "engine/file_system.h"
 #include "engine/drain.h"
 #include "engine/host.h"
 #include "engine/path932.h"
 #include "engine/state.h"
+#include "engine/true_paths.h"
 #include "settings/settings.h"
 #include <cstring>
 
@@ -31,7 +32,7 @@ void ReportTooLong(const char* dirPath, const char* name) {
     Host->LogLastError(cut);
 }
 
-// A name that cannot be used in a path (see IsOwnName932) is reported, not followed.
+// A name that cannot be used in a path (see IsOwnTrueName) is reported, not followed.
 void ReportOddName(const char* dirPath, const char* name) {
     char cut[PathBufferSize];
     JoinPath932(cut, sizeof cut, dirPath, name, "");
@@ -47,20 +48,18 @@ void LogSearchError(const char* dirPath) {
     Host->LogLastError(pattern);
 }
 
-uint64_t EntrySize(const char* dirPath, const char* diskPath, const FindEntry& entry) {
-    uint64_t listed = (static_cast<uint64_t>(entry.sizeHigh) << 32) | entry.sizeLow;
-    if (Settings.NTFScmp != 0 || !(entry.attributes & AttrCompressed) || !IsOwnName932(entry.name))
+uint64_t EntrySize(FsNode* dir, const FsEntry& entry) {
+    uint64_t listed = entry.size;
+    if (Settings.NTFScmp != 0 || !(entry.attributes & AttrCompressed) ||
+        !IsOwnTrueName(entry.name, entry.nameUnits))
         return listed;
-    char path[PathBufferSize];
-    if (!JoinPath932(path, sizeof path, diskPath, entry.name, "")) {
-        ReportTooLong(dirPath, entry.name);
-        return listed;
+    FsNode* file = nullptr;
+    uint64_t size = listed;
+    if (Fs->Open(dir, entry.name, FsExamine, &file) == 0) {
+        if (Fs->CompressedSize(file, &size) != 0) size = listed;
+        Fs->Close(file);
     }
-    uint32_t high = 0;
-    Host->SetLastError(0);
-    uint32_t low = Host->CompressedFileSize(path, &high);
-    if (low == 0xFFFFFFFFu && Host->LastError() != 0) return listed;
-    return (static_cast<uint64_t>(high) << 32) | low;
+    return size;
 }
 
 }  // namespace
@@ -73,72 +72,100 @@ uint64_t FileGap(uint64_t size, uint64_t cluster) {
 
 namespace {
 
-// dirPath names the rows, the status text and the error list's lines; diskPath is
-// the same directory spelt as on disk, for the platform calls.
-void Walk(DirTable* dirTable, ExtTable* extTable, const char* dirPath, const char* diskPath,
-          int32_t depth, int32_t depthLimit) {
-    ShowEntering(dirPath, depth);
-    char pattern[PathBufferSize];
+// One directory of the walk. text names its row, the status text and the error
+// list's lines; truePath is the same directory by true names, kept for the rows of
+// lossy paths. parent and name reach it: relative to its open parent, or by the
+// full true path for the scan root (parent null).
+struct WalkPlace {
+    const char* text;
+    TrueText* truePath;
+    bool lossy;            // some name of the path is not its text
+    FsNode* parent;
+    const char16_t* name;
+};
+
+void AppendRow(DirTable* dirTable, const WalkPlace& at, int32_t depth, int32_t subdirs, uint32_t files,
+               uint64_t sizeSum, uint64_t gapSum) {
+    uint32_t before = dirTable->count;
+    AppendDirRow(dirTable, at.text, depth, static_cast<uint32_t>(subdirs), files, sizeSum, gapSum);
+    if (at.lossy && dirTable->count == before + 1) SetDirRowTruePath(dirTable, dirTable->count, *at.truePath);
+}
+
+void Walk(DirTable* dirTable, ExtTable* extTable, const WalkPlace& at, int32_t depth, int32_t depthLimit) {
+    ShowEntering(at.text, depth);
     uint32_t files = 0;
     int32_t subdirs = 0;
     uint64_t sizeSum = 0, gapSum = 0;
 
-    FindEntry entry;
-    void* search = nullptr;
-    if (!JoinPath932(pattern, sizeof pattern, diskPath, "*.*", "")) {
-        Host->SetLastError(ErrorFilenameExcedRange);
-        Host->LogLastError(dirPath);
-    } else if (!(search = Host->FindFirst(pattern, &entry))) {
-        LogSearchError(dirPath);
+    FsNode* dir = nullptr;
+    uint32_t error = Fs->Open(at.parent, at.name, FsList, &dir);
+    FsEntry entry;
+    if (error == 0) error = Fs->Next(dir, &entry);
+    if (error != 0) {
+        Host->SetLastError(error);
+        LogSearchError(at.text);
     }
-    if (search) {
+    if (error == 0) {
         do {
             if (AbortFlag || PollMessages()) {
-                Host->FindClose(search);
+                Fs->Close(dir);
                 return;
             }
             if (entry.attributes & AttrDirectory) {
-                if (IsDotEntry(entry.name)) continue;
+                if (IsDotEntry(entry.text)) continue;
                 ++subdirs;
                 // A reparse point is counted but never entered: it may lead
                 // outside the tree or back into it.
                 if (depth >= depthLimit || (entry.attributes & AttrReparsePoint)) continue;
-                if (!IsOwnName932(entry.name)) {
-                    ReportOddName(dirPath, entry.name);
+                if (!IsOwnTrueName(entry.name, entry.nameUnits)) {
+                    ReportOddName(at.text, entry.text);
                     continue;
                 }
-                char subPath[PathBufferSize], subDisk[PathBufferSize];
-                if (!JoinPath932(subPath, sizeof subPath, dirPath, entry.name, "\\") ||
-                    !JoinPath932(subDisk, sizeof subDisk, diskPath, entry.name, "\\")) {
-                    ReportTooLong(dirPath, entry.name);
+                char subPath[PathBufferSize];
+                if (!JoinPath932(subPath, sizeof subPath, at.text, entry.text, "\\")) {
+                    ReportTooLong(at.text, entry.text);
                     continue;
                 }
-                Walk(dirTable, extTable, subPath, subDisk, depth + 1, depthLimit);
+                size_t kept = at.truePath->size();
+                at.truePath->append(entry.name, entry.nameUnits).push_back(u'\\');
+                WalkPlace sub = {subPath, at.truePath, at.lossy || entry.lossy, dir, entry.name};
+                Walk(dirTable, extTable, sub, depth + 1, depthLimit);
+                at.truePath->resize(kept);
                 if (AbortFlag || QuitPending) {
-                    Host->FindClose(search);
+                    Fs->Close(dir);
                     return;
                 }
             } else {
-                uint64_t size = EntrySize(dirPath, diskPath, entry);
+                uint64_t size = EntrySize(dir, entry);
                 uint64_t gap = FileGap(size, ScanDriveClusterSize);
                 ++files;
                 sizeSum += size;
                 gapSum += gap;
-                TallyExtension(extTable, entry.name, size, gap);
+                TallyExtension(extTable, entry.text, size, gap);
             }
-        } while (Host->FindNext(search, &entry));
-        // Logs nothing for the normal end of the listing.
-        LogSearchError(dirPath);
-        Host->FindClose(search);
+        } while ((error = Fs->Next(dir, &entry)) == 0);
+        // Nothing is logged for the normal end of the listing.
+        Host->SetLastError(error);
+        LogSearchError(at.text);
     }
-    AppendDirRow(dirTable, dirPath, depth, static_cast<uint32_t>(subdirs), files, sizeSum, gapSum);
+    if (dir) Fs->Close(dir);
+    AppendRow(dirTable, at, depth, subdirs, files, sizeSum, gapSum);
 }
 
 }  // namespace
 
+void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, const TrueText& truePath,
+                   int32_t depth, int32_t depthLimit) {
+    TrueText path = truePath;
+    if (path.empty() || path.back() != u'\\') path.push_back(u'\\');
+    const TrueText rootName = path;   // path grows and shrinks as the walk goes down
+    WalkPlace root = {dirPath, &path, false, nullptr, rootName.c_str()};
+    Walk(dirTable, extTable, root, depth, depthLimit);
+}
+
 void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, int32_t depth,
                    int32_t depthLimit) {
-    char diskPath[PathBufferSize];
-    SpellAsOnDisk(dirPath, diskPath, sizeof diskPath);
-    Walk(dirTable, extTable, dirPath, diskPath, depth, depthLimit);
+    TrueText path;
+    if (!Fs->ToTrue(dirPath, &path)) path.clear();
+    WalkDirectory(dirTable, extTable, dirPath, path, depth, depthLimit);
 }

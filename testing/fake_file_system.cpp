@@ -17,15 +17,17 @@ const uint32_t ErrorFileNotFoundCode = 2, ErrorPathNotFoundCode = 3;
 
 #ifndef _WIN32
 // One conversion through iconv; false when some input has no counterpart.
+// The two directions are opened once: opening costs far more than converting a name.
 bool Convert(const char* to, const char* from, const char* in, size_t inBytes, std::string* out) {
-    iconv_t cd = iconv_open(to, from);
+    static iconv_t toText = iconv_open("CP932", "UTF-16LE"), toTrue = iconv_open("UTF-16LE", "CP932");
+    iconv_t cd = std::strcmp(to, "CP932") == 0 ? toText : toTrue;
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string result(inBytes * 4 + 8, '\0');
     char* src = const_cast<char*>(in);
     char* dst = &result[0];
     size_t left = inBytes, room = result.size();
     size_t r = iconv(cd, &src, &left, &dst, &room);
-    iconv_close(cd);
     if (r == static_cast<size_t>(-1) || left != 0) return false;
     result.resize(result.size() - room);
     *out = result;

@@ -183,23 +183,23 @@ TEST_F(WalkTest, PathsPastTheBufferAreReportedAndSkipped) {
     std::string fits(22, 'F');      // root + 22 + "\" = 1023 bytes: a row, but no room for "*.*"
     std::string over(23, 'O');      // 1024 bytes: never built
     std::string dbcs = std::string(21, 'K') + "\x95\x5C";  // 1024 with the backslash; cut before 表
-    AddFakeTree(root, {fits + "\\", over + "\\", dbcs + "\\", "ok.txt 1"});
+    AddFakeTree(root, {fits + "\\f.txt 5", over + "\\", dbcs + "\\", "ok.txt 1"});
     Walk(root.c_str());
-    EXPECT_NE(Row(root + fits + "\\"), nullptr);
+    ASSERT_NE(Row(root + fits + "\\"), nullptr);
+    EXPECT_EQ(Row(root + fits + "\\")->sizeOwn, 5u);
     EXPECT_EQ(Row(root + over + "\\"), nullptr);
     EXPECT_EQ(Row(root + dbcs + "\\"), nullptr);
     const DirRecord* top = Row(root);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->subdirsOwn, 3u);
     EXPECT_EQ(top->filesOwn, 1u);
-    ASSERT_EQ(Fake().log.size(), 3u);
+    ASSERT_EQ(Fake().log.size(), 2u);
     for (const FakeLogLine& line : Fake().log) {
         EXPECT_EQ(line.error, ErrorFilenameExcedRange);
         EXPECT_LE(line.text.size(), 1023u);
     }
-    EXPECT_EQ(Fake().log[0].text, root + fits + "\\");
-    EXPECT_EQ(Fake().log[1].text, root + over);
-    EXPECT_EQ(Fake().log[2].text, root + std::string(21, 'K') + "\x95\x5C");
+    EXPECT_EQ(Fake().log[0].text, root + over);
+    EXPECT_EQ(Fake().log[1].text, root + std::string(21, 'K') + "\x95\x5C");
 }
 
 TEST_F(WalkTest, AbortStopsEveryOpenDirectoryWithoutRows) {

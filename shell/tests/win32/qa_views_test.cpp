@@ -1,20 +1,20 @@
 // What the user sees after using the window: views after an aborted scan, and the like.
 #include "shell/tests/win32/shell_fixture.h"
 #include "shell/win32/commands.h"
-#include "engine/host.h"
+#include "engine/file_system.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-// The platform table with a walk that sets the abort flag after some entries, as a user
-// pressing the abort button in the middle of a scan would.
-HostOps AbortingHost;
-const HostOps* RealHost = nullptr;
+// The file system table with a listing that sets the abort flag after some entries, as a
+// user pressing the abort button in the middle of a scan would.
+FsOps AbortingFs;
+const FsOps* RealFs = nullptr;
 int EntriesBeforeAbort = 0;
 
-bool FindNextThenAbort(void* search, FindEntry* entry) {
+uint32_t NextThenAbort(FsNode* directory, FsEntry* entry) {
     if (--EntriesBeforeAbort == 0) AbortFlag = true;
-    return RealHost->FindNext(search, entry);
+    return RealFs->Next(directory, entry);
 }
 
 const std::vector<std::string> SmallTree = {
@@ -39,13 +39,13 @@ protected:
         std::vector<std::string> lines;
         for (int d = 0; d < 200; ++d) lines.push_back("D" + std::to_string(d) + "\\E\\f.txt 10");
         MakeTree(big, lines);
-        RealHost = Host;
-        AbortingHost = *Host;
-        AbortingHost.FindNext = FindNextThenAbort;
+        RealFs = Fs;
+        AbortingFs = *Fs;
+        AbortingFs.Next = NextThenAbort;
         EntriesBeforeAbort = 150;
-        Host = &AbortingHost;
+        Fs = &AbortingFs;
         int result = ScanPath(big);
-        Host = RealHost;
+        Fs = RealFs;
         ASSERT_EQ(result, 0);
         ASSERT_LE(EntriesBeforeAbort, 0) << "the walk ended before the abort";
         ASSERT_EQ(StatusText(), "中断");

@@ -1,0 +1,154 @@
+// Every entry of a tree is counted and kept as itself: names code page 932 cannot
+// hold, names ending in a dot or a blank, and the rows below them.
+#include "engine/scan.h"
+#include "engine/sort.h"
+#include "engine/true_paths.h"
+#include "scan_fixture.h"
+#include <cstring>
+#include <set>
+
+namespace {
+
+class TrueNamesTest : public ScanFixture {
+protected:
+    void Scan(const char* root) {
+        char path[PathBufferSize];
+        std::strcpy(path, root);
+        ScanDirectory(path);
+    }
+    // The true path of the row with this text, or u"-" without one.
+    static TrueText Reached(const std::string& text) {
+        const DirRecord* row = Row(text);
+        TrueText path;
+        if (!row || !TruePathOfRow(&DirTab, row, &path)) return u"-";
+        return path;
+    }
+};
+
+// Each directory holds one file of its own size, so a row's numbers tell which
+// directory it counted.
+const struct {
+    const char16_t* name;
+    const char* text;
+    uint64_t size;
+} Uni[] = {
+    {u"café", "C:\\UNI\\caf?", 1000}, {u"cafe", "C:\\UNI\\cafe", 3000}, {u"한글", "C:\\UNI\\??", 2000},
+    {u"emoji😀", "C:\\UNI\\emoji?", 4000}, {u"ok", "C:\\UNI\\ok", 5000},
+};
+
+TEST_F(TrueNamesTest, NamesTheCodePageLacksAreEnteredCountedAndShownWithQuestionMarks) {
+    std::vector<std::u16string> lines;
+    for (const auto& d : Uni) {
+        std::string size = std::to_string(d.size);
+        lines.push_back(std::u16string(d.name) + u"\\f.dat " + std::u16string(size.begin(), size.end()));
+    }
+    AddFakeTree(u"C:\\UNI\\", lines);
+    Scan("C:\\UNI");
+    std::set<std::string> texts;
+    for (const auto& d : Uni) {
+        const DirRecord* row = Row(d.text);
+        ASSERT_NE(row, nullptr) << d.text;
+        EXPECT_EQ(row->sizeTree, d.size) << d.text;
+        EXPECT_EQ(row->filesOwn, 1u) << d.text;
+        EXPECT_TRUE(Reached(d.text) == u"C:\\UNI\\" + std::u16string(d.name)) << d.text;
+        texts.insert(d.text);
+    }
+    EXPECT_EQ(texts.size(), 5u);
+    ASSERT_NE(Row("\\TOTAL"), nullptr);
+    EXPECT_EQ(Row("\\TOTAL")->sizeTree, 15000u);
+    EXPECT_EQ(Row("\\TOTAL")->subdirsTree, 5u);
+    ASSERT_NE(Ext("dat"), nullptr);
+    EXPECT_EQ(Ext("dat")->count, 5u);
+    EXPECT_EQ(Ext("dat")->size, 15000u);
+    EXPECT_TRUE(Fake().log.empty());
+    // Only the rows that need it keep a true path.
+    EXPECT_EQ(KeptTruePath(&DirTab, Row("C:\\UNI\\cafe")), nullptr);
+    EXPECT_NE(KeptTruePath(&DirTab, Row("C:\\UNI\\caf?")), nullptr);
+}
+
+TEST_F(TrueNamesTest, ANameEndingInADotOrABlankIsWalkedAsItself) {
+    AddFakeTree(u"C:\\R\\", {u"foo.\\a 1", u"foo\\a 20", u"bar \\a 300", u"bar\\a 4000", u"end. \\a 50000"});
+    Scan("C:\\R");
+    const struct { const char* text; const char16_t* path; uint64_t size; } rows[] = {
+        {"C:\\R\\foo.", u"C:\\R\\foo.", 1}, {"C:\\R\\foo", u"C:\\R\\foo", 20},
+        {"C:\\R\\bar ", u"C:\\R\\bar ", 300}, {"C:\\R\\bar", u"C:\\R\\bar", 4000},
+        {"C:\\R\\end. ", u"C:\\R\\end. ", 50000},
+    };
+    for (const auto& r : rows) {
+        ASSERT_NE(Row(r.text), nullptr) << r.text;
+        EXPECT_EQ(Row(r.text)->sizeOwn, r.size) << r.text;
+        EXPECT_TRUE(Reached(r.text) == r.path) << r.text;
+    }
+    EXPECT_EQ(Row("\\TOTAL")->sizeTree, 54321u);
+}
+
+// A row below a lossy name has lossy text too; its own true path goes with it
+// through every sort, whatever the texts it is sorted among.
+TEST_F(TrueNamesTest, RowsBelowALossyNameKeepTheirPathThroughEverySort) {
+    AddFakeTree(u"C:\\UNI\\", {u"café\\sub\\a 1", u"cafè\\sub\\a 22", u"cafe\\sub\\a 333", u"café\\b 4444",
+                               u"cafè\\b 55555"});
+    Scan("C:\\UNI");
+    const struct { uint64_t ownSize; const char16_t* path; } byValue[] = {
+        {1, u"C:\\UNI\\café\\sub"}, {22, u"C:\\UNI\\cafè\\sub"}, {333, u"C:\\UNI\\cafe\\sub"},
+        {4444, u"C:\\UNI\\café"}, {55555, u"C:\\UNI\\cafè"},
+    };
+    for (int code : {SortNameAscending, SortSizeDescending, SortGapAscending, SortNameDescending}) {
+        SortDirTable(code);
+        for (const auto& v : byValue) {
+            const DirRecord* found = nullptr;
+            for (uint32_t i = 1; i <= DirTab.count; ++i)
+                if (DirTab.rows[i].sizeOwn == v.ownSize && DirTab.rows[i].depth >= 1 &&
+                    std::strcmp(DirTab.rows[i].name, "\\TOTAL") != 0)
+                    found = &DirTab.rows[i];
+            ASSERT_NE(found, nullptr) << v.ownSize;
+            TrueText path;
+            ASSERT_TRUE(TruePathOfRow(&DirTab, found, &path)) << v.ownSize;
+            EXPECT_TRUE(path == v.path) << code << " " << found->name;
+        }
+    }
+    // café and cafè show the same text; neither is taken for the other's sub-directory.
+    EXPECT_EQ(Row("C:\\UNI\\caf?")->subdirsTree, 1u);
+    for (uint32_t i = 1; i <= DirTab.count; ++i)
+        if (std::strcmp(DirTab.rows[i].name, "C:\\UNI\\caf?") == 0)
+            EXPECT_EQ(DirTab.rows[i].sizeTree - DirTab.rows[i].sizeOwn, DirTab.rows[i].sizeOwn == 4444 ? 1u : 22u);
+}
+
+// The yen sign no longer lists as a backslash: such a name is its own directory
+// and is walked as itself, while names no entry can have are still only counted.
+TEST_F(TrueNamesTest, AYenSignIsPartOfItsNameAndOddTrueNamesAreReportedOnce) {
+    AddFakeTree(u"C:\\", {u"OUT\\secret.txt 1000"});
+    AddFakeTree(u"C:\\R\\", {u"x¥..¥OUT\\mine.txt 3"});
+    FakeEntry odd("a:b", AttrDirectory);
+    odd.wide = u"a:b";
+    Fake().dirs["C:\\R\\"].push_back(odd);
+    Scan("C:\\R");
+    ASSERT_NE(Row("C:\\R\\x?..?OUT"), nullptr);
+    EXPECT_EQ(Row("C:\\R\\x?..?OUT")->sizeOwn, 3u);
+    EXPECT_TRUE(Reached("C:\\R\\x?..?OUT") == u"C:\\R\\x¥..¥OUT");
+    EXPECT_EQ(Row("\\TOTAL")->sizeTree, 3u);
+    EXPECT_EQ(Row("\\TOTAL")->subdirsTree, 2u);
+    ASSERT_EQ(Fake().log.size(), 1u);
+    EXPECT_EQ(Fake().log[0].error, 123u);
+    EXPECT_EQ(Fake().log[0].text, "C:\\R\\a:b");
+}
+
+TEST_F(TrueNamesTest, PseudoRowsStandForNoEntry) {
+    AddFakeTree("C:\\R\\", {"A\\f 1", "g 2"});
+    Scan("C:\\R\\");
+    TrueText path;
+    EXPECT_FALSE(TruePathOfRow(&DirTab, Row("\\."), &path));
+    EXPECT_FALSE(TruePathOfRow(&DirTab, Row("\\TOTAL"), &path));
+    ASSERT_TRUE(TruePathOfRow(&DirTab, Row("C:\\R\\A"), &path));
+    EXPECT_TRUE(path == u"C:\\R\\A");
+    // A root without sub-directories keeps its own row, which is the root itself.
+    EndFakeScan();
+    InstallFakeHost();
+    ASSERT_EQ(ReadyFakeScan(), 0);
+    AddFakeTree("C:\\S\\", {"g 2"});
+    Scan("C:\\S");
+    ASSERT_NE(Row("C:\\S"), nullptr);
+    ASSERT_TRUE(TruePathOfRow(&DirTab, Row("C:\\S"), &path));
+    EXPECT_TRUE(path == u"C:\\S");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "engine/true_paths.h"
+#include "engine/state.h"
+#include <cstring>
+#include <new>
+#include <unordered_map>
+
+TrueText CurrentTruePath;
+TrueText ScanRootTruePath;
+
+namespace {
+
+struct KeptPaths {
+    TrueText root;
+    std::unordered_map<const char*, TrueText> rows;   // by the row's name
+};
+
+KeptPaths* Kept(DirTable* table) {
+    if (!table->truePaths) table->truePaths = new (std::nothrow) KeptPaths;
+    return static_cast<KeptPaths*>(table->truePaths);
+}
+
+const KeptPaths* Kept(const DirTable* table) { return static_cast<const KeptPaths*>(table->truePaths); }
+
+}  // namespace
+
+void SetScanTrueRoot(DirTable* table, const TrueText& root) {
+    KeptPaths* kept = Kept(table);
+    if (!kept) return;
+    kept->root = root;
+    if (kept->root.empty() || kept->root.back() != u'\\') kept->root.push_back(u'\\');
+}
+
+int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path) {
+    KeptPaths* kept = Kept(table);
+    try {
+        if (kept) {
+            kept->rows[table->rows[row].name] = path;
+            return 0;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    // Without it the row could not be acted on as itself: no partial tables.
+    return LoseTables();
+}
+
+const TrueText* KeptTruePath(const DirTable* table, const DirRecord* row) {
+    const KeptPaths* kept = Kept(table);
+    if (!kept || !row->name) return nullptr;
+    auto it = kept->rows.find(row->name);
+    return it == kept->rows.end() ? nullptr : &it->second;
+}
+
+bool TruePathOfRow(const DirTable* table, const DirRecord* row, TrueText* out) {
+    if (!row->name || !table->rows || !table->rows[0].name) return false;
+    if (const TrueText* path = KeptTruePath(table, row)) {
+        *out = *path;
+        TrimTrueBackslash(out);
+        return true;
+    }
+    const KeptPaths* kept = Kept(table);
+    if (!kept || kept->root.empty()) return false;
+    // The root's text ends in a backslash; the row's text may have lost its own.
+    const char* rootText = table->rows[0].name;
+    size_t n = std::strlen(rootText);
+    const char* name = row->name;
+    bool isRoot = std::strlen(name) + 1 == n && std::strncmp(name, rootText, n - 1) == 0;
+    if (!isRoot && std::strncmp(name, rootText, n) != 0) return false;
+    TrueText tail;
+    if (!isRoot && !Fs->ToTrue(name + n, &tail)) return false;
+    *out = kept->root + tail;
+    TrimTrueBackslash(out);
+    return true;
+}
+
+void ReleaseTruePaths(DirTable* table) {
+    delete static_cast<KeptPaths*>(table->truePaths);
+    table->truePaths = nullptr;
+}
+
+void SetCurrentPath(const char* text) {
+    size_t n = std::strlen(text);
+    if (n >= PathBufferSize) n = PathBufferSize - 1;
+    std::memmove(CurrentPath, text, n);
+    CurrentPath[n] = '\0';
+    if (!Fs->ToTrue(CurrentPath, &CurrentTruePath)) CurrentTruePath.clear();
+}
+
+void CurrentPathToScanRoot() {
+    std::memmove(CurrentPath, ScanRoot, std::strlen(ScanRoot) + 1);
+    CurrentTruePath = ScanRootTruePath;
+}

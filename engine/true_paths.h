@@ -1,0 +1,38 @@
+// What a row needs to reach its entry. A row's text is its path in code page 932,
+// and for most rows it is the entry's path too, read below the scan root as the
+// user spelt it. A row whose path holds a name the code page lacks (shown with "?")
+// keeps its true path beside the table, and only such a row: the path is held by
+// the row's name, so it moves with the row through every sort and copy.
+#pragma once
+#include "engine/file_system.h"
+#include "engine/tables.h"
+#include <cstdint>
+
+// The scan root as the platform reaches it (ending in a backslash), for the rows of
+// the scan that row 0's name, the root's text, begins.
+void SetScanTrueRoot(DirTable* table, const TrueText& root);
+
+// Keeps path (ending in a backslash, as the walk builds it) as the true path of row.
+// Returns 0, or -1 when memory ran out (handled as for an append).
+int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path);
+
+// The true path kept for row (ending in a backslash), or null for a row whose text is its path.
+const TrueText* KeptTruePath(const DirTable* table, const DirRecord* row);
+
+// The true path to act on for row, as its text would be without the closing
+// backslash (a drive root keeps it). False for a row that stands for no entry
+// below the root (the "\." and total rows).
+bool TruePathOfRow(const DirTable* table, const DirRecord* row, TrueText* out);
+
+// Releases what the table keeps; EmptyTables and DestroyTables call it.
+void ReleaseTruePaths(DirTable* table);
+
+// The true form of the current directory and of the last scan's root, each ending
+// in a backslash, kept beside CurrentPath and ScanRoot.
+extern TrueText CurrentTruePath;
+extern TrueText ScanRootTruePath;
+
+// CurrentPath := text as the user or the picker spelt it, with its true form.
+void SetCurrentPath(const char* text);
+// CurrentPath := ScanRoot, with its true form.
+void CurrentPathToScanRoot();
