@@ -2,6 +2,7 @@
 // in force. Used by the benchmarks' profile runs only; the wrappers cost a clock
 // read each, so profile figures are never compared with the timed rounds.
 #pragma once
+#include "engine/file_system.h"
 #include "engine/host.h"
 #include <windows.h>
 #include <cstdio>
@@ -9,12 +10,14 @@
 namespace profile {
 
 enum Op { FindFirstOp, FindNextOp, FindCloseOp, CompressedOp, LastErrorOp, SetLastErrorOp,
-          CompareNoCaseOp, StatusOp, DrainOp, TickOp, LogOp, OpCount };
+          CompareNoCaseOp, StatusOp, DrainOp, TickOp, LogOp, OpenOp, NextOp, CloseOp, FsCompressedOp,
+          OpCount };
 
 inline const char* OpName(int op) {
     static const char* names[OpCount] = {"FindFirst", "FindNext", "FindClose", "CompressedFileSize",
                                          "LastError", "SetLastError", "CompareNoCase", "SetStatusText",
-                                         "DrainMessages", "TickCount", "LogLastError"};
+                                         "DrainMessages", "TickCount", "LogLastError", "Fs Open",
+                                         "Fs Next", "Fs Close", "Fs CompressedSize"};
     return names[op];
 }
 
@@ -26,6 +29,8 @@ struct Tally {
 inline Tally tallies[OpCount];
 inline HostOps inner;
 inline HostOps wrapped;
+inline const FsOps* innerFs;
+inline FsOps wrappedFs;
 
 inline long long Now() {
     LARGE_INTEGER t;
@@ -58,11 +63,21 @@ inline void Install() {
     wrapped.DrainMessages = []() { Timer t(DrainOp); return inner.DrainMessages(); };
     wrapped.TickCount = []() { Timer t(TickOp); return inner.TickCount(); };
     wrapped.LogLastError = [](const char* s) { Timer t(LogOp); inner.LogLastError(s); };
+    innerFs = Fs;
+    wrappedFs = *Fs;
+    wrappedFs.Open = [](FsNode* p, const char16_t* n, uint32_t a, FsNode** o) { Timer t(OpenOp); return innerFs->Open(p, n, a, o); };
+    wrappedFs.Next = [](FsNode* d, FsEntry* e) { Timer t(NextOp); return innerFs->Next(d, e); };
+    wrappedFs.Close = [](FsNode* n) { Timer t(CloseOp); innerFs->Close(n); };
+    wrappedFs.CompressedSize = [](FsNode* f, uint64_t* s) { Timer t(FsCompressedOp); return innerFs->CompressedSize(f, s); };
     for (Tally& tally : tallies) tally = Tally{};
     Host = &wrapped;
+    Fs = &wrappedFs;
 }
 
-inline void Remove() { Host = &inner; }
+inline void Remove() {
+    Host = &inner;
+    Fs = innerFs;
+}
 
 // One line per platform call met: calls, total seconds, microseconds per call.
 inline void Print(double wholeSeconds) {

@@ -1,6 +1,7 @@
 // Prints, side by side: a bare listing of a tree on disk, the full scan of it
 // (Windows build), and the engine alone on directory rows held in memory, with
 // the peak memory of each. Figures only: nothing here fails on time.
+#include "engine/file_system.h"
 #include "engine/host.h"
 #include "engine/rollup.h"
 #include "engine/scan.h"
@@ -156,10 +157,28 @@ void OnDisk(const char* tree) {
         std::snprintf(path, sizeof path, "%s", tree);
         ScanDirectory(path);
     };
+    TrueText root;
+    Fs->ToTrue(tree, &root);
+    unsigned seamDirectories = 0, seamFiles = 0;
+    auto seam = [&] {
+        seamDirectories = seamFiles = 0;
+        SeamWalk(nullptr, root.c_str(), &seamDirectories, &seamFiles);
+    };
     std::printf("on disk: %s\n", tree);
+    std::printf("the bare walk beside a walk through the file-system table:\n");
+    rounds::Compare("bare", bare, "seam", seam, rounds::Count());
+    std::printf("  %u directories, %u files through the table\n", seamDirectories, seamFiles);
+    std::printf("the bare walk beside the whole scan:\n");
+    CountedPeakBytes = CountedLiveBytes;
     rounds::Compare("bare", bare, "full", full, rounds::Count());
     std::printf("  %u directories, %u files; the scan made %u rows, %u extensions\n", directories, files,
                 DirTab.count, ExtTab.count);
+    size_t namesAndRecords = 0;
+    for (uint32_t i = 1; i <= DirTab.count; ++i)
+        namesAndRecords += std::strlen(DirTab.rows[i].name) + 1 + sizeof(DirRecord);
+    std::printf("  %-28s %10.1f MB  (names + records %.1f MB, ratio %.2f)\n", "peak table memory",
+                CountedPeakBytes / 1048576.0, namesAndRecords / 1048576.0,
+                static_cast<double>(CountedPeakBytes) / namesAndRecords);
     std::printf("  %-28s %10.1f MB\n", "peak process memory", PeakMegabytes());
     // Where the scan's time goes: every platform call counted and timed, in one more scan.
     profile::Install();
