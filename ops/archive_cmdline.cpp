@@ -40,12 +40,16 @@ int ProposeArchiveName(const char* path, char* name, size_t size) {
     return 0;
 }
 
+// A quotation mark is never the second byte of a double-byte character.
+bool QuotablePath(const char* path) { return std::strchr(path, '"') == nullptr; }
+
 int BuildArchiveCommandLine(const char* workDir, const char* archive, const char* directory, char* line,
                             size_t size) {
     std::string dir = DirectoryText(directory);
-    std::string text = std::string(" a -r2xw") + workDir + " \"" + archive + "\" \"" + dir + "\"";
+    std::string text = std::string(" a -r2xw\"") + workDir + "\" \"" + archive + "\" \"" + dir + "\"";
+    bool quotable = QuotablePath(workDir) && QuotablePath(archive) && QuotablePath(directory);
     // A line cut short would name another archive or directory: it is not made at all.
-    if (text.size() + 1 > size) {
+    if (!quotable || text.size() + 1 > size) {
         if (size) line[0] = '\0';
         return -1;
     }

@@ -51,11 +51,8 @@ bool Switches(const char** p, ArchiveJob* job, std::string* error) {
     while (*s && !IsBlank(*s)) {
         char c = static_cast<char>(std::tolower(static_cast<unsigned char>(*s++)));
         if (c == 'w') {
+            // An empty value (-w"" or -w before a blank) means beside the archive.
             job->workDir = WorkDirValue(&s);
-            if (job->workDir.empty()) {
-                *error = "switch w without a directory";
-                return false;
-            }
             break;
         }
         if (c == 'r' || c == 'x') {

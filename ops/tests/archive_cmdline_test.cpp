@@ -49,14 +49,17 @@ struct LineCase {
     const char* line;
 };
 
+// The work directory stands in quotation marks like the other two, so that a blank in
+// it ends nothing and no setting adds a switch or a file.
 TEST(ArchiveCommandLine, TextByteForByte) {
     const LineCase cases[] = {
-        {"E:\\TEMP\\", "D:\\SRC.lzh", "D:\\WORK\\SRC", " a -r2xwE:\\TEMP\\ \"D:\\SRC.lzh\" \"D:\\WORK\\SRC\""},
-        {"E:\\TEMP\\", "D:\\SRC.lzh", "D:\\WORK\\SRC\\", " a -r2xwE:\\TEMP\\ \"D:\\SRC.lzh\" \"D:\\WORK\\SRC\""},
-        {"C:\\TEMP\\", "C:\\D.lzh", "D:\\", " a -r2xwC:\\TEMP\\ \"C:\\D.lzh\" \"D:\\\""},
-        {"C:\\My Temp\\", "C:\\x.lzh", "C:\\SRC.OLD", " a -r2xwC:\\My Temp\\ \"C:\\x.lzh\" \"C:\\SRC.OLD\""},
-        {"C:\\TEMP\\", "C:\\表.lzh", "C:\\表", " a -r2xwC:\\TEMP\\ \"C:\\表.lzh\" \"C:\\表\""},
-        {"", "a", "C:\\A", " a -r2xw \"a\" \"C:\\A\""},
+        {"E:\\TEMP\\", "D:\\SRC.lzh", "D:\\WORK\\SRC", " a -r2xw\"E:\\TEMP\\\" \"D:\\SRC.lzh\" \"D:\\WORK\\SRC\""},
+        {"E:\\TEMP\\", "D:\\SRC.lzh", "D:\\WORK\\SRC\\", " a -r2xw\"E:\\TEMP\\\" \"D:\\SRC.lzh\" \"D:\\WORK\\SRC\""},
+        {"C:\\TEMP\\", "C:\\D.lzh", "D:\\", " a -r2xw\"C:\\TEMP\\\" \"C:\\D.lzh\" \"D:\\\""},
+        {"C:\\My Temp\\", "C:\\x.lzh", "C:\\SRC.OLD", " a -r2xw\"C:\\My Temp\\\" \"C:\\x.lzh\" \"C:\\SRC.OLD\""},
+        {"C:\\TEMP -d x\\", "C:\\x.lzh", "C:\\SRC", " a -r2xw\"C:\\TEMP -d x\\\" \"C:\\x.lzh\" \"C:\\SRC\""},
+        {"C:\\TEMP\\", "C:\\表.lzh", "C:\\表", " a -r2xw\"C:\\TEMP\\\" \"C:\\表.lzh\" \"C:\\表\""},
+        {"", "a", "C:\\A", " a -r2xw\"\" \"a\" \"C:\\A\""},
     };
     for (const LineCase& c : cases) {
         char line[1024];
@@ -65,9 +68,28 @@ TEST(ArchiveCommandLine, TextByteForByte) {
     }
 }
 
+// A quotation mark would close the quoted text early and let the rest be read as
+// switches and files (the archive was once written over an unrelated file).
+TEST(ArchiveCommandLine, NoPartMayHoldAQuotationMark) {
+    const LineCase cases[] = {
+        {"C:\\TEMP\\\" \"C:\\victim.txt", "C:\\SRC.lzh", "C:\\SRC", nullptr},
+        {"C:\\TEMP\"", "C:\\SRC.lzh", "C:\\SRC", nullptr},
+        {"C:\\TEMP\\", "C:\\SRC.lzh\" -d \"", "C:\\SRC", nullptr},
+        {"C:\\TEMP\\", "C:\\SRC.lzh", "C:\\SRC\" \"C:\\other", nullptr},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(std::string(c.work) + " | " + c.archive + " | " + c.directory);
+        char line[1024] = "old";
+        EXPECT_EQ(-1, BuildArchiveCommandLine(c.work, c.archive, c.directory, line, sizeof line));
+        EXPECT_STREQ("", line);
+    }
+    EXPECT_FALSE(QuotablePath("C:\\a\"b"));
+    EXPECT_TRUE(QuotablePath("C:\\表\\能"));
+}
+
 TEST(ArchiveCommandLine, ALineThatWouldNotFitIsNotCutShort) {
-    // 33 bytes of line around the directory's letters: 990 letters make 1023 bytes, the most that fits.
-    std::string fits = "C:\\" + std::string(990, 'd'), over = fits + "d";
+    // 35 bytes of line around the directory's letters: 988 letters make 1023 bytes, the most that fits.
+    std::string fits = "C:\\" + std::string(988, 'd'), over = fits + "d";
     char line[1024] = "old";
     EXPECT_EQ(-1, BuildArchiveCommandLine("C:\\TEMP\\", "C:\\a.lzh", over.c_str(), line, sizeof line));
     EXPECT_STREQ("", line);

@@ -20,6 +20,8 @@ namespace {
 
 // When the archiver was called, so that an older file of the chosen name is not taken for its work.
 FILETIME archiveStarted;
+// The last ArchiveDirectory left a complete archive on disk.
+bool archiveMade;
 
 bool AskArchiveName(char* archive) {
     OPENFILENAMEA ofn = {};
@@ -46,7 +48,10 @@ int RunArchiver(const char* path, char* archive) {
     }
     char line[1024];
     int result = -1;
-    if (BuildArchiveCommandLine(Settings.LhaWork, archive, path, line, sizeof line) != 0) {
+    if (!QuotablePath(Settings.LhaWork)) {
+        // No Windows path holds a quotation mark: the setting was not made by the dialog.
+        Host->ShowStringMessage(25, Settings.LhaWork);
+    } else if (BuildArchiveCommandLine(Settings.LhaWork, archive, path, line, sizeof line) != 0) {
         Host->ShowStringMessage(25, archive);
     } else {
         if (MainWindow) UpdateWindow(MainWindow);
@@ -60,6 +65,8 @@ int RunArchiver(const char* path, char* archive) {
             SetLastError(0);
             result = unlha(MainWindow, line, archive, 0);
             Host->LogLastError(line);
+            // An error line alone goes unseen: a run that made nothing is said.
+            if (result != 0) Host->ShowStringMessage(25, archive);
         }
     }
     FreeLibrary(library);
@@ -132,6 +139,9 @@ int ArchiveDirectory(const char* path) {
             Host->ShowStringMessage(25, archive);
         } else {
             result = RunArchiver(path, archive);
+            archiveMade = result == 0 && ArchiveComplete(full);
+            // A library that says it made the archive but left none has failed all the same.
+            if (result == 0 && !archiveMade) Host->ShowStringMessage(25, archive);
         }
     }
     ShowDriveStatus(CurrentPath);
@@ -139,8 +149,8 @@ int ArchiveDirectory(const char* path) {
 }
 
 int CompressDirectory(const char* path) {
+    archiveMade = false;
     int result = ArchiveDirectory(path);
-    if (result == 0 && Settings.LzhDlt == 0 && ArchiveComplete(ArchiveChosenPath))
-        ArchiveDeleteTree(path, ScanRoot, 1);
+    if (result == 0 && archiveMade && Settings.LzhDlt == 0) ArchiveDeleteTree(path, ScanRoot, 1);
     return result;
 }

@@ -82,12 +82,13 @@ void OnFilerBrowse(HWND dialog) {
     BrowseFile(dialog, Settings.ExeApl, FilerFilter, FilerTitle, start);
 }
 
-// The work directory is checked before it is stored: the archiver needs a real one.
+// The work directory is checked before it is stored: the archiver needs a real one,
+// and it goes on the archiver's command line in quotation marks, which no path holds.
 void OnWorkDirOk(HWND dialog) {
     char path[PathSize];
     ReadPathField(dialog, path);
     TrimTrailingBackslash932(path);
-    if (!DirectoryExists(path)) {
+    if (std::strchr(path, '"') || !DirectoryExists(path)) {
         ShowStringMessage(MSG_NOFILE, path);
         return;
     }

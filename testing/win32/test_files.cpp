@@ -20,6 +20,18 @@ void WriteTestFile(const std::string& path, const std::string& content) {
     ASSERT_EQ(written, size) << path;
 }
 
+std::string ReadTestFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    std::string content;
+    char buffer[65536];
+    DWORD n = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0) content.append(buffer, n);
+    CloseHandle(file);
+    return content;
+}
+
 void RemoveTestTree(const std::string& dir) {
     WIN32_FIND_DATAA data;
     HANDLE h = FindFirstFileA((dir + "*.*").c_str(), &data);

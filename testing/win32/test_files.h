@@ -9,6 +9,9 @@ std::string MakeTempDirectory(const std::string& name);
 // Writes content to path, replacing any file there; a failed assertion where that fails.
 void WriteTestFile(const std::string& path, const std::string& content);
 
+// The whole content of path; "" when it cannot be read.
+std::string ReadTestFile(const std::string& path);
+
 // Removes dir (ending in a backslash) and everything below it. Only for trees without
 // links: under Wine, DeleteFileA on a link to a file deletes the target.
 void RemoveTestTree(const std::string& dir);

@@ -19,6 +19,13 @@ TEST(CommandLine, ReadsWhatTheArchiveCommandSends) {
         {" a -r2xwC:\\表示\\ \"C:\\表示.lzh\" \"C:\\表示\"", "C:\\表示\\", "C:\\表示.lzh", {"C:\\表示"}},
         {"a -r2x -w/tmp/ a.lzh dir1 dir2", "/tmp/", "a.lzh", {"dir1", "dir2"}},
         {"A \"a.lzh\" \"dir\"", "", "a.lzh", {"dir"}},
+        // The program's own line quotes the work directory.
+        {" a -r2xw\"C:\\My Temp\\\" \"C:\\a b.lzh\" \"C:\\x y\"", "C:\\My Temp\\", "C:\\a b.lzh", {"C:\\x y"}},
+        {" a -r2xw\"E:\\TEMP\\\" \"D:\\SRC.lzh\" \"D:\\\"", "E:\\TEMP\\", "D:\\SRC.lzh", {"D:\\"}},
+        // An empty work directory, quoted or bare, is the archive's own directory.
+        {" a -r2xw\"\" \"D:\\SRC.lzh\" \"D:\\WORK\\SRC\"", "", "D:\\SRC.lzh", {"D:\\WORK\\SRC"}},
+        {" a -r2xw \"D:\\SRC.lzh\" \"D:\\WORK\\SRC\"", "", "D:\\SRC.lzh", {"D:\\WORK\\SRC"}},
+        {"a -w \"a.lzh\" \"dir\"", "", "a.lzh", {"dir"}},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -33,7 +40,7 @@ TEST(CommandLine, ReadsWhatTheArchiveCommandSends) {
 
 TEST(CommandLine, RefusesWhatItCannotCarryOut) {
     const char* cases[] = {
-        "", "   ", "x a.lzh dir", "l a.lzh", "a", "a \"a.lzh\"", "a -q a.lzh dir", "a -w \"a.lzh\" \"dir\"",
+        "", "   ", "x a.lzh dir", "l a.lzh", "a", "a \"a.lzh\"", "a -q a.lzh dir",
     };
     for (const char* line : cases) {
         SCOPED_TRACE(line);

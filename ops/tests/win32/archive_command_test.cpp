@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -223,7 +224,7 @@ TEST_F(ArchiveCommand, NothingIsDeletedWhenNoCompleteArchiveWasMade) {
         {"library missing", nullptr, "SRC.lzh", 18, -1, false},
         {"library without one export", "partial_unlha32.dll", "SRC.lzh", 18, -1, false},
         {"library busy", "busy_unlha32.dll", "SRC.lzh", 19, -1, false},
-        {"library says done but writes nothing", "idle_unlha32.dll", "SRC.lzh", 0, 0, true},
+        {"library says done but writes nothing", "idle_unlha32.dll", "SRC.lzh", 25, 0, true},
         {"archive chosen inside the directory", "unlha32.dll", "SRC\\SRC.lzh", 25, -1, false},
     };
     std::string build = BuildDir();
@@ -252,7 +253,7 @@ TEST_F(ArchiveCommand, NothingIsDeletedWhenNoCompleteArchiveWasMade) {
     }
 }
 
-TEST_F(ArchiveCommand, AFailedRunIsListedWithItsCommandLineAndLeavesNoArchive) {
+TEST_F(ArchiveCommand, AFailedRunIsSaidAndListedWithItsCommandLineAndLeavesNoArchive) {
     // A work directory that does not exist: the archiver cannot begin.
     lstrcpyA(Settings.LhaWork, (root + "missing\\").c_str());
     Settings.LzhDlt = 0;
@@ -260,11 +261,77 @@ TEST_F(ArchiveCommand, AFailedRunIsListedWithItsCommandLineAndLeavesNoArchive) {
     int result = CompressDirectory(src.c_str());
     EXPECT_NE(0, result);
     EXPECT_NE(-1, result);
+    ASSERT_EQ(1u, recorded.messages.size());
+    EXPECT_EQ(25, recorded.messages[0].first);
+    EXPECT_EQ(root + "SRC.lzh", recorded.messages[0].second);
     ASSERT_EQ(1u, recorded.log.size());
-    EXPECT_EQ(" a -r2xw" + root + "missing\\ \"" + root + "SRC.lzh\" \"" + src + "\"", recorded.log[0].second);
+    EXPECT_EQ(" a -r2xw\"" + root + "missing\\\" \"" + root + "SRC.lzh\" \"" + src + "\"", recorded.log[0].second);
     EXPECT_FALSE(Exists(root + "SRC.lzh"));
     EXPECT_EQ(0, recorded.questions);
     EXPECT_TRUE(Exists(src + "\\a.txt"));
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA f;
+    HANDLE h = FindFirstFileA((dir + "*").c_str(), &f);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (lstrcmpA(f.cFileName, ".") && lstrcmpA(f.cFileName, "..")) names.push_back(f.cFileName);
+    } while (FindNextFileA(h, &f));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct WorkDirCase {
+    const char* what;
+    const char* work;          // LhaWork; "<root>" stands for the test's directory
+    bool made;                 // else refused with message 25 naming the setting
+};
+
+TEST_F(ArchiveCommand, TheWorkDirectorySettingNeitherBreaksTheLineNorSilencesTheRun) {
+    const WorkDirCase cases[] = {
+        {"empty: beside the archive", "", true},
+        {"blanks and a switch in its name", "<root>my work -d\\", true},
+        // Read as a work directory, the archive victim.txt and the sources SRC, SRC.lzh, SRC.
+        {"a quotation mark from the registry", "<root>work \"<root>victim.txt\" \"<root>SRC\"", false},
+    };
+    CreateDirectoryA((root + "my work -d").c_str(), nullptr);
+    for (const WorkDirCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorded = Recorded();
+        recorded.yes = true;
+        Settings.LzhDlt = 0;
+        std::string work = c.work;
+        for (size_t at; (at = work.find("<root>")) != std::string::npos;) work.replace(at, 6, root);
+        lstrcpyA(Settings.LhaWork, work.c_str());
+        WriteTestFile(root + "victim.txt", "not an archive");
+        if (!c.made) WriteTestFile(root + "SRC.lzh", "the old archive");
+        recorded.answer = root + "SRC.lzh";
+        EXPECT_EQ(c.made ? 0 : -1, CompressDirectory(src.c_str()));
+        EXPECT_TRUE(ReadTestFile(root + "victim.txt") == "not an archive") << "written over";
+        if (c.made) {
+            EXPECT_TRUE(recorded.messages.empty());
+            EXPECT_EQ(1, recorded.questions);
+            EXPECT_FALSE(Exists(src));
+            EXPECT_EQ(0, RunOnLinux(root, unixRoot, "cd " + unixRoot + " && lha t SRC.lzh"));
+            // Nothing of the run is left beside the archive or in the work directory.
+            EXPECT_EQ((std::vector<std::string>{"SRC.lzh", "check.sh", "my work -d", "rc", "victim.txt", "work"}),
+                      Names(root));
+            EXPECT_TRUE(Names(root + "my work -d\\").empty());
+            DeleteFileA((root + "SRC.lzh").c_str());
+            CreateDirectoryA(src.c_str(), nullptr);
+            WriteTestFile(src + "\\a.txt", Text(1000));
+        } else {
+            ASSERT_EQ(1u, recorded.messages.size());
+            EXPECT_EQ(25, recorded.messages[0].first);
+            EXPECT_EQ(work, recorded.messages[0].second);
+            EXPECT_EQ(0, recorded.questions);
+            EXPECT_TRUE(Exists(src + "\\a.txt"));
+            EXPECT_EQ("the old archive", ReadTestFile(root + "SRC.lzh"));
+        }
+    }
 }
 
 TEST_F(ArchiveCommand, LoadArchiverFindsTheLibraryBesideTheProgram) {
