@@ -4,6 +4,8 @@
 #include "engine/path932.h"
 #include "engine/state.h"
 #include "view/format.h"
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -46,10 +48,27 @@ uint64_t ExtValue(int code, const ExtRecord* row) {
     return code <= SortSizeDescending ? row->size : row->gap;
 }
 
+int32_t CompareNames(int code, const char* a, const char* b) {
+    int32_t r = CompareFolded(a, b, 13);
+    return code == SortNameAscending ? r : -r;
+}
+
+// A directory row in a sort by name: the text compared, found once instead of at every
+// comparison (finding the last component of both names was most of a name sort's time).
+struct NameKey {
+    const char* text;
+    uint32_t row;
+};
+
 uint64_t ValueOf(int code, const DirRecord* row) { return DirValue(code, row); }
 uint64_t ValueOf(int code, const ExtRecord* row) { return ExtValue(code, row); }
+uint64_t ValueOf(int, const NameKey*) { return 0; }   // names are no value key
 int32_t Compare(int code, const DirRecord* a, const DirRecord* b) { return CompareDirRows(code, a, b); }
 int32_t Compare(int code, const ExtRecord* a, const ExtRecord* b) { return CompareExtRows(code, a, b); }
+int32_t Compare(int code, const NameKey* a, const NameKey* b) {
+    if (QuitMetNow()) return 0;
+    return CompareNames(code, a->text, b->text);
+}
 
 template <typename Row>
 void Swap(Row* a, Row* b) {
@@ -152,8 +171,7 @@ int32_t CompareDirRows(int code, const DirRecord* a, const DirRecord* b) {
             na = LastComponent932(na);
             nb = LastComponent932(nb);
         }
-        int32_t r = CompareFolded(na, nb, 13);
-        return code == SortNameAscending ? r : -r;
+        return CompareNames(code, na, nb);
     }
     case SortSizeAscending:
     case SortSizeDescending:
@@ -184,7 +202,36 @@ int32_t CompareExtRows(int code, const ExtRecord* a, const ExtRecord* b) {
     }
 }
 
-void SortDirRows(int code, DirRecord* rows, uint32_t n) { SortRows(code, rows, n); }
+namespace {
+
+// The same procedure on keys, whose comparisons give exactly those of the rows, so the
+// rows end in the same order; then the rows are put in the keys' order. False, rows
+// untouched, when the memory for it is not there.
+bool SortByNameKeys(int code, DirRecord* rows, uint32_t n) {
+    NameKey* keys = static_cast<NameKey*>(std::malloc(sizeof(NameKey) * n));
+    DirRecord* copy = static_cast<DirRecord*>(std::malloc(sizeof(DirRecord) * n));
+    bool ready = keys && copy;
+    if (ready) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const char* name = NameOf(&rows[i]);
+            keys[i] = NameKey{CompareMode == ByFullPath ? name : LastComponent(name), i};
+        }
+        SortRows(code, keys, n);
+        std::memcpy(copy, rows, sizeof(DirRecord) * n);
+        for (uint32_t i = 0; i < n; ++i) rows[i] = copy[keys[i].row];
+    }
+    std::free(keys);
+    std::free(copy);
+    return ready;
+}
+
+}  // namespace
+
+void SortDirRows(int code, DirRecord* rows, uint32_t n) {
+    bool byName = code == SortNameAscending || code == SortNameDescending;
+    if (byName && n > 1 && SortByNameKeys(code, rows, n)) return;
+    SortRows(code, rows, n);
+}
 void SortExtRows(int code, ExtRecord* rows, uint32_t n) { SortRows(code, rows, n); }
 
 void SortDirTable(int request) {

@@ -2,7 +2,8 @@
 # Builds the benchmarks for both worlds, makes the generated tree once
 # (20,000 directories, 200,000 files, sparse sizes), and prints every figure:
 # the scan beside a bare walk (engine and real window), the engine on rows in
-# memory, the clipboard reports, and the archiver beside gzip -6.
+# memory, the clipboard reports, and the archiver beside gzip -6; and a level of 200,000
+# directories through the real window (walk, then the time until the window answers).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTREL_BUILD:-$root/build}/bench
@@ -13,7 +14,7 @@ cmake -S "$root" -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/nu
 cmake --build "$build/native" --target scan_bench report_bench bench_lha >/dev/null
 cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build/win" --target scan_bench window_bench >/dev/null
+cmake --build "$build/win" --target scan_bench window_bench fill_bench >/dev/null
 
 if [ ! -f "$tree/.complete-v2" ]; then
   echo "making $tree ..."
@@ -43,6 +44,21 @@ open(os.path.join(root, ".complete-v2"), "w").close()
 PY
 fi
 
+# One level of 200,000 empty directories, for the fill of the list after a wide scan.
+wide=${KESTREL_BENCH_WIDE:-/tmp/kestrel-bench-wide}
+if [ ! -f "$wide/.complete" ]; then
+  echo "making $wide ..."
+  rm -rf "$wide"
+  python3 - "$wide" <<'PY'
+import os, sys
+root = sys.argv[1]
+os.makedirs(root)
+for i in range(200000):
+    os.mkdir(os.path.join(root, "W%06d" % i))
+open(os.path.join(root, ".complete"), "w").close()
+PY
+fi
+
 # The display comes first: the prefix's services keep the one they start with.
 . "$root/tools/xdisplay.sh"
 start_display
@@ -52,6 +68,10 @@ KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/scan_bench.e
 KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/scan_bench.exe" | tr -d '\r'
 echo "== the scan through the real main window, under Wine"
 KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/window_bench.exe" "$wintree" | tr -d '\r'
+echo "== a level of 200,000 directories through the real main window, under Wine"
+widewin="Z:$(echo "$wide" | tr / '\\')\\"
+KESTREL_BENCH_ROUNDS=${KESTREL_BENCH_WIDE_ROUNDS:-3} KESTREL_SHARED_PREFIX=1 \
+  "$root/tools/wine-run.sh" "$build/win/bench/fill_bench.exe" "$widewin" | tr -d '\r'
 echo "== native build"
 "$build/native/bench/scan_bench"
 echo "== clipboard reports (native)"

@@ -4,8 +4,8 @@
 #include "ops/win32/link_removal.h"
 #include "shell/win32/app.h"
 #include "view/format.h"
-#include "view/list_contents.h"
 #include "view/win32/columns.h"
+#include "view/win32/list_fill.h"
 #include <windows.h>
 
 namespace {
@@ -31,18 +31,13 @@ void CommandState(bool busy) { SetCommandState(busy); }
 
 void Rescan() {
     SetWindowTextA(MainWindow, CurrentPath);
+    ClearListForScan(MainList);
     ScanDirectory(CurrentPath);
     SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
 }
 
-void AddListRow(void* list, int32_t row) {
-    SendMessageA(static_cast<HWND>(list), LB_ADDSTRING, 0, static_cast<LPARAM>(row));
-}
-void ResetList(void* list) { SendMessageA(static_cast<HWND>(list), LB_RESETCONTENT, 0, 0); }
-
 void ShowTopLevel(const char* path) {
-    ListBoxOps list = {MainList, AddListRow, ResetList};
-    FillTopLevel(&list);
+    FillListTopLevel(MainList);
     ShowDriveStatus(path);
     SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
 }

@@ -17,13 +17,32 @@ const char ErrorWindowClass[] = "KestrelErrClass";
 
 namespace {
 
-enum { LineSize = 1024 };
+enum { LineSize = 1024, RepaintTimerId = 1, RepaintDelayMs = 100 };
+
+// A shown list box repaints at every line added, which slowed a walk past thousands of
+// unreadable directories to a crawl: lines are added with its redrawing off, and one
+// repaint follows on a timer.
+bool repaintPending = false;
+
+void RepaintLines() {
+    if (!repaintPending) return;
+    repaintPending = false;
+    if (ErrorWindow) KillTimer(ErrorWindow, RepaintTimerId);
+    if (!ErrorListBox) return;
+    SendMessageA(ErrorListBox, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(ErrorListBox, nullptr, TRUE);
+}
 
 // Adds line, cut to the list's line buffer.
 void AddLine(const std::string& line) {
     char text[LineSize];
     CopyWholeChars932(text, sizeof text, line.c_str());
-    if (ErrorListBox) SendMessageA(ErrorListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (!ErrorListBox) return;
+    if (!repaintPending && ErrorWindow && SetTimer(ErrorWindow, RepaintTimerId, RepaintDelayMs, nullptr)) {
+        repaintPending = true;
+        SendMessageA(ErrorListBox, WM_SETREDRAW, FALSE, 0);
+    }
+    SendMessageA(ErrorListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
 LRESULT OnCreate(HWND window) {
@@ -87,9 +106,13 @@ LRESULT CALLBACK ErrorWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_CREATE: return OnCreate(window);
     case WM_DESTROY:
+        RepaintLines();
         if (ErrorListBox) DestroyWindow(ErrorListBox);
         ErrorListBox = nullptr;
         break;
+    case WM_TIMER:
+        if (wParam == RepaintTimerId) RepaintLines();
+        return 0;
     case WM_SIZE: return OnSize(lParam);
     case WM_WINDOWPOSCHANGED: OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam)); break;
     }

@@ -11,29 +11,15 @@
 #include "settings/settings.h"
 #include "view/format.h"
 #include "view/list_contents.h"
+#include "view/win32/list_fill.h"
 #include "view/win32/columns.h"
 #include <commctrl.h>
 #include <cstring>
 
 namespace {
 
-void AddListRow(void* list, int32_t row) {
-    SendMessageA(static_cast<HWND>(list), LB_ADDSTRING, 0, static_cast<LPARAM>(row));
-}
-
-void ResetList(void* list) { SendMessageA(static_cast<HWND>(list), LB_RESETCONTENT, 0, 0); }
-
-ListBoxOps MainListOps() { return ListBoxOps{MainList, AddListRow, ResetList}; }
-
-void FillTop() {
-    ListBoxOps ops = MainListOps();
-    FillTopLevel(&ops);
-}
-
-void FillLevel(const char* path) {
-    ListBoxOps ops = MainListOps();
-    FillDirectoryLevel(&ops, path);
-}
+void FillTop() { FillListTopLevel(MainList); }
+void FillLevel(const char* path) { FillListDirectoryLevel(MainList, path); }
 
 void EnableUp(bool on) { SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(on ? TRUE : FALSE, 0)); }
 void SetRedraw(bool on) { SendMessageA(MainList, WM_SETREDRAW, on ? TRUE : FALSE, 0); }
@@ -84,6 +70,7 @@ int StartScan() {
     }
     CharUpperA(CurrentPath);
     SetWindowTextA(MainWindow, CurrentPath);
+    ClearListForScan(MainList);
     SetCommandState(true);
     ScanDirectory(CurrentPath);
     EmptyList();

@@ -3,18 +3,13 @@
 #include "settings/settings.h"
 #include "shell/win32/app.h"
 #include "view/columns.h"
+#include "view/win32/text_meter.h"
 #include <commctrl.h>
 #include <cstring>
 
 WNDPROC ListOwnProc = nullptr;
 
 namespace {
-
-int32_t MeasureWithDc(void* context, const char* text) {
-    SIZE size = {0, 0};
-    GetTextExtentPoint32A(static_cast<HDC>(context), text, static_cast<int>(std::strlen(text)), &size);
-    return size.cx;
-}
 
 void OnBackspace(HWND list) {
     if (!SendMessageA(ToolBar, TB_ISBUTTONENABLED, CMD_DIRUP, 0)) return;
@@ -51,7 +46,9 @@ void SetHeaderColumns() {
 int MeasureColumns() {
     HDC dc = GetDC(MainWindow);
     HGDIOBJ previous = SelectObject(dc, ListFont);
-    int32_t extent = MeasureColumnWidths(MeasureWithDc, dc);
+    TextMeter meter;
+    StartMeter(&meter, dc);
+    int32_t extent = MeasureColumnWidths(MeasureWithMeter, &meter);
     SelectObject(dc, previous);
     ReleaseDC(MainWindow, dc);
     if (extent < 0) extent = ListExtent(DirectoryModeShown() ? DirectoryMode : ExtensionMode);

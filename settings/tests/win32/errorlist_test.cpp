@@ -216,6 +216,50 @@ TEST_F(ErrorList, ShownByErrOutHiddenWhileMainIsMinimised) {
     EXPECT_EQ(2u, Lines().size());
 }
 
+// Handles this thread's messages for about ms milliseconds.
+void PumpFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    MSG message;
+    while (GetTickCount() - start < ms) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+int MarkedPixels(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    HDC screen = GetDC(nullptr);
+    int marked = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; x += 2)
+            if ((GetPixel(screen, x, y) & 0xFFFFFF) != 0xFFFFFF) ++marked;
+    ReleaseDC(nullptr, screen);
+    return marked;
+}
+
+// Lines come in bursts without a repaint each; the last burst is painted all the same.
+TEST_F(ErrorList, LinesAddedToTheShownListArePaintedSoonAfter) {
+    Settings.ErrOut = 1;
+    UpdateErrorWindowShown();
+    PumpFor(300);
+    ASSERT_EQ(MarkedPixels(ErrorListBox), 0);
+    for (int i = 0; i < 3; ++i) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        LogLastError("C:\\unreadable");
+    }
+    EXPECT_EQ(Lines().size(), 6u);
+    PumpFor(500);
+    EXPECT_GT(MarkedPixels(ErrorListBox), 0);
+    ClearErrorList();
+    PumpFor(300);
+    EXPECT_EQ(MarkedPixels(ErrorListBox), 0);
+}
+
 TEST_F(ErrorList, CreatedShownWhenErrOutIsSet) {
     DestroyWindow(ErrorWindow);
     Settings.ErrOut = 1;

@@ -398,6 +398,89 @@ TEST_F(MainWindowTest, AMinimisedWindowFlashesUntilRestoredWithoutSpinning) {
     EXPECT_EQ(ListedNames().size(), 5u);
 }
 
+// Pixels of the list's client area on the screen that are not the white ground, once the
+// list has painted what it takes to be out of date; the first row, where an empty list
+// with the focus draws its focus frame, is left out.
+int MarkedListPixels() {
+    UpdateWindow(MainList);
+    RECT r;
+    GetClientRect(MainList, &r);
+    r.top += RowHeight + 1;
+    MapWindowPoints(MainList, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    HDC screen = GetDC(nullptr);
+    int marked = 0;
+    for (int y = r.top; y < r.bottom; y += 2)
+        for (int x = r.left; x < r.right; x += 2)
+            if ((GetPixel(screen, x, y) & 0xFFFFFF) != 0xFFFFFF) ++marked;
+    ReleaseDC(nullptr, screen);
+    return marked;
+}
+
+int HeaderWidth(int item) {
+    HDITEMA header = {};
+    header.mask = HDI_WIDTH;
+    SendMessageA(HeaderBar, HDM_GETITEMA, item, reinterpret_cast<LPARAM>(&header));
+    return header.cxy;
+}
+
+// At the first drain of the scan, what the list shows once it is scrolled; then the abort.
+struct ListDuringScan {
+    static ListDuringScan*& Current() {
+        static ListDuringScan* current = nullptr;
+        return current;
+    }
+    HostOps probing;
+    const HostOps* real;
+    bool probed = false;
+    LRESULT rows = -1;
+    int marked = -1;
+    static bool Drain() {
+        ListDuringScan* me = Current();
+        if (!me->probed) {
+            me->probed = true;
+            me->rows = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
+            for (int line = 0; line < 3; ++line) SendMessageA(MainList, WM_VSCROLL, SB_LINEDOWN, 0);
+            me->marked = MarkedListPixels();
+            AbortFlag = true;
+        }
+        return me->real->DrainMessages();
+    }
+    ListDuringScan() : probing(*Host), real(Host) {
+        Current() = this;
+        probing.DrainMessages = Drain;
+        Host = &probing;
+    }
+    ~ListDuringScan() {
+        Host = real;
+        Current() = nullptr;
+    }
+};
+
+TEST_F(MainWindowTest, DuringAScanTheListShowsNothingStaleAndAnAbortLeavesNoOldWidths) {
+    std::string wide = FixtureRoot("WideList");
+    std::vector<std::string> lines;
+    for (int d = 0; d < 120; ++d) lines.push_back("A_DIRECTORY_WITH_A_LONG_NAME_" + std::to_string(d) + "\\f.txt 10");
+    MakeTree(wide, lines);
+    ASSERT_EQ(ScanPath(wide), 0);
+    ASSERT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0), 122);
+    ASSERT_GT(MarkedListPixels(), 0);
+    int nameWidth = HeaderWidth(0);
+    LRESULT extent = SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0);
+    ASSERT_GT(nameWidth, 0);
+    {
+        ListDuringScan probe;
+        ASSERT_EQ(ScanPath(top), 0);
+        ASSERT_TRUE(probe.probed);
+        EXPECT_EQ(probe.rows, 0) << "rows of the tables the scan has emptied";
+        EXPECT_EQ(probe.marked, 0) << "stale pixels in the scrolled list";
+    }
+    EXPECT_EQ(StatusText(), "中断");
+    EXPECT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(HeaderWidth(0), 0);
+    EXPECT_LT(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), extent);
+    EXPECT_EQ(MarkedListPixels(), 0);
+}
+
 // The current directory of this process for as long as it lives.
 struct CurrentDirectory {
     char saved[MAX_PATH];

@@ -1,6 +1,7 @@
 #include "view/win32/columns.h"
 #include "res/resource.h"
 #include "view/columns.h"
+#include "view/win32/text_meter.h"
 #include "view/tests/win32/view_windows.h"
 #include <algorithm>
 
@@ -151,6 +152,40 @@ TEST_F(ColumnsWindowTest, EmptyTableGivesTheBarColumnAlone) {
     SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
     EXPECT_EQ(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), 108);
     for (int item = 0; item < HeaderItemCount; ++item) EXPECT_EQ(ColumnWidths[item], item == 1 ? 100 : 0);
+}
+
+// The column widths add up the widths of single characters: they must come out as the
+// platform measures whole texts, in every font a user may choose.
+TEST_F(ColumnsWindowTest, TheMeterGivesTheWidthsOfWholeTexts) {
+    const char* texts[] = {
+        "", " ", "  TOTAL ", " 1,234,567 ", " 100.00% ", " 12K ", "W000123", "Program Files",
+        "写真", " 旅行の写真 2024 ", "ｶﾀｶﾅ半角", "表示", "ソ", "A表B", "ＭＳ Ｐゴシック", "~!@#$%^&()_+",
+        "ab\x95",   // a lead byte without its trail byte
+    };
+    struct Face { int height, weight; BYTE italic; const char* name; };
+    const Face faces[] = {{-19, 400, 0, "ＭＳ Ｐゴシック"}, {-13, 700, 0, "ＭＳ Ｐゴシック"},
+                          {-40, 400, 1, "ＭＳ Ｐゴシック"}, {-16, 400, 0, "Tahoma"}};
+    HDC dc = GetDC(MainWindow);
+    for (const Face& face : faces) {
+        LOGFONTA font = {};
+        font.lfHeight = face.height;
+        font.lfWeight = face.weight;
+        font.lfItalic = face.italic;
+        font.lfCharSet = SHIFTJIS_CHARSET;
+        lstrcpyA(font.lfFaceName, face.name);
+        HFONT made = CreateFontIndirectA(&font);
+        HGDIOBJ old = SelectObject(dc, made);
+        TextMeter meter;
+        StartMeter(&meter, dc);
+        for (const char* text : texts) {
+            SIZE whole = {0, 0};
+            GetTextExtentPoint32A(dc, text, lstrlenA(text), &whole);
+            EXPECT_EQ(MeasureWithMeter(&meter, text), whole.cx) << face.name << " " << face.height << ": " << text;
+        }
+        SelectObject(dc, old);
+        DeleteObject(made);
+    }
+    ReleaseDC(MainWindow, dc);
 }
 
 TEST_F(ColumnsWindowTest, EnterOpensTheSelectedRow) {
