@@ -214,7 +214,7 @@ bool SortByNameKeys(int code, DirRecord* rows, uint32_t n) {
     if (ready) {
         for (uint32_t i = 0; i < n; ++i) {
             const char* name = NameOf(&rows[i]);
-            keys[i] = NameKey{CompareMode == ByFullPath ? name : LastComponent(name), i};
+            keys[i] = NameKey{CompareMode == ByFullPath ? name : LastComponent932(name), i};
         }
         SortRows(code, keys, n);
         std::memcpy(copy, rows, sizeof(DirRecord) * n);
