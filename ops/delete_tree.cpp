@@ -6,14 +6,13 @@
 #include "engine/tables.h"
 #include "res/resource.h"
 #include "settings/settings.h"
-#include <cstdio>
-#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-enum : uint32_t { ErrorFilenameTooLong = 206, ErrorPathNotFound = 3, ErrorInvalidName = 123 };
+enum : uint32_t { ErrorFileNotFound = 2, ErrorPathNotFound = 3, ErrorInvalidName = 123, ErrorDirectory = 267 };
 
 // What this deletion could not remove. The rescan empties the error list, so these
 // lines are logged again after it: the user must still see why something stayed.
@@ -23,59 +22,234 @@ struct DeleteFailure {
 };
 std::vector<DeleteFailure> Failures;
 
-void LogFailure(const char* path) {
-    uint32_t code = Host->LastError();
-    Host->LogLastError(path);
-    if (code != 0 && code != ErrorNoMoreFiles) Failures.push_back({path, code});
-}
-
-bool IsDotEntry(const char* name) {
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+void LogError(uint32_t code, const std::string& text) {
+    Host->SetLastError(code);
+    Host->LogLastError(text.c_str());
+    if (code != 0 && code != ErrorNoMoreFiles) Failures.push_back({text, code});
 }
 
 // Message 5 and the error line of an entry that stays.
-void ReportKept(const char* path) {
-    uint32_t code = Host->LastError();
-    Host->ShowStringMessage(MSG_DELETEERROR, path);
-    Host->SetLastError(code);
-    LogFailure(path);
+void ReportKept(uint32_t code, const std::string& text) {
+    Host->ShowStringMessage(MSG_DELETEERROR, text.c_str());
+    LogError(code, text);
 }
 
-// The removal of one entry whose link status is known.
-int RemoveEntry(const DeleteOps& ops, const char* path, uint32_t attributes, int check) {
-    if (check == LinkUnknown) {
-        ReportKept(path);
+std::string PatternOf(const std::string& directory) { return directory + "\\*.*"; }
+
+uint32_t lastStatusTick = 0;
+bool statusShown = false;
+
+// The status bar follows the deletion on a time slice, as the walk's does.
+void ShowRemoving(const std::string& text, bool always) {
+    uint32_t now = Host->TickCount();
+    if (!always && statusShown && now - lastStatusTick < DeleteStatusIntervalMs) return;
+    statusShown = true;
+    lastStatusTick = now;
+    Host->SetStatusText(text.c_str());
+}
+
+// One entry as its directory listed it.
+struct Listed {
+    TrueText name;
+    std::string text;
+    uint32_t attributes;
+};
+
+// An entry about to go: where it is, how it is shown, and what was found when it was reached.
+struct Target {
+    FsNode* parent;
+    TrueText name;
+    std::string text;        // the parent's text, a backslash, the listed text
+    TrueText relative;       // below the chosen directory
+    FsNode* node = nullptr;  // its own handle; null for a link told by the check alone
+    FsInfo info = {};
+    bool link = false;
+    bool listable = true;    // a directory whose listing can be read
+};
+
+// A directory held open while its entries go.
+struct Frame {
+    Target self;
+    std::vector<Listed> entries;
+    size_t next = 0;
+    uint32_t listError = 0;  // how its listing ended, logged once its entries are done
+};
+
+TrueText Below(const TrueText& relative, const TrueText& name) {
+    return relative.empty() ? name : relative + u'\\' + name;
+}
+
+bool IsDotName(const FsEntry& e) {
+    return (e.nameUnits == 1 && e.name[0] == u'.') || (e.nameUnits == 2 && e.name[0] == u'.' && e.name[1] == u'.');
+}
+
+// Lists the directory through its handle, "." and ".." left out.
+uint32_t ListEntries(FsNode* directory, std::vector<Listed>* out) {
+    FsEntry entry;
+    uint32_t end;
+    while ((end = Fs->Next(directory, &entry)) == 0) {
+        if (IsDotName(entry)) continue;
+        out->push_back({TrueText(entry.name, entry.nameUnits), entry.text, entry.attributes});
+    }
+    return end == ErrorNoMoreFiles ? 0 : end;
+}
+
+void CloseTarget(Target* t) {
+    if (t->node) Fs->Close(t->node);
+    t->node = nullptr;
+}
+
+// Opens the entry t names relative to its parent and checks that it is what was
+// listed: a link (never opened under Wine, where a handle would be its target's), or a
+// plain entry of the listed kind whose identity the link check confirms. A directory
+// that cannot be listed is treated as empty, as its listing's error line says, and is
+// opened for its own removal alone. 0 or the error that keeps it.
+uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed) {
+    uint64_t identity = 0;
+    uint32_t error = 0;
+    int check = ops.CheckLink(t->parent, t->name.c_str(), listed, &identity, &error);
+    if (check == LinkUnknown) return error ? error : ErrorEntryChanged;
+    if (check == LinkEntry) {
+        t->link = true;
+        t->info.attributes = listed | AttrReparsePoint;
+        t->info.fileIndex = identity;
         return 0;
     }
-    bool link = check == LinkEntry;
-    // A link's attributes are its target's: the target is not ours to ask about or change.
-    if (!link && (attributes & AttrReadOnly)) {
-        if (Settings.AllDelFlag != 0) {
-            char question[PathBufferSize + 64];
-            std::snprintf(question, sizeof question, "'%s' のファイルは読み出し専用ですが削除しますか", path);
-            if (!ops.Confirm(question, "READ ONLY")) return -1;
-        }
-        // Only a failed clearing is logged; a success may leave an older error behind.
-        if (!ops.ClearAttributes(path)) LogFailure(path);
+    bool directory = (listed & AttrDirectory) != 0;
+    uint32_t access = FsRemove | (directory ? FsList : FsExamine);
+    if (listed & AttrReadOnly) access |= FsWriteAttributes;
+    error = Fs->Open(t->parent, t->name.c_str(), access, &t->node);
+    if (error && directory && error != ErrorFileNotFound && error != ErrorPathNotFound && error != ErrorDirectory) {
+        LogError(error, PatternOf(t->text));
+        t->listable = false;
+        access &= ~static_cast<uint32_t>(FsList);
+        error = Fs->Open(t->parent, t->name.c_str(), access, &t->node);
     }
-    Host->SetStatusText(path);
-    bool removed;
-    if (link) removed = ops.RemoveLink(path, attributes);
-    else if (attributes & AttrDirectory) removed = ops.RemoveDirectory(path);
-    else removed = ops.RemoveFile(path);
-    if (!removed) ReportKept(path);
-    return removed ? 1 : 0;
+    if (error) return error;
+    error = Fs->Query(t->node, &t->info);
+    if (!error && identity != 0 && t->info.fileIndex != identity) error = ErrorEntryChanged;
+    if (!error && (t->info.attributes & AttrReadOnly) && !(access & FsWriteAttributes)) {
+        // Read-only, which its listing did not say (or the chosen directory, which has
+        // no listing here): its attributes are cleared through a handle that may write them.
+        FsNode* first = t->node;
+        uint64_t index = t->info.fileIndex;
+        error = Fs->Open(t->parent, t->name.c_str(), access | FsWriteAttributes, &t->node);
+        Fs->Close(first);
+        if (error) return error;
+        error = Fs->Query(t->node, &t->info);
+        if (!error && t->info.fileIndex != index) error = ErrorEntryChanged;
+    }
+    if (!error && (t->info.attributes & AttrReparsePoint)) {
+        // Its own handle shows a link (Windows): that handle is the link itself.
+        t->link = true;
+        return 0;
+    }
+    if (!error && ((t->info.attributes & AttrDirectory) != 0) != directory) error = ErrorEntryChanged;
+    if (error) CloseTarget(t);
+    return error;
+}
+
+// A removal reported as done may have removed nothing (Wine removes by the path it
+// saw at the open, and does nothing when that path leads elsewhere by then): the
+// name must no longer reach the same entry.
+uint32_t StillThere(const Target& t) {
+    FsNode* again = nullptr;
+    if (Fs->Open(t.parent, t.name.c_str(), FsExamine, &again) != 0) return 0;
+    FsInfo info = {};
+    uint32_t error = Fs->Query(again, &info);
+    Fs->Close(again);
+    return error || info.fileIndex == t.info.fileIndex ? uint32_t{ErrorEntryChanged} : 0;
+}
+
+uint32_t Refusal(const DeleteOps& ops, const Target& t) {
+    return ops.MayRemove ? ops.MayRemove(ops.mayRemoveContext, t.relative, t.info) : 0;
+}
+
+// Removes one link, file or emptied directory t has reached, and closes its handle:
+// -1 when a read-only entry was declined, 1 when it went, 0 when it stays.
+int DeleteEntry(const DeleteOps& ops, Target* t, bool chosen) {
+    if (uint32_t refused = Refusal(ops, *t)) {
+        CloseTarget(t);
+        LogError(refused, t->text);
+        return 0;
+    }
+    // A link's attributes are its target's: the target is not ours to ask about or change.
+    if (!t->link && (t->info.attributes & AttrReadOnly)) {
+        if (Settings.AllDelFlag != 0) {
+            std::string question = "'" + t->text + "' のファイルは読み出し専用ですが削除しますか";
+            if (!ops.Confirm(question.c_str(), "READ ONLY")) {
+                CloseTarget(t);
+                return -1;
+            }
+        }
+        if (uint32_t error = Fs->SetAttributes(t->node, 0)) LogError(error, t->text);
+    }
+    ShowRemoving(t->text, chosen);
+    uint32_t error;
+    if (t->link) {
+        error = ops.RemoveLink(t->parent, t->name.c_str(), t->node);
+        CloseTarget(t);
+    } else {
+        error = Fs->Remove(t->node);
+        CloseTarget(t);
+        if (!error) error = StillThere(*t);
+    }
+    if (error) ReportKept(error, t->text);
+    return error ? 0 : 1;
+}
+
+// Deletes what frames[0] holds, depth first in listing order, each directory after
+// its entries, and the first directory itself when removeFirst. Iterative: a tree
+// reached by relative opens has no depth bound. -1 when the user stopped.
+int DeleteFrames(const DeleteOps& ops, std::vector<Frame>* frames, bool removeFirst, int recursive) {
+    while (!frames->empty()) {
+        Frame& f = frames->back();
+        if (f.next == f.entries.size()) {
+            if (f.listError) LogError(f.listError, PatternOf(f.self.text));
+            Target done = std::move(f.self);
+            frames->pop_back();
+            if (frames->empty() && !removeFirst) CloseTarget(&done);
+            else DeleteEntry(ops, &done, frames->empty());
+            continue;
+        }
+        if (AbortFlag || PollMessages()) {
+            for (Frame& open : *frames) CloseTarget(&open.self);
+            frames->clear();
+            return -1;
+        }
+        const Listed& e = f.entries[f.next++];
+        bool directory = (e.attributes & AttrDirectory) != 0;
+        if (directory && !recursive) continue;
+        Target t;
+        t.parent = f.self.node;
+        t.name = e.name;
+        t.text = f.self.text + "\\" + e.text;
+        if (!IsOwnTrueName(e.name.data(), e.name.size())) {
+            // No entry can be reached by it: it stays, and so does this directory.
+            ReportKept(ErrorInvalidName, t.text);
+            continue;
+        }
+        t.relative = Below(f.self.relative, e.name);
+        if (uint32_t error = Reach(ops, &t, e.attributes)) {
+            ReportKept(error, t.text);
+            continue;
+        }
+        if (t.link || !directory) {
+            DeleteEntry(ops, &t, false);
+            continue;
+        }
+        Frame inner;
+        inner.self = std::move(t);
+        if (inner.self.listable) inner.listError = ListEntries(inner.self.node, &inner.entries);
+        frames->push_back(std::move(inner));   // f is not used past this point
+    }
+    return 0;
 }
 
 // CurrentLevel, CurrentPath and the scan of the old root, then its top level.
 void RescanAfterDeletion(const DeleteOps& ops, const char* rescanPath) {
     CurrentLevel = 1;
-    if (rescanPath != CurrentPath) {
-        size_t n = std::strlen(rescanPath);
-        if (n >= PathBufferSize) n = PathBufferSize - 1;
-        std::memmove(CurrentPath, rescanPath, n);
-        CurrentPath[n] = '\0';
-    }
+    if (rescanPath != CurrentPath) CopyWholeChars932(CurrentPath, PathBufferSize, rescanPath);
     ops.Rescan();
     if (AbortFlag || QuitPending) {
         // A half-walked tree is no result: the view and report commands must find nothing.
@@ -89,107 +263,104 @@ void RescanAfterDeletion(const DeleteOps& ops, const char* rescanPath) {
     }
 }
 
+// A true path with a "." or ".." name or a forward slash may lead elsewhere than it reads.
+bool IsPlainTruePath(const TrueText& path) {
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] == u'/') return false;
+        if (i < path.size() && path[i] != u'\\') continue;
+        size_t n = i - start;
+        if ((n == 1 && path[start] == u'.') || (n == 2 && path[start] == u'.' && path[start + 1] == u'.'))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+// Deletes the chosen directory, reached from its parent like any other entry.
+void DeleteChosen(const DeleteOps& ops, const std::string& text, const TrueText& truePath, int recursive,
+                  const char* rescanPath) {
+    TrueText parentPath = truePath;
+    CutTrueToParent(&parentPath);
+    Target t;
+    t.name = truePath.substr(parentPath.size());
+    t.text = text;
+    uint32_t error = Fs->Open(nullptr, parentPath.c_str(), FsList, &t.parent);
+    if (!error) error = Reach(ops, &t, AttrDirectory);
+    if (error == ErrorFileNotFound || error == ErrorPathNotFound) {
+        // Gone since it was listed: say so, and show what is there now.
+        LogError(error, text);
+        Host->ShowStringMessage(MSG_NOFILE, text.c_str());
+    } else if (error == ErrorDirectory) {
+        // A file where the directory was: not a tree, left alone.
+        Host->ShowStringMessage(MSG_DELETEERROR, text.c_str());
+    } else if (error) {
+        ReportKept(error, text);
+    } else if (t.link) {
+        DeleteEntry(ops, &t, true);
+    } else {
+        std::vector<Frame> frames(1);
+        frames[0].self = std::move(t);
+        if (frames[0].self.listable) frames[0].listError = ListEntries(frames[0].self.node, &frames[0].entries);
+        FsNode* parent = frames[0].self.parent;
+        int stopped = DeleteFrames(ops, &frames, true, recursive);
+        Fs->Close(parent);
+        if (stopped == -1) return;
+        RescanAfterDeletion(ops, rescanPath);
+        return;
+    }
+    if (t.parent) Fs->Close(t.parent);
+    RescanAfterDeletion(ops, rescanPath);
+}
+
 }  // namespace
 
-int DeleteEntry(const DeleteOps& ops, const char* path, uint32_t attributes) {
-    return RemoveEntry(ops, path, attributes, ops.CheckLink(path, attributes));
-}
-
-int DeleteContents(const DeleteOps& ops, const char* directory, int recursive) {
-    char base[PathBufferSize];
-    char pattern[PathBufferSize];
-    size_t n = std::strlen(directory);
-    if (n + 1 + 3 >= PathBufferSize) {
-        Host->SetLastError(ErrorFilenameTooLong);
-        LogFailure(directory);
+int DeleteContents(const DeleteOps& ops, const char* directory, const TrueText& truePath, int recursive) {
+    std::vector<Frame> frames(1);
+    Frame& f = frames[0];
+    f.self.text = directory;
+    if (EndsWithBackslash932(directory) && !IsDriveRoot932(directory)) f.self.text.pop_back();
+    if (uint32_t error = Fs->Open(nullptr, truePath.c_str(), FsList, &f.self.node)) {
+        LogError(error, PatternOf(f.self.text));
         return 0;
     }
-    std::memcpy(base, directory, n + 1);
-    AppendBackslash932(base, sizeof base);
-    JoinPath932(pattern, sizeof pattern, base, "*.*");
-
-    FindEntry entry;
-    void* search = Host->FindFirst(pattern, &entry);
-    if (!search) {
-        LogFailure(pattern);
-        return 0;
-    }
-    do {
-        if (AbortFlag || PollMessages()) {
-            Host->FindClose(search);
-            return -1;
-        }
-        bool isDirectory = (entry.attributes & AttrDirectory) != 0;
-        if (isDirectory && IsDotEntry(entry.name)) continue;
-        if (isDirectory && !recursive) continue;
-        char child[PathBufferSize];
-        if (!IsOwnName932(entry.name)) {
-            // It stays, and so does this directory.
-            if (!JoinPath932(child, sizeof child, base, entry.name)) CopyWholeChars932(child, sizeof child, base);
-            Host->SetLastError(ErrorInvalidName);
-            ReportKept(child);
-            continue;
-        }
-        if (!JoinPath932(child, sizeof child, base, entry.name)) {
-            // Too long to name: it stays, and so does this directory.
-            Host->SetLastError(ErrorFilenameTooLong);
-            LogFailure(base);
-            continue;
-        }
-        int check = ops.CheckLink(child, entry.attributes);
-        if (isDirectory && check == PlainEntry && DeleteContents(ops, child, recursive) == -1) {
-            Host->FindClose(search);
-            return -1;
-        }
-        RemoveEntry(ops, child, entry.attributes, check);
-    } while (Host->FindNext(search, &entry));
-    LogFailure(pattern);
-    Host->FindClose(search);
-    return 0;
+    f.listError = ListEntries(f.self.node, &f.entries);
+    return DeleteFrames(ops, &frames, false, recursive);
 }
 
-int DeleteTree(const DeleteOps& ops, const char* path, const char* rescanPath, int recursive) {
+int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath, const char* rescanPath,
+               int recursive) {
     Failures.clear();
-    char target[PathBufferSize];
-    size_t n = std::strlen(path);
-    if (n >= PathBufferSize) n = PathBufferSize - 1;
-    std::memcpy(target, path, n);
-    target[n] = '\0';
-    // "C:\WORK\" names the same directory as "C:\WORK"; the lookup wants the latter.
-    if (EndsWithBackslash932(target) && !IsDriveRoot932(target)) target[std::strlen(target) - 1] = '\0';
+    statusShown = false;
+    std::string target = path;
+    // "C:\WORK\" names the same directory as "C:\WORK".
+    if (EndsWithBackslash932(target.c_str()) && !IsDriveRoot932(target.c_str())) target.pop_back();
+    TrueText trueTarget = truePath;
+    TrimTrueBackslash(&trueTarget);
+    size_t slash = trueTarget.find_last_of(u'\\');
 
     // A path with a "." or ".." part may lead out of the directory it seems to name.
-    if (IsDriveRoot932(target) || !IsPlainPath932(target)) {
-        Host->ShowStringMessage(MSG_DELETEERROR, target);
+    if (IsDriveRoot932(target.c_str()) || !IsPlainPath932(target.c_str()) || !IsPlainTruePath(trueTarget) ||
+        slash == TrueText::npos || !IsOwnTrueName(trueTarget.data() + slash + 1, trueTarget.size() - slash - 1)) {
+        Host->ShowStringMessage(MSG_DELETEERROR, target.c_str());
         ops.ShowDriveStatus(CurrentPath);
         return 0;
     }
-    char question[PathBufferSize + 32];
-    std::snprintf(question, sizeof question, "'%s' を削除しますか", target);
-    if (!ops.Confirm(question, "ディレクトリ削除")) {
+    std::string question = "'" + target + "' を削除しますか";
+    if (!ops.Confirm(question.c_str(), "ディレクトリ削除")) {
         ops.ShowDriveStatus(CurrentPath);
         return 0;
     }
     ops.SetCommandState(true);
-    uint32_t attributes = 0;
-    if (!ops.LookUp(target, &attributes)) {
-        // Gone since it was listed: say so, and show what is there now.
-        LogFailure(target);
-        Host->ShowStringMessage(MSG_NOFILE, target);
-        RescanAfterDeletion(ops, rescanPath);
-    } else {
-        int check = ops.CheckLink(target, attributes);
-        if (check == PlainEntry && !(attributes & AttrDirectory)) {
-            // A file where the directory was: not a tree, left alone.
-            Host->ShowStringMessage(MSG_DELETEERROR, target);
-            RescanAfterDeletion(ops, rescanPath);
-        } else if (check != PlainEntry || DeleteContents(ops, target, recursive) == 0) {
-            RemoveEntry(ops, target, attributes, check);
-            RescanAfterDeletion(ops, rescanPath);
-        }
-    }
+    DeleteChosen(ops, target, trueTarget, recursive, rescanPath);
     ops.SetCommandState(false);
     AbortFlag = false;
     ops.ShowDriveStatus(CurrentPath);
     return 0;
+}
+
+int DeleteTree(const DeleteOps& ops, const char* path, const char* rescanPath, int recursive) {
+    TrueText truePath;
+    if (!Fs->ToTrue(path, &truePath)) truePath.clear();
+    return DeleteTree(ops, path, truePath, rescanPath, recursive);
 }

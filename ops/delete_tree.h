@@ -1,8 +1,12 @@
 // Deleting a directory tree chosen in the list, then scanning the old root again.
-// The order of the steps and the decisions live here; the platform's removals,
-// questions and redisplay come through DeleteOps, the listing, status bar, drain
-// and error list through Host.
+// The order of the steps and the decisions live here. Entries are reached through
+// the file system table (Fs) the way a careful rm -r does it: each directory is held
+// open and listed through its handle, each child is opened relative to it by its true
+// name and checked through its own handle, and removed through that same handle, so
+// that no path is parsed again between the check and the removal. Links, questions
+// and redisplay come through DeleteOps; the status bar, drain and error list through Host.
 #pragma once
+#include "engine/file_system.h"
 #include <cstdint>
 
 enum LinkCheck { PlainEntry = 0, LinkEntry = 1, LinkUnknown = -1 };
@@ -10,17 +14,17 @@ enum LinkCheck { PlainEntry = 0, LinkEntry = 1, LinkUnknown = -1 };
 struct DeleteOps {
     // Yes/no question box; true only for yes.
     bool (*Confirm)(const char* text, const char* caption);
-    // LinkEntry when path is a junction or a symbolic link (to a file or a directory):
-    // such an entry is removed as a link and never entered. LinkUnknown (last error
-    // set) when that cannot be told: the entry is left alone.
-    int (*CheckLink)(const char* path, uint32_t attributes);
-    // Removes the link itself, never what it points to; false (last error set) when it cannot.
-    bool (*RemoveLink)(const char* path, uint32_t attributes);
-    bool (*ClearAttributes)(const char* path);      // SetFileAttributesA(FILE_ATTRIBUTE_NORMAL)
-    bool (*RemoveFile)(const char* path);           // DeleteFileA
-    bool (*RemoveDirectory)(const char* path);      // RemoveDirectoryA
-    // Looks path itself up (FindFirstFileA on it); false with the last error set when absent.
-    bool (*LookUp)(const char* path, uint32_t* attributes);
+    // What the entry name of directory is, told without following it. LinkEntry for a
+    // junction or a symbolic link (to a file or a directory): it is removed as a link and
+    // never entered. PlainEntry otherwise, with *identity the entry's file index when the
+    // check can tell it (0 when it cannot): the entry opened afterwards must have that
+    // index, or it was swapped in between. LinkUnknown, with *error, when that cannot be
+    // told: the entry is left alone. listed: the attributes its directory listed.
+    int (*CheckLink)(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity,
+                     uint32_t* error);
+    // Removes the link name of directory itself, never what it points to. node: the link
+    // as Fs opened it, when its own handle showed it to be one, else null. 0 or an error.
+    uint32_t (*RemoveLink)(FsNode* directory, const char16_t* name, FsNode* node);
     void (*SetCommandState)(bool busy);
     // After CurrentLevel and CurrentPath are set: retitles the main window, scans
     // CurrentPath and empties the main list.
@@ -28,16 +32,38 @@ struct DeleteOps {
     // Lists the top level, shows the drive line of path and remeasures the columns.
     void (*ShowTopLevel)(const char* path);
     void (*ShowDriveStatus)(const char* path);
+
+    // May this entry go? Asked for every entry just before it is removed, links
+    // included, the chosen directory itself last. path: the entry's true path below the
+    // chosen directory, names joined by "\" (empty for the chosen directory); info: what
+    // the entry's own handle told (for a link: AttrReparsePoint with the listed
+    // attributes, and its identity where the link check told it). Returns 0 when it may
+    // go; otherwise the entry stays, with an error line of that code, and the directories
+    // above it stay as not empty. Null: everything may go. context is handed back as given.
+    uint32_t (*MayRemove)(void* context, const TrueText& path, const FsInfo& info);
+    void* mayRemoveContext;
 };
 
-// Asks, deletes path (no trailing backslash) and all below it, rescans rescanPath and
-// lists its top level. recursive 0 leaves sub-directories alone. Returns 0.
+// Asks, deletes the directory truePath (the entry it names, by its true name) and all
+// below it, rescans rescanPath and lists its top level. path is the same directory as
+// the user sees it (code page 932, "?" for a character the code page lacks): the
+// question, the status bar and the error list show it. recursive 0 leaves
+// sub-directories alone. Returns 0.
+int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath, const char* rescanPath,
+               int recursive);
+// The same for a path whose text is its true path (every name converts without loss).
 int DeleteTree(const DeleteOps& ops, const char* path, const char* rescanPath, int recursive);
 
-// Deletes the entries of directory; 0 when its listing ran to the end, -1 when the
-// user stopped (AbortFlag, or a quit met while draining).
-int DeleteContents(const DeleteOps& ops, const char* directory, int recursive);
+// Deletes the entries of the directory truePath (shown as directory); 0 when its
+// listing ran to the end, -1 when the user stopped (AbortFlag, or a quit met while
+// draining).
+int DeleteContents(const DeleteOps& ops, const char* directory, const TrueText& truePath, int recursive);
 
-// Deletes one file, empty directory or link: -1 when a read-only entry was declined,
-// otherwise non-zero on success and 0 on failure.
-int DeleteEntry(const DeleteOps& ops, const char* path, uint32_t attributes);
+// The status bar shows the entry being removed at most this often (the chosen
+// directory always): a status text per entry costs more than its removal.
+enum : uint32_t { DeleteStatusIntervalMs = 40 };
+
+// The error of an entry that is not the one checked or listed any more (something
+// swapped it meanwhile), or that a removal reported as done is still there:
+// ERROR_FILE_INVALID, "the opened file is no longer valid".
+enum : uint32_t { ErrorEntryChanged = 1006 };

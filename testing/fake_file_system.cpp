@@ -1,6 +1,7 @@
 // The file system table over the fake's tree: entries by true name, opened relative
 // to their directory, as the Win32 side does it.
 #include "engine/file_system.h"
+#include "engine/cp932.h"
 #include "testing/fake_host.h"
 #ifdef _WIN32
 #include "engine/win32/win32_file_system.h"
@@ -185,6 +186,24 @@ bool SameFolded(const std::string& a, const std::string& b) {
     return true;
 }
 
+// The offset of the last backslash of key before its end, read character by
+// character (the trail byte of ソ is a backslash); npos when there is none.
+size_t LastSeparator(const std::string& key, size_t end) {
+    std::string head = key.substr(0, end);
+    const char* slash = FindLastChar932(head.c_str(), '\\');
+    return slash ? static_cast<size_t>(slash - head.c_str()) : std::string::npos;
+}
+
+// A directory's key split into its parent's key and its own name; false for a root.
+bool SplitDirectoryKey(const std::string& key, std::string* parent, std::string* name) {
+    size_t end = key.size() - 1;
+    size_t slash = LastSeparator(key, end);
+    if (slash == std::string::npos || end <= 3) return false;
+    *parent = key.substr(0, slash + 1);
+    *name = key.substr(slash + 1, end - slash - 1);
+    return true;
+}
+
 // The directory of key: its own spelling when on disk, otherwise looked up as Win32
 // does, without regard to case.
 const std::string* ExactOrFolded(const std::string& key) {
@@ -231,7 +250,7 @@ uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode*
         std::string key = FakeKey(path);
         if (const std::string* dir = ExactOrFolded(key.size() == 3 ? key : key + "\\"))
             return OpenDirectoryKey(*dir, node);
-        size_t slash = key.rfind('\\');
+        size_t slash = LastSeparator(key, key.size());
         if (slash == std::string::npos) return ErrorPathNotFoundCode;
         const std::string* dir = ExactOrFolded(key.substr(0, slash + 1));
         if (!dir) return ErrorPathNotFoundCode;
@@ -254,11 +273,9 @@ uint32_t FakeQuery(FsNode* node, FsInfo* info) {
         info->fileIndex = std::hash<std::string>()(node->key);
         info->links = 1;
         // A directory's own attributes stand in its parent's listing.
-        size_t end = node->key.size() - 1;
-        size_t slash = node->key.rfind('\\', end - 1);
-        if (slash != std::string::npos && end > 3)
-            if (const FakeEntry* e = EntryIn(node->key.substr(0, slash + 1), node->key.substr(slash + 1, end - slash - 1)))
-                info->attributes = e->attributes;
+        std::string parentKey, entryKey;
+        if (SplitDirectoryKey(node->key, &parentKey, &entryKey))
+            if (const FakeEntry* e = EntryIn(parentKey, entryKey)) info->attributes = e->attributes;
         return 0;
     }
     const FakeEntry* e = EntryIn(node->parentKey, node->entryKey);
@@ -315,21 +332,25 @@ uint32_t FakeCompressedSize(FsNode* file, uint64_t* size) {
 // Removes at once rather than at the last close: the fake keeps no count of handles.
 uint32_t FakeRemove(FsNode* node) {
     std::string parentKey = node->parentKey, entryKey = node->entryKey;
+    std::string path = node->key.empty() ? parentKey + entryKey : node->key.substr(0, node->key.size() - 1);
+    auto failure = Fake().removeErrors.find(path);
+    if (failure != Fake().removeErrors.end()) return failure->second;
+    FsInfo info = {};
+    if (FakeQuery(node, &info) == 0 && (info.attributes & AttrReadOnly)) return 5;
+    if (Fake().removeIgnored.count(path)) return 0;
     if (!node->key.empty()) {
         const auto& entries = Fake().dirs[node->key];
         for (const FakeEntry& e : entries)
             if (e.name != "." && e.name != "..") return 145;   // directory not empty
-        size_t end = node->key.size() - 1;
-        size_t slash = node->key.rfind('\\', end - 1);
-        if (slash == std::string::npos || end <= 3) return 5;
-        parentKey = node->key.substr(0, slash + 1);
-        entryKey = node->key.substr(slash + 1, end - slash - 1);
+        if (!SplitDirectoryKey(node->key, &parentKey, &entryKey)) return 5;
         Fake().dirs.erase(node->key);
     }
     auto& entries = Fake().dirs[parentKey];
     for (size_t i = 0; i < entries.size(); ++i)
         if (EntryKey(entries[i]) == entryKey) {
             entries.erase(entries.begin() + static_cast<long>(i));
+            Fake().removed.push_back(path);
+            if (Fake().onRemoved) Fake().onRemoved(path);
             return 0;
         }
     return ErrorFileNotFoundCode;
@@ -338,11 +359,7 @@ uint32_t FakeRemove(FsNode* node) {
 uint32_t FakeSetAttributes(FsNode* node, uint32_t attributes) {
     std::string parentKey = node->parentKey, entryKey = node->entryKey;
     if (!node->key.empty()) {
-        size_t end = node->key.size() - 1;
-        size_t slash = node->key.rfind('\\', end - 1);
-        if (slash == std::string::npos) return 5;
-        parentKey = node->key.substr(0, slash + 1);
-        entryKey = node->key.substr(slash + 1, end - slash - 1);
+        if (!SplitDirectoryKey(node->key, &parentKey, &entryKey)) return 5;
     }
     FakeEntry* e = EntryIn(parentKey, entryKey);
     if (!e) return ErrorFileNotFoundCode;
@@ -360,6 +377,8 @@ bool FakeFsToText(const char16_t* name, size_t units, char* text, size_t size, b
 bool FakeFsToTrue(const char* text, TrueText* out) { return FakeToTrue(text, out); }
 
 }  // namespace
+
+std::string FakeNodePath(FsNode* node) { return node->key.empty() ? node->parentKey + node->entryKey : node->key; }
 
 const FsOps& FakeFileSystem() {
     static const FsOps ops = [] {

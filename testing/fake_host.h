@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,11 +56,21 @@ struct FakeHostState {
     bool minimised = false;
     int restoreAfterFlashes = -1;                   // the user restores after this many flashes
     uint32_t lastError = 0;
+
+    // Removals through the file system table, by path without a closing backslash.
+    std::map<std::string, uint32_t> removeErrors;   // the removal fails with this error
+    std::set<std::string> removeIgnored;            // reported as done, nothing removed (as Wine may)
+    std::vector<std::string> removed;               // every entry removed, in order
+    std::function<void(const std::string&)> onRemoved;
 };
 
 // The file system table over the same tree; InstallFakeHost puts it in force as Fs.
 struct FsOps;
 const FsOps& FakeFileSystem();
+// The path an open entry of that table stands for: a directory's key (ending in a
+// backslash), or an entry's parent key followed by its name.
+struct FsNode;
+std::string FakeNodePath(FsNode* node);
 
 // Installs a fresh fake as Host (and Fs) and returns its state.
 FakeHostState& InstallFakeHost();

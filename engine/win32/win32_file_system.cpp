@@ -324,8 +324,12 @@ uint32_t Win32Next(FsNode* dir, FsEntry* entry) {
         dir->listed = true;
         // A directory that lists nothing at all (an empty drive root) reports "not
         // found", as the Win32 listing does.
-        if (status == StatusNoMoreFiles || status == StatusNoSuchFile)
+        if (status == StatusNoMoreFiles || status == StatusNoSuchFile) {
+            // A tree held open level by level keeps only the listings still being read.
+            delete[] dir->block;
+            dir->block = nullptr;
             return first ? ERROR_FILE_NOT_FOUND : ERROR_NO_MORE_FILES;
+        }
         if (status < 0) return ErrorOf(status);
         if (io.information == 0) return ERROR_NO_MORE_FILES;
         dir->offset = 0;
@@ -378,6 +382,8 @@ uint32_t Win32SetAttributes(FsNode* node, uint32_t attributes) {
 }
 
 }  // namespace
+
+void* Win32NodeHandle(FsNode* node) { return node->handle; }
 
 FsOps Win32FileSystem() {
     FsOps fs = {};

@@ -6,6 +6,10 @@
 
 FsOps Win32FileSystem();
 
+// The handle of an entry Win32FileSystem() opened, for the few Win32 calls the table
+// does not offer (a link's own removal under Wine).
+void* Win32NodeHandle(FsNode* node);
+
 // The NT path ("\??\C:\..." or "\??\UNC\server\share\...") of a full path as the
 // user spelt it; "." and ".." parts and relative paths are first resolved as Win32
 // resolves them. Empty when path is no drive or network path.

@@ -16,17 +16,15 @@
 
 namespace {
 
-// The file system as the fake deletion sees it, and what the deletion did to it.
+// What the fake deletion sees beside the fake file system, and what it did.
 struct FakeDisk {
     std::set<std::string> links;          // paths that are links (beside the reparse bit)
-    std::set<std::string> locked;         // removal fails with error 32
     std::set<std::string> stuckLinks;     // link removal fails with error 5
     std::set<std::string> unknown;        // the link check fails with error 32
+    std::set<std::string> swapped;        // the link check tells an identity the handle does not have
     std::deque<bool> answers;             // answers to the questions, in order; none: yes
     std::vector<std::string> questions;   // "caption|text"
-    std::vector<std::string> steps;       // busy, idle, rescan:..., top:..., drive:...
-    std::vector<std::string> removed;     // every successful removal, in order
-    bool abortOnRemoval = false;          // the user presses abort after the first removal
+    std::vector<std::string> steps;       // busy, idle, rescan:..., top:..., drive:..., unlink:...
 };
 FakeDisk* disk;
 
@@ -42,15 +40,7 @@ FakeEntry* Entry(const std::string& path) {
     return nullptr;
 }
 
-void Unlist(const std::string& path) {
-    auto& v = Fake().dirs[Parent(path)];
-    for (size_t i = 0; i < v.size(); ++i)
-        if (v[i].name == Name(path)) { v.erase(v.begin() + i); break; }
-    disk->removed.push_back(path);
-    if (disk->abortOnRemoval) AbortFlag = true;
-}
-
-bool Fail(uint32_t code) { Fake().lastError = code; return false; }
+std::string PathOf(FsNode* directory, const char16_t* name) { return FakeNodePath(directory) + FakeKey(name); }
 
 bool Confirm(const char* text, const char* caption) {
     disk->questions.push_back(std::string(caption) + "|" + text);
@@ -59,96 +49,45 @@ bool Confirm(const char* text, const char* caption) {
     disk->answers.pop_front();
     return yes;
 }
-int CheckLink(const char* path, uint32_t attributes) {
-    if (disk->unknown.count(path)) { Fake().lastError = 32; return LinkUnknown; }
-    return (attributes & AttrReparsePoint) || disk->links.count(path) ? LinkEntry : PlainEntry;
+int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity, uint32_t* error) {
+    std::string path = PathOf(directory, name);
+    *identity = disk->swapped.count(path) ? 1 : 0;
+    if (disk->unknown.count(path)) { *error = 32; return LinkUnknown; }
+    return (listed & AttrReparsePoint) || disk->links.count(path) ? LinkEntry : PlainEntry;
 }
-bool RemoveLink(const char* path, uint32_t) {
-    if (disk->stuckLinks.count(path)) return Fail(5);
-    Unlist(path);
-    disk->steps.push_back(std::string("unlink:") + path);
-    return true;
-}
-bool ClearAttributes(const char* path) {
-    FakeEntry* e = Entry(path);
-    if (!e) return Fail(2);
-    e->attributes &= ~AttrReadOnly;
-    return true;
-}
-bool RemoveFile(const char* path) {
-    FakeEntry* e = Entry(path);
-    if (!e) return Fail(2);
-    if (disk->links.count(path)) ADD_FAILURE() << "a link was handed to DeleteFileA: " << path;
-    if (disk->locked.count(path)) return Fail(32);
-    if (e->attributes & AttrReadOnly) return Fail(5);
-    Unlist(path);
-    return true;
-}
-bool RemoveDirectory(const char* path) {
-    FakeEntry* e = Entry(path);
-    if (!e) return Fail(2);
-    if (e->attributes & AttrReparsePoint) ADD_FAILURE() << "a link was handed to RemoveDirectoryA: " << path;
-    if (disk->locked.count(path)) return Fail(32);
-    if (e->attributes & AttrReadOnly) return Fail(5);
-    auto it = Fake().dirs.find(std::string(path) + "\\");
-    if (it != Fake().dirs.end() && it->second.size() > 2) return Fail(145);
-    if (it != Fake().dirs.end()) Fake().dirs.erase(it);
-    Unlist(path);
-    return true;
-}
-bool LookUp(const char* path, uint32_t* attributes) {
-    FakeEntry* e = Entry(path);
-    if (!e) return Fail(2);
-    *attributes = e->attributes;
-    return true;
+uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode*) {
+    std::string path = PathOf(directory, name);
+    if (disk->stuckLinks.count(path)) return 5;
+    auto& v = Fake().dirs[Parent(path)];
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].name == Name(path)) { v.erase(v.begin() + static_cast<long>(i)); break; }
+    disk->steps.push_back("unlink:" + path);
+    Fake().removed.push_back(path);
+    if (Fake().onRemoved) Fake().onRemoved(path);
+    return 0;
 }
 void SetCommandState(bool busy) { disk->steps.push_back(busy ? "busy" : "idle"); }
 void Rescan() { disk->steps.push_back(std::string("rescan:") + CurrentPath + (AbortFlag ? " aborted" : "")); }
 void ShowTopLevel(const char* path) { disk->steps.push_back(std::string("top:") + path); }
 void ShowDriveStatus(const char* path) { disk->steps.push_back(std::string("drive:") + path); }
 
-const DeleteOps fakeDeleteOps = {Confirm, CheckLink, RemoveLink, ClearAttributes, RemoveFile,
-                                 RemoveDirectory, LookUp, SetCommandState, Rescan, ShowTopLevel,
-                                 ShowDriveStatus};
-
-// Lists a snapshot of the directory, as a real listing goes on over entries removed under it.
-struct Snapshot {
-    std::vector<FakeEntry> entries;
-    size_t next;
-};
-void Fill(FindEntry* out, const FakeEntry& e) {
-    std::memset(out, 0, sizeof *out);
-    out->attributes = e.attributes;
-    std::strncpy(out->name, e.name.c_str(), sizeof out->name - 1);
+DeleteOps FakeDeleteOps() {
+    DeleteOps ops = {};
+    ops.Confirm = Confirm;
+    ops.CheckLink = CheckLink;
+    ops.RemoveLink = RemoveLink;
+    ops.SetCommandState = SetCommandState;
+    ops.Rescan = Rescan;
+    ops.ShowTopLevel = ShowTopLevel;
+    ops.ShowDriveStatus = ShowDriveStatus;
+    return ops;
 }
-void* SnapFindFirst(const char* pattern, FindEntry* entry) {
-    std::string dir = Parent(pattern);
-    auto bad = Fake().unreadable.find(dir);
-    if (bad != Fake().unreadable.end()) { Fake().lastError = bad->second; return nullptr; }
-    auto it = Fake().dirs.find(dir);
-    if (it == Fake().dirs.end()) { Fake().lastError = 3; return nullptr; }
-    if (it->second.empty()) { Fake().lastError = 2; return nullptr; }
-    auto* s = new Snapshot{it->second, 1};
-    Fill(entry, s->entries[0]);
-    return s;
-}
-bool SnapFindNext(void* search, FindEntry* entry) {
-    auto* s = static_cast<Snapshot*>(search);
-    if (s->next >= s->entries.size()) { Fake().lastError = ErrorNoMoreFiles; return false; }
-    Fill(entry, s->entries[s->next++]);
-    return true;
-}
-void SnapFindClose(void* search) { delete static_cast<Snapshot*>(search); }
+const DeleteOps fakeDeleteOps = FakeDeleteOps();
 
 class DeleteTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallFakeHost();
-        host = *Host;
-        host.FindFirst = SnapFindFirst;
-        host.FindNext = SnapFindNext;
-        host.FindClose = SnapFindClose;
-        Host = &host;
         ResetDrainClock();
         QuitPending = false;
         AbortFlag = false;
@@ -170,13 +109,13 @@ protected:
         EXPECT_EQ(DeleteTree(fakeDeleteOps, path, ScanRoot, 1), 0);
     }
     bool Exists(const std::string& path) { return Entry(path) != nullptr; }
+    const std::vector<std::string>& Removed() { return Fake().removed; }
     std::vector<int> MessageIds() {
         std::vector<int> ids;
         for (auto& m : Fake().messages) ids.push_back(m.first);
         return ids;
     }
 
-    HostOps host;
     FakeDisk state;
 };
 
@@ -184,7 +123,7 @@ TEST_F(DeleteTreeTest, RemovesTheWholeTreeLeavesFirstThenRescansTheRoot) {
     Delete();
     EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
     EXPECT_TRUE(Exists("C:\\WORK\\keep.txt"));
-    std::vector<std::string> removed = state.removed;
+    std::vector<std::string> removed = Removed();
     auto at = [&](const std::string& p) { return std::find(removed.begin(), removed.end(), p) - removed.begin(); };
     ASSERT_EQ(removed.size(), 8u);
     EXPECT_LT(at("C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt"), at("C:\\WORK\\DOCS\\OLD\\DEEP"));
@@ -204,7 +143,7 @@ TEST_F(DeleteTreeTest, RemovesTheWholeTreeLeavesFirstThenRescansTheRoot) {
 TEST_F(DeleteTreeTest, DecliningTheConfirmationDeletesNothing) {
     state.answers = {false};
     Delete();
-    EXPECT_TRUE(state.removed.empty());
+    EXPECT_TRUE(Removed().empty());
     EXPECT_EQ(state.steps, std::vector<std::string>{"drive:C:\\WORK\\DOCS\\"});
     EXPECT_EQ(CurrentLevel, 2);
 }
@@ -266,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeleteTreeTest, ALockedFileIsReportedOnceAndTheRestGoesOn) {
-    state.locked.insert("C:\\WORK\\DOCS\\OLD\\b.txt");
+    Fake().removeErrors["C:\\WORK\\DOCS\\OLD\\b.txt"] = 32;
     Delete();
     EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
     EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\OLD\\DEEP"));
@@ -299,7 +238,7 @@ TEST_F(DeleteTreeTest, LinksAreRemovedAsLinksAndNeverEntered) {
     Delete();
     EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
     EXPECT_TRUE(Exists("C:\\OUTSIDE\\precious.txt"));
-    EXPECT_EQ(std::count(state.removed.begin(), state.removed.end(), "C:\\WORK\\DOCS\\dirlink\\precious.txt"), 0);
+    EXPECT_EQ(std::count(Removed().begin(), Removed().end(), "C:\\WORK\\DOCS\\dirlink\\precious.txt"), 0);
     EXPECT_EQ(std::count(state.steps.begin(), state.steps.end(), "unlink:C:\\WORK\\DOCS\\dirlink"), 1);
     EXPECT_EQ(std::count(state.steps.begin(), state.steps.end(), "unlink:C:\\WORK\\DOCS\\filelink"), 1);
 }
@@ -340,14 +279,14 @@ TEST_F(DeleteTreeTest, AChosenPathThatIsNowALinkLosesOnlyTheLink) {
     EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
     // What the link points to (the listing behind it) is untouched.
     EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
-    EXPECT_EQ(state.removed, std::vector<std::string>{"C:\\WORK\\DOCS"});
+    EXPECT_EQ(Removed(), std::vector<std::string>{"C:\\WORK\\DOCS"});
     EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "unlink:C:\\WORK\\DOCS", "rescan:C:\\WORK\\",
                                                      "top:C:\\WORK\\", "idle", "drive:C:\\WORK\\"}));
 }
 
 TEST_F(DeleteTreeTest, APathThatNoLongerExistsIsToldAndRescanned) {
     Delete("C:\\WORK\\GONE");
-    EXPECT_TRUE(state.removed.empty());
+    EXPECT_TRUE(Removed().empty());
     ASSERT_EQ(Fake().messages.size(), 1u);
     EXPECT_EQ(Fake().messages[0], (std::pair<int, std::string>{MSG_NOFILE, "C:\\WORK\\GONE"}));
     EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "rescan:C:\\WORK\\", "top:C:\\WORK\\", "idle",
@@ -358,17 +297,18 @@ TEST_F(DeleteTreeTest, DriveRootsAreRefusedBeforeAnyQuestion) {
     for (const char* root : {"C:", "C:\\", "\\\\SERVER\\SHARE", "\\\\SERVER\\SHARE\\", "", "\\"}) {
         state = FakeDisk{};
         Fake().messages.clear();
+        Fake().removed.clear();
         Delete(root);
         EXPECT_TRUE(state.questions.empty()) << root;
-        EXPECT_TRUE(state.removed.empty()) << root;
+        EXPECT_TRUE(Removed().empty()) << root;
         EXPECT_EQ(MessageIds(), std::vector<int>{MSG_DELETEERROR}) << root;
     }
 }
 
 TEST_F(DeleteTreeTest, AbortStopsAtTheNextEntryWithoutRescan) {
-    state.abortOnRemoval = true;
+    Fake().onRemoved = [](const std::string&) { AbortFlag = true; };
     Delete();
-    EXPECT_EQ(state.removed.size(), 1u);
+    EXPECT_EQ(Removed().size(), 1u);
     EXPECT_TRUE(Exists("C:\\WORK\\DOCS"));
     EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "idle", "drive:C:\\WORK\\DOCS\\"}));
     EXPECT_FALSE(AbortFlag);
@@ -378,7 +318,7 @@ TEST_F(DeleteTreeTest, AbortStopsAtTheNextEntryWithoutRescan) {
 TEST_F(DeleteTreeTest, AQuitMetWhileDrainingStopsTheDeletionAndStaysPending) {
     Fake().quitAtDrain = 0;
     Delete();
-    EXPECT_TRUE(state.removed.empty());
+    EXPECT_TRUE(Removed().empty());
     EXPECT_TRUE(QuitPending);
     EXPECT_EQ(state.steps, (std::vector<std::string>{"busy", "idle", "drive:C:\\WORK\\DOCS\\"}));
 }
@@ -412,7 +352,7 @@ TEST_F(DeleteTreeTest, AnEmptyDirectoryShowsOnlyItsOwnPath) {
 }
 
 TEST_F(DeleteTreeTest, WithoutRecursionSubdirectoriesStay) {
-    EXPECT_EQ(DeleteContents(fakeDeleteOps, "C:\\WORK\\DOCS", 0), 0);
+    EXPECT_EQ(DeleteContents(fakeDeleteOps, "C:\\WORK\\DOCS", u"C:\\WORK\\DOCS", 0), 0);
     EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\a.txt"));
     EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
     EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\NEW"));
@@ -433,23 +373,23 @@ TEST_F(DeleteTreeTest, NamesWithTrailBackslashesAreJoinedWhole) {
     AddFakeTree("C:\\WORK\\", {"表\\能.txt 1", "表\\ソ\\x 1"});
     Delete("C:\\WORK\\表");
     EXPECT_FALSE(Exists("C:\\WORK\\表"));
-    EXPECT_NE(std::find(state.removed.begin(), state.removed.end(), "C:\\WORK\\表\\ソ\\x"), state.removed.end());
+    EXPECT_NE(std::find(Removed().begin(), Removed().end(), "C:\\WORK\\表\\ソ\\x"), Removed().end());
     EXPECT_TRUE(Fake().log.empty());
 }
 
-TEST_F(DeleteTreeTest, AnEntryTooLongToNameStaysWithALine) {
-    // Four directories of 250 bytes reach 1017 bytes; a 10-byte name no longer fits.
+TEST_F(DeleteTreeTest, EntriesWhosePathsPassAPathBufferAreDeletedLikeAnyOther) {
+    // Four directories of 250 bytes reach 1017 bytes; the files below pass 1023.
     std::string deep = "C:\\WORK\\DOCS\\";
     std::string line;
     for (int i = 0; i < 4; ++i) line += std::string(250, static_cast<char>('a' + i)) + "\\";
     AddFakeTree(deep, {line + "0123456789 1", line + "short 1"});
     std::string inner = deep + line;
     Delete();
-    EXPECT_TRUE(Exists(inner + "0123456789"));
-    EXPECT_FALSE(Exists(inner + "short"));
-    ASSERT_FALSE(Fake().log.empty());
-    EXPECT_EQ(Fake().log[0].error, 206u);
-    EXPECT_EQ(Fake().log[0].text, inner);
+    EXPECT_FALSE(Exists(inner + "0123456789"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
+    EXPECT_NE(std::find(Removed().begin(), Removed().end(), inner + "0123456789"), Removed().end());
+    EXPECT_TRUE(Fake().log.empty());
+    EXPECT_TRUE(Fake().messages.empty());
 }
 
 }  // namespace

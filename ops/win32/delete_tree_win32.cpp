@@ -14,19 +14,6 @@ bool Confirm(const char* text, const char* caption) {
     return MessageBoxA(MainWindow, text, caption, MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
-bool ClearAttributes(const char* path) { return SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL) != 0; }
-bool RemoveFile(const char* path) { return DeleteFileA(path) != 0; }
-bool RemoveEmptyDirectory(const char* path) { return RemoveDirectoryA(path) != 0; }
-
-bool LookUp(const char* path, uint32_t* attributes) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    *attributes = found.dwFileAttributes;
-    FindClose(search);
-    return true;
-}
-
 void CommandState(bool busy) { SetCommandState(busy); }
 
 void Rescan() {
@@ -44,9 +31,19 @@ void ShowTopLevel(const char* path) {
 
 void DriveStatus(const char* path) { ShowDriveStatus(path); }
 
-const DeleteOps win32Ops = {Confirm,         CheckLink, RemoveLink,   ClearAttributes,
-                            RemoveFile,      RemoveEmptyDirectory, LookUp, CommandState,
-                            Rescan,          ShowTopLevel, DriveStatus};
+DeleteOps MakeOps() {
+    DeleteOps ops = {};
+    ops.Confirm = Confirm;
+    ops.CheckLink = CheckLink;
+    ops.RemoveLink = RemoveLink;
+    ops.SetCommandState = CommandState;
+    ops.Rescan = Rescan;
+    ops.ShowTopLevel = ShowTopLevel;
+    ops.ShowDriveStatus = DriveStatus;
+    return ops;
+}
+
+const DeleteOps win32Ops = MakeOps();
 
 }  // namespace
 
@@ -54,4 +51,8 @@ const DeleteOps& Win32DeleteOps() { return win32Ops; }
 
 int DeleteTree(const char* path, const char* rescanPath, int recursive) {
     return DeleteTree(win32Ops, path, rescanPath, recursive);
+}
+
+int DeleteTree(const char* path, const TrueText& truePath, const char* rescanPath, int recursive) {
+    return DeleteTree(win32Ops, path, truePath, rescanPath, recursive);
 }

@@ -8,3 +8,5 @@ const DeleteOps& Win32DeleteOps();
 // What the delete and compress commands call: the selected row's full path without a
 // trailing backslash, ScanRoot as rescanPath, recursive 1. Returns 0.
 int DeleteTree(const char* path, const char* rescanPath, int recursive);
+// The same for a row whose text is not its true path.
+int DeleteTree(const char* path, const TrueText& truePath, const char* rescanPath, int recursive);

@@ -1,150 +1,166 @@
 #include "ops/win32/link_removal.h"
 #include "engine/host.h"
-#include "engine/path932.h"
-#include "engine/state.h"
+#include "engine/win32/win32_file_system.h"
 #include "ops/delete_tree.h"
 #include <windows.h>
-#include <cstring>
-#include <cwchar>
+#include <string>
 
+// Only under Wine on Linux: ntdll's wine_server_handle_to_fd gives the Linux descriptor
+// behind a handle, and the i386 system calls are made directly, since no Windows
+// library offers them. Everything of that kind stays in this file.
 namespace {
 
-typedef DWORD(WINAPI* FinalPathFn)(HANDLE, LPSTR, DWORD, DWORD);
-typedef char*(CDECL* UnixNameFn)(LPCWSTR);
-typedef WCHAR*(CDECL* DosNameFn)(const char*);
+typedef LONG(CDECL* HandleToFdFn)(HANDLE, unsigned int, int*, unsigned int*);
 
-FARPROC KernelExport(const char* name) { return GetProcAddress(GetModuleHandleA("kernel32.dll"), name); }
+enum : long {
+    SysClose = 6,
+    SysFstatat64 = 300,
+    SysUnlinkat = 301,
+    AtSymlinkNoFollow = 0x100,
+};
 
-// How long a link removal handed to the host system may take to show.
-enum { UnlinkWaitMs = 5000, UnlinkPollMs = 10 };
+enum : long { Enoent = 2, Ebusy = 16, Enotdir = 20, Erofs = 30, Enametoolong = 36, Enosys = 38, Enotempty = 39 };
 
-// The path the system resolves path to, without the "\\?\" prefix.
-bool FinalPath(const char* path, char* out, size_t size) {
-    static FinalPathFn finalPath = reinterpret_cast<FinalPathFn>(reinterpret_cast<void*>(KernelExport("GetFinalPathNameByHandleA")));
-    if (!finalPath) {
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return false;
+enum : uint32_t { ModeMask = 0170000, ModeLink = 0120000 };
+
+// struct stat64 of the i386 Linux kernel.
+struct LinuxStat64 {
+    uint64_t dev;
+    uint32_t pad1, shortInode, mode, links, uid, gid;
+    uint64_t rdev;
+    uint32_t pad2;
+    int64_t size;
+    uint32_t blockSize;
+    uint64_t blocks;
+    uint32_t times[6];
+    uint64_t inode;
+} __attribute__((packed));
+static_assert(sizeof(LinuxStat64) == 96, "the kernel's struct stat64");
+
+long SystemCall(long number, long a, long b, long c, long d) {
+    long args[4] = {a, b, c, d};
+    long result;
+    // ebx is the PIC register and esi may be in use: both are saved around the call.
+    __asm__ volatile("push %%ebx\n\tpush %%esi\n\tmov 0(%%edi), %%ebx\n\tmov 4(%%edi), %%ecx\n\t"
+                     "mov 8(%%edi), %%edx\n\tmov 12(%%edi), %%esi\n\tint $0x80\n\tpop %%esi\n\tpop %%ebx"
+                     : "=a"(result)
+                     : "0"(number), "D"(args)
+                     : "ecx", "edx", "memory");
+    return result;
+}
+
+HandleToFdFn HandleToFd() {
+    static const HandleToFdFn toFd = reinterpret_cast<HandleToFdFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_server_handle_to_fd")));
+    return toFd;
+}
+
+uint32_t ErrorOfErrno(long error) {
+    switch (error) {
+    case Enoent: return ERROR_FILE_NOT_FOUND;
+    case Enotdir: return ERROR_PATH_NOT_FOUND;
+    case Ebusy: return ERROR_SHARING_VIOLATION;
+    case Erofs: return ERROR_WRITE_PROTECT;
+    case Enametoolong: return ERROR_FILENAME_EXCED_RANGE;
+    case Enotempty: return ERROR_DIR_NOT_EMPTY;
+    case Enosys: return ERROR_CALL_NOT_IMPLEMENTED;
+    default: return ERROR_ACCESS_DENIED;   // EACCES, EPERM, EISDIR and the rest
     }
-    HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    char resolved[PathBufferSize + 8];
-    DWORD n = finalPath(file, resolved, sizeof resolved, 0);
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    if (n == 0 || n >= sizeof resolved) {
-        SetLastError(n ? ERROR_FILENAME_EXCED_RANGE : error);
-        return false;
+}
+
+// The Linux descriptor of a directory opened through Fs, closed with the object.
+class LinuxDirectory {
+public:
+    explicit LinuxDirectory(FsNode* directory) {
+        HandleToFdFn toFd = HandleToFd();
+        unsigned int options = 0;
+        if (!toFd) error_ = ERROR_CALL_NOT_IMPLEMENTED;
+        else if (toFd(static_cast<HANDLE>(Win32NodeHandle(directory)), FILE_LIST_DIRECTORY, &fd_, &options) != 0)
+            error_ = ERROR_INVALID_HANDLE;
     }
-    const char* p = resolved;
-    if (std::strncmp(p, "\\\\?\\", 4) == 0) p += 4;
-    if (std::strlen(p) >= size) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return false;
+    ~LinuxDirectory() {
+        if (fd_ >= 0) SystemCall(SysClose, fd_, 0, 0, 0);
     }
-    std::strcpy(out, p);
+    LinuxDirectory(const LinuxDirectory&) = delete;
+    LinuxDirectory& operator=(const LinuxDirectory&) = delete;
+
+    uint32_t error() const { return error_; }
+
+    // What the name holds, not followed.
+    uint32_t Examine(const std::string& name, LinuxStat64* st) const {
+        long r = SystemCall(SysFstatat64, fd_, reinterpret_cast<long>(name.c_str()), reinterpret_cast<long>(st),
+                            AtSymlinkNoFollow);
+        return r < 0 ? ErrorOfErrno(-r) : 0;
+    }
+    uint32_t Unlink(const std::string& name) const {
+        long r = SystemCall(SysUnlinkat, fd_, reinterpret_cast<long>(name.c_str()), 0, 0);
+        return r < 0 ? ErrorOfErrno(-r) : 0;
+    }
+
+private:
+    int fd_ = -1;
+    uint32_t error_ = 0;
+};
+
+// The Linux name of a true name: Wine holds Linux names as UTF-8.
+bool LinuxName(const char16_t* name, std::string* out) {
+    const DWORD ErrInvalidChars = 0x80;   // WC_ERR_INVALID_CHARS: a lone surrogate names nothing
+    const wchar_t* wide = reinterpret_cast<const wchar_t*>(name);
+    int n = WideCharToMultiByte(CP_UTF8, ErrInvalidChars, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return false;
+    out->assign(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, ErrInvalidChars, wide, -1, &(*out)[0], n, nullptr, nullptr);
+    out->resize(static_cast<size_t>(n) - 1);
     return true;
-}
-
-// The Windows path of a host tool, or null.
-WCHAR* HostTool(const char* const* candidates) {
-    static DosNameFn dosName = reinterpret_cast<DosNameFn>(reinterpret_cast<void*>(KernelExport("wine_get_dos_file_name")));
-    if (!dosName) return nullptr;
-    for (const char* const* c = candidates; *c; ++c) {
-        WCHAR* tool = dosName(*c);
-        if (tool && GetFileAttributesW(tool) != INVALID_FILE_ATTRIBUTES) return tool;
-        if (tool) HeapFree(GetProcessHeap(), 0, tool);
-    }
-    return nullptr;
-}
-
-bool Gone(const char* path) {
-    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return false;
-    DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-// Wine offers no call that removes a Linux symbolic link itself, so the host's
-// unlink(1) does it: it removes one name, follows nothing and refuses directories.
-bool UnlinkUnderWine(const char* path) {
-    static UnixNameFn unixName = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(KernelExport("wine_get_unix_file_name")));
-    static const char* const tools[] = {"/usr/bin/unlink", "/bin/unlink", nullptr};
-    WCHAR wide[PathBufferSize];
-    if (!unixName || !MultiByteToWideChar(CP_ACP, 0, path, -1, wide, PathBufferSize)) {
-        if (!unixName) SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return false;
-    }
-    char* unixPath = unixName(wide);
-    if (!unixPath) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return false;
-    }
-    WCHAR command[PathBufferSize * 2 + 16] = L"unlink \"";
-    size_t prefix = std::wcslen(command);
-    int n = MultiByteToWideChar(CP_UTF8, 0, unixPath, -1, command + prefix, PathBufferSize * 2);
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    // A quotation mark or backslash would change how the command line is split.
-    if (n == 0 || std::wcschr(command + prefix, L'"') || std::wcschr(command + prefix, L'\\')) {
-        SetLastError(ERROR_INVALID_NAME);
-        return false;
-    }
-    std::wcscat(command, L"\"");
-    WCHAR* tool = HostTool(tools);
-    if (!tool) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return false;
-    }
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    BOOL started = CreateProcessW(tool, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                                  nullptr, &startup, &process);
-    DWORD error = GetLastError();
-    HeapFree(GetProcessHeap(), 0, tool);
-    if (!started) {
-        SetLastError(error);
-        return false;
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    // A host process cannot be waited for; the link's disappearance is the sign.
-    for (DWORD waited = 0; waited <= UnlinkWaitMs; waited += UnlinkPollMs) {
-        if (Gone(path)) return true;
-        Sleep(UnlinkPollMs);
-    }
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
 }
 
 }  // namespace
 
 bool RunningUnderWine() {
-    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
 }
 
-int CheckLink(const char* path, uint32_t attributes) {
-    if (attributes & AttrReparsePoint) return LinkEntry;
-    // Windows marks every link with the reparse bit; Wine lists a link to a file as a plain file.
-    if ((attributes & AttrDirectory) || !RunningUnderWine()) return PlainEntry;
-    const char* name = LastComponent932(path);
-    if (name == path) return PlainEntry;
-    char parent[PathBufferSize];
-    if (!CopyWholeChars932(parent, sizeof parent, path)) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return LinkUnknown;
+int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity, uint32_t* error) {
+    *identity = 0;
+    *error = 0;
+    if (listed & AttrReparsePoint) return LinkEntry;
+    // Elsewhere the entry's own handle, opened without following, shows the reparse bit.
+    if (!RunningUnderWine()) return PlainEntry;
+    LinuxDirectory dir(directory);
+    std::string linuxName;
+    LinuxStat64 st = {};
+    if (!(*error = dir.error()) && !LinuxName(name, &linuxName)) *error = ERROR_INVALID_NAME;
+    if (!*error) *error = dir.Examine(linuxName, &st);
+    if (*error) return LinkUnknown;
+    *identity = st.inode;
+    return (st.mode & ModeMask) == ModeLink ? LinkEntry : PlainEntry;
+}
+
+uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
+    if (!RunningUnderWine()) {
+        FsNode* own = node;
+        if (!own) {
+            if (uint32_t error = Fs->Open(directory, name, FsExamine | FsRemove, &own)) return error;
+            FsInfo info = {};
+            uint32_t error = Fs->Query(own, &info);
+            if (!error && !(info.attributes & AttrReparsePoint)) error = ERROR_FILE_INVALID;
+            if (error) {
+                Fs->Close(own);
+                return error;
+            }
+        }
+        uint32_t error = Fs->Remove(own);
+        if (!node) Fs->Close(own);
+        return error;
     }
-    CutAfterLastBackslash932(parent);    // keeps the backslash, so "C:\" stays a root
-    char resolvedFile[PathBufferSize], expected[PathBufferSize * 2];
-    if (!FinalPath(path, resolvedFile, sizeof resolvedFile)) return LinkUnknown;
-    if (!FinalPath(parent, expected, PathBufferSize)) return LinkUnknown;
-    AppendBackslash932(expected, sizeof expected);
-    std::strcat(expected, name);
-    return lstrcmpiA(resolvedFile, expected) == 0 ? PlainEntry : LinkEntry;
-}
-
-bool RemoveLink(const char* path, uint32_t attributes) {
-    if (RunningUnderWine()) return UnlinkUnderWine(path);
-    // On Windows these remove a junction or a symbolic link itself.
-    if (attributes & AttrDirectory) return RemoveDirectoryA(path) != 0;
-    return DeleteFileA(path) != 0;
+    LinuxDirectory dir(directory);
+    if (dir.error()) return dir.error();
+    std::string linuxName;
+    if (!LinuxName(name, &linuxName)) return ERROR_INVALID_NAME;
+    // Still a link at that name: unlinkat would as readily remove a file put there since.
+    LinuxStat64 st = {};
+    if (uint32_t error = dir.Examine(linuxName, &st)) return error;
+    if ((st.mode & ModeMask) != ModeLink) return ERROR_FILE_INVALID;
+    return dir.Unlink(linuxName);
 }

@@ -1,14 +1,26 @@
 // Telling links from plain entries, and removing a link without touching its target.
-// Under Wine a Linux symbolic link to a file lists as a plain file, and DeleteFileA or
-// RemoveDirectoryA on a link acts on the target; so links are told and removed here.
+//
+// Windows marks every junction and symbolic link with the reparse bit, and a handle
+// opened with FILE_OPEN_REPARSE_POINT is the link itself: its disposition removes the
+// link. Under Wine neither holds: a Linux symbolic link to a file lists as a plain file,
+// any handle opened on a link is a handle on its target, and the disposition, DeleteFile,
+// RemoveDirectory and every rename act on the target. So under Wine a link is told and
+// removed through the Linux descriptor of the directory that holds it, by name
+// (fstatat without following, unlinkat), which is exact: no path is parsed, so a
+// directory swapped for a link meanwhile cannot lead the removal out of the tree.
+// The other way, the host's unlink(1) by path, removed a link outside the tree after
+// such a swap, and costs a process per link.
 #pragma once
+#include "engine/file_system.h"
 #include <cstdint>
 
 // True when running under Wine.
 bool RunningUnderWine();
 
-// PlainEntry, LinkEntry or LinkUnknown (last error set), as DeleteOps::CheckLink.
-int CheckLink(const char* path, uint32_t attributes);
+// As DeleteOps::CheckLink. Under Wine without a Linux descriptor of the directory
+// (a Wine on another host system) only the listed reparse bit can be told, and any
+// other entry that is not a directory is LinkUnknown: it stays.
+int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity, uint32_t* error);
 
-// Removes the link path itself; false with the last error set when it stays.
-bool RemoveLink(const char* path, uint32_t attributes);
+// As DeleteOps::RemoveLink.
+uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node);

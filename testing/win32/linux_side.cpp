@@ -60,3 +60,10 @@ bool RunHostTool(const char* tool, const std::wstring& arguments, const std::fun
     }
     return false;
 }
+
+bool RemoveHostTree(const std::string& dir) {
+    std::wstring unixDir = UnixName(dir);
+    if (unixDir.empty()) return false;
+    return RunHostTool("/bin/rm", L"-rf \"" + unixDir + L"\"",
+                       [&] { return GetFileAttributesA(dir.c_str()) == INVALID_FILE_ATTRIBUTES; });
+}

@@ -15,3 +15,8 @@ std::string DosName(const std::string& unixPath);
 // gives nothing to wait on. False when it could not be started or done() never held.
 bool RunHostTool(const char* tool, const std::wstring& arguments, const std::function<bool()>& done,
                  DWORD timeout = 30000);
+
+// Removes dir and everything below it from the Linux side: rm -r removes a link as a
+// link, where the Windows calls under Wine reach its target. False outside Wine, or
+// when dir is still there afterwards.
+bool RemoveHostTree(const std::string& dir);

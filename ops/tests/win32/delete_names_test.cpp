@@ -7,10 +7,14 @@
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
+#include "ops/win32/link_removal.h"
+#include "testing/win32/linux_side.h"
 #include "testing/win32/recording_host.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,7 @@ protected:
     }
     void TearDown() override {
         DestroyTables(&DirTab, &ExtTab);
+        if (RemoveHostTree(narrowRoot)) return;
         RemoveAll(root);
         RemoveDirectoryW(root.substr(0, root.size() - 1).c_str());
     }
@@ -96,6 +101,18 @@ protected:
     bool Exists(const std::wstring& rel) {
         return GetFileAttributesW((root + rel).c_str()) != INVALID_FILE_ATTRIBUTES;
     }
+    // The entries of a directory below root, "." and ".." left out.
+    size_t CountEntries(const std::wstring& rel) {
+        WIN32_FIND_DATAW f;
+        HANDLE h = FindFirstFileW((root + rel + L"\\*").c_str(), &f);
+        if (h == INVALID_HANDLE_VALUE) return 0;
+        size_t n = 0;
+        do {
+            if (std::wcscmp(f.cFileName, L".") != 0 && std::wcscmp(f.cFileName, L"..") != 0) ++n;
+        } while (FindNextFileW(h, &f));
+        FindClose(h);
+        return n;
+    }
 
     HostRecord recorded;
     HostOps host;
@@ -104,7 +121,7 @@ protected:
     std::string narrowRoot;
 };
 
-// An entry of the tree whose listed name climbs to the root's OUTSIDE or target.txt.
+// An entry of the tree whose narrow name climbs to the root's OUTSIDE or target.txt.
 struct OddEntryCase {
     const wchar_t* name;
     bool directory;
@@ -112,7 +129,7 @@ struct OddEntryCase {
 
 class OddEntries : public DeleteOddNames, public ::testing::WithParamInterface<OddEntryCase> {};
 
-TEST_P(OddEntries, StayAndLeaveEverythingOutsideTheTree) {
+TEST_P(OddEntries, GoByTheirTrueNamesAndLeaveEverythingOutsideTheTree) {
     const OddEntryCase& c = GetParam();
     std::wstring odd = std::wstring(L"TREE\\") + c.name;
     if (c.directory) {
@@ -126,18 +143,43 @@ TEST_P(OddEntries, StayAndLeaveEverythingOutsideTheTree) {
     EXPECT_TRUE(Exists(L"OUTSIDE\\keep.txt"));
     EXPECT_TRUE(Exists(L"OUTSIDE"));
     EXPECT_TRUE(Exists(L"target.txt"));
-    // The odd entry is kept, the rest of the tree goes, and the user is told.
-    EXPECT_TRUE(Exists(odd));
-    EXPECT_FALSE(Exists(L"TREE\\a.txt"));
-    ASSERT_FALSE(recorded.messages.empty());
-    EXPECT_EQ(recorded.messages.front().first, MSG_DELETEERROR);
-    EXPECT_EQ(recorded.messages.back(), std::make_pair(MSG_DELETEERROR, narrowRoot + "TREE"));
+    // The entry is reached by its true name, so it goes with the rest of the tree.
+    EXPECT_FALSE(Exists(L"TREE"));
+    EXPECT_TRUE(recorded.messages.empty());
+    EXPECT_TRUE(recorded.log.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, OddEntries,
                          ::testing::Values(OddEntryCase{L"x\u00A5..\u00A5..\u00A5OUTSIDE", true},
                                            OddEntryCase{L"y\u00A5..\u00A5..\u00A5target.txt", false},
                                            OddEntryCase{L"\u00A5..\u00A5OUTSIDE", true}));
+
+// A Linux name may hold characters no Windows name can (Wine lists them as they are):
+// joined to a path it would name another entry, so it stays, with a line.
+TEST_F(DeleteOddNames, ALinuxNameNoEntryCanHaveStaysWithALine) {
+    if (!RunningUnderWine()) GTEST_SKIP() << "Linux names need Wine";
+    std::wstring tree = UnixName(narrowRoot + "TREE");
+    std::wstring args = L"\"" + tree + L"/a\\..\\..\\OUTSIDE\" \"" + tree + L"/b:c\"";
+    ASSERT_TRUE(RunHostTool("/usr/bin/touch", args, [&] { return CountEntries(L"TREE") == 3; }));
+    EXPECT_EQ(DeleteTree(ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
+    EXPECT_TRUE(Exists(L"OUTSIDE\\keep.txt"));
+    EXPECT_FALSE(Exists(L"TREE\\a.txt"));
+    EXPECT_EQ(CountEntries(L"TREE"), 2u);
+    std::vector<std::pair<int, std::string>> expected = {{MSG_DELETEERROR, narrowRoot + "TREE\\a\\..\\..\\OUTSIDE"},
+                                                         {MSG_DELETEERROR, narrowRoot + "TREE\\b:c"},
+                                                         {MSG_DELETEERROR, narrowRoot + "TREE"}};
+    std::sort(expected.begin(), expected.begin() + 2);
+    std::vector<std::pair<int, std::string>> shown = recorded.messages;
+    if (shown.size() == 3) std::sort(shown.begin(), shown.begin() + 2);
+    EXPECT_EQ(shown, expected);
+    // Logged while deleting, and again after the rescan.
+    ASSERT_EQ(recorded.log.size(), 6u);
+    for (size_t i : {0u, 3u}) {
+        EXPECT_EQ(recorded.log[i].first, static_cast<DWORD>(ERROR_INVALID_NAME));
+        EXPECT_EQ(recorded.log[i + 1].first, static_cast<DWORD>(ERROR_INVALID_NAME));
+        EXPECT_EQ(recorded.log[i + 2], std::make_pair(static_cast<DWORD>(ERROR_DIR_NOT_EMPTY), narrowRoot + "TREE"));
+    }
+}
 
 // Paths handed in for deletion that lead elsewhere than they seem: refused before the question.
 class LeadingPaths : public DeleteOddNames, public ::testing::WithParamInterface<const char*> {};

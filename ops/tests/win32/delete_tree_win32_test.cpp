@@ -12,6 +12,7 @@
 #include "testing/win32/linux_side.h"
 #include "testing/win32/recording_host.h"
 #include "testing/win32/test_files.h"
+#include "testing/win32/true_tree.h"
 #include "view/list_contents.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,27 +103,7 @@ protected:
     }
 
     void CleanUp(const std::string& dir) {
-        WIN32_FIND_DATAA f;
-        HANDLE h = FindFirstFileA((dir + "*.*").c_str(), &f);
-        if (h == INVALID_HANDLE_VALUE) return;
-        do {
-            std::string name = f.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string p = dir + name;
-            if (CheckLink(p.c_str(), f.dwFileAttributes) != PlainEntry) {
-                RemoveLink(p.c_str(), f.dwFileAttributes);
-                continue;
-            }
-            SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                CleanUp(p + "\\");
-                RemoveDirectoryA(p.c_str());
-            } else {
-                DeleteFileA(p.c_str());
-            }
-        } while (FindNextFileA(h, &f));
-        FindClose(h);
-        if (dir == root) RemoveDirectoryA(root.substr(0, root.size() - 1).c_str());
+        if (!RemoveHostTree(dir)) RemoveTestTree(dir);
     }
 
     void Dir(const std::string& rel) { ASSERT_TRUE(CreateDirectoryA((root + rel).c_str(), nullptr)) << rel; }
@@ -247,16 +229,32 @@ TEST_F(DeleteTreeOnDisk, LinksGoAsLinksAndTheirTargetsStay) {
 TEST_F(DeleteTreeOnDisk, LinkCheckTellsLinksFromPlainEntries) {
     Link("TREE\\dirlink", "OUTSIDE");
     Link("TREE\\filelink", "target.txt");
-    struct Case { const char* rel; int expected; };
-    const Case cases[] = {{"TREE\\dirlink", LinkEntry}, {"TREE\\filelink", LinkEntry},
-                          {"TREE\\a.txt", PlainEntry}, {"TREE\\SUB", PlainEntry}};
+    FsNode* tree = nullptr;
+    TrueText treePath;
+    ASSERT_TRUE(Fs->ToTrue((root + "TREE").c_str(), &treePath));
+    ASSERT_EQ(Fs->Open(nullptr, treePath.c_str(), FsList, &tree), 0u);
+    std::map<std::u16string, uint32_t> listed;
+    FsEntry e;
+    while (Fs->Next(tree, &e) == 0) listed[std::u16string(e.name, e.nameUnits)] = e.attributes;
+    struct Case { const char16_t* name; int expected; };
+    const Case cases[] = {{u"dirlink", LinkEntry}, {u"filelink", LinkEntry}, {u"a.txt", PlainEntry}, {u"SUB", PlainEntry}};
     for (const Case& c : cases) {
-        WIN32_FIND_DATAA f;
-        HANDLE h = FindFirstFileA((root + c.rel).c_str(), &f);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE) << c.rel;
-        FindClose(h);
-        EXPECT_EQ(CheckLink((root + c.rel).c_str(), f.dwFileAttributes), c.expected) << c.rel;
+        ASSERT_EQ(listed.count(c.name), 1u) << Utf8(c.name);
+        uint64_t identity = 0;
+        uint32_t error = 0;
+        EXPECT_EQ(CheckLink(tree, c.name, listed[c.name], &identity, &error), c.expected) << Utf8(c.name);
+        EXPECT_EQ(error, 0u) << Utf8(c.name);
+        if (c.expected == PlainEntry) {
+            // Under Wine the check tells the identity the entry's own handle shows.
+            FsNode* child = nullptr;
+            ASSERT_EQ(Fs->Open(tree, c.name, FsExamine, &child), 0u);
+            FsInfo info = {};
+            EXPECT_EQ(Fs->Query(child, &info), 0u);
+            Fs->Close(child);
+            EXPECT_EQ(identity, info.fileIndex) << Utf8(c.name);
+        }
     }
+    Fs->Close(tree);
 }
 
 TEST_F(DeleteTreeOnDisk, TheChosenPathAsALinkLosesOnlyTheLink) {
