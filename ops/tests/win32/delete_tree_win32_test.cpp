@@ -287,6 +287,105 @@ TEST_F(DeleteTreeOnDisk, NamesWithTrailBackslashes) {
     EXPECT_TRUE(recorded.log.empty());
 }
 
+// The Linux side swaps an entry of the tree for a link to the outside while the
+// deletion runs, in the read-only question of a file it holds open. OUTSIDE holds the
+// same names as TREE, so a removal that went by path would find them there.
+struct SwapCase {
+    const char* name;
+    const char* asked;     // the read-only file whose question makes the swap
+    const char* swapped;   // moved aside, a link put in its place
+    const char* target;    // what the link points to
+};
+
+class SwapWhileDeleting : public DeleteTreeOnDisk, public ::testing::WithParamInterface<SwapCase> {
+protected:
+    void SetUp() override {
+        DeleteTreeOnDisk::SetUp();
+        if (!RunningUnderWine()) GTEST_SKIP() << "real Linux links need Wine";
+        Dir("OUTSIDE\\SUB");
+        Dir("OUTSIDE\\SUB\\DEEPER");
+        Dir("OUTSIDE\\DEEPER");
+        File("OUTSIDE\\a.txt", "outside a");
+        File("OUTSIDE\\SUB\\b.txt", "outside b");
+        File("OUTSIDE\\SUB\\DEEPER\\c.txt", "outside c");
+        File("OUTSIDE\\b.txt", "outside b");
+        File("OUTSIDE\\DEEPER\\c.txt", "outside c");
+        for (const char* top : {"TREE", "OUTSIDE"}) {
+            for (const char* ro : {"\\0ro.txt", "\\SUB\\0ro.txt"}) {
+                File(top + std::string(ro), std::string("read-only in ") + top);
+                ASSERT_TRUE(SetFileAttributesA((root + top + ro).c_str(), FILE_ATTRIBUTE_READONLY));
+            }
+        }
+        swapper = this;
+        ops.Confirm = AnswerAndSwap;
+    }
+
+    static bool AnswerAndSwap(const char* text, const char* caption) {
+        const SwapCase& c = GetParam();
+        std::string asked = "'" + swapper->root + c.asked + "' ";
+        if (std::string(text).compare(0, asked.size(), asked) == 0 && !swapper->swappedYet) {
+            swapper->swappedYet = true;
+            swapper->Swap(c.swapped, c.target);
+        }
+        return Answer(text, caption);
+    }
+
+    void Swap(const std::string& rel, const std::string& target) {
+        std::wstring from = UnixName(root + rel);
+        ASSERT_TRUE(Exists(rel)) << rel << " was gone before its swap";
+        ASSERT_TRUE(RunHostTool("/bin/mv", L"\"" + from + L"\" \"" + from + L".moved\"",
+                                [&] { return Exists(rel + ".moved"); }));
+        ASSERT_TRUE(RunHostTool("/bin/ln", L"-s \"" + UnixName(root + target) + L"\" \"" + from + L"\"",
+                                [&] { return Exists(rel); }));
+    }
+
+    // Every entry below dir (relative to root) with its contents and read-only bit.
+    std::map<std::string, std::string> Contents(const std::string& dir) {
+        std::map<std::string, std::string> all;
+        WIN32_FIND_DATAA f;
+        HANDLE h = FindFirstFileA((root + dir + "\\*").c_str(), &f);
+        if (h == INVALID_HANDLE_VALUE) return all;
+        do {
+            std::string name = f.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string rel = dir + "\\" + name;
+            std::string& value = all[rel];
+            if (f.dwFileAttributes & FILE_ATTRIBUTE_READONLY) value = "read-only ";
+            if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                auto inner = Contents(rel);
+                all.insert(inner.begin(), inner.end());
+            } else {
+                value += ReadTestFile(root + rel);
+            }
+        } while (FindNextFileA(h, &f));
+        FindClose(h);
+        return all;
+    }
+
+    static SwapWhileDeleting* swapper;
+    bool swappedYet = false;
+};
+SwapWhileDeleting* SwapWhileDeleting::swapper = nullptr;
+
+TEST_P(SwapWhileDeleting, LeavesTheOutsideAsItWas) {
+    auto before = Contents("OUTSIDE");
+    ASSERT_EQ(before.size(), 13u);
+    Delete();
+    EXPECT_TRUE(swappedYet);
+    EXPECT_EQ(Contents("OUTSIDE"), before);
+    EXPECT_TRUE(Exists("target.txt"));
+    EXPECT_TRUE(Exists("EMPTYTARGET"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, SwapWhileDeleting,
+    ::testing::Values(SwapCase{"TheHeldDirectoryOfTheAskedFile", "TREE\\SUB\\0ro.txt", "TREE\\SUB", "OUTSIDE"},
+                      SwapCase{"ADirectoryListedButNotYetOpened", "TREE\\0ro.txt", "TREE\\SUB", "OUTSIDE\\SUB"},
+                      SwapCase{"TheChosenDirectoryItself", "TREE\\0ro.txt", "TREE", "OUTSIDE"},
+                      SwapCase{"TheAskedFileItself", "TREE\\SUB\\0ro.txt", "TREE\\SUB\\0ro.txt",
+                               "OUTSIDE\\SUB\\0ro.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The real question box: a helper thread finds it by caption and presses the answer.
 struct BoxPress {
     std::string caption;
