@@ -3,6 +3,7 @@
 #include "shell/win32/app.h"
 #include "res/resource.h"
 #include "res/dialogs/settings_ids.h"
+#include "version.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ void OnAboutInit(HWND dialog) {
     CenterDialog(dialog);
     ShowWindow(dialog, SW_SHOW);
     SetDlgItemTextA(dialog, IDC_ABOUT_NAME, "Kestrel");
-    SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, "Version 1.20");
+    SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, "Version " KESTREL_VERSION);
     SetDlgItemTextA(dialog, IDC_ABOUT_NOTICE, "Copyright (C) Quillon");
 }
 

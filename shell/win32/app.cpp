@@ -13,6 +13,7 @@ HWND HeaderBar;
 HFONT ListFont;
 int RowHeight;
 char HelpPath[1024];
+char GuidePath[1024];
 bool ScanRunning;
 TEXTMETRICA ListFontMetrics;
 int HeaderTop;

@@ -13,6 +13,7 @@ extern HWND ErrorListBox;    // its list box, id 4
 extern HFONT ListFont;       // the main list's font (setting Font)
 extern int RowHeight;        // item height of the main list
 extern char HelpPath[1024];
+extern char GuidePath[1024];  // the user's guide beside the program
 extern bool ScanRunning;     // true from the start of a scan to its end
 extern TEXTMETRICA ListFontMetrics;  // metrics of ListFont (tmAveCharWidth for the drawing)
 extern int HeaderTop;        // toolbar window height - 2

@@ -18,6 +18,9 @@
 #include <commdlg.h>
 #include <cstring>
 
+BOOL(WINAPI* HelpEngine)(HWND, LPCSTR, UINT, ULONG_PTR) = WinHelpA;
+HINSTANCE(WINAPI* ShellOpen)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) = ShellExecuteA;
+
 namespace {
 
 // The directory row of the selected item that stands for a directory of its own and still
@@ -43,6 +46,17 @@ const DirRecord* SelectedDirectory() {
 void DisableUpAtRoot() {
     if (std::strlen(CurrentPath) <= 3) SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(FALSE, 0));
 }
+
+// A start result below 32 is an error: message 21 with the program and the result.
+void ReportStartResult(const char* program, HINSTANCE result) {
+    UINT code = static_cast<UINT>(reinterpret_cast<UINT_PTR>(result));
+    if (code >= 32) return;
+    char detail[1100];
+    wsprintfA(detail, "[%s:%u]", program, code);
+    ShowStringMessage(MSG_RUNERROR, detail);
+}
+
+bool Exists(const char* path) { return path[0] && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 void EnableCompress(bool on) {
     EnableMenuItem(GetMenu(MainWindow), CMD_COMPRESSDIR, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
@@ -88,11 +102,7 @@ void OnLaunchFiler() {
     if (Settings.ExeApl[0] == '\0') return;
     HINSTANCE result = ShellExecuteA(MainWindow, nullptr, Settings.ExeApl, CurrentPath, CurrentPath,
                                      SW_SHOWNORMAL);
-    UINT code = static_cast<UINT>(reinterpret_cast<UINT_PTR>(result));
-    if (code >= 32) return;
-    char detail[1100];
-    wsprintfA(detail, "[%s:%u]", Settings.ExeApl, code);
-    ShowStringMessage(MSG_RUNERROR, detail);
+    ReportStartResult(Settings.ExeApl, result);
 }
 
 void OnCopyFullPath() { CopyFullPathReport(MainWindow); }
@@ -137,11 +147,15 @@ void OnDisplaySettings() {
     UpdateToolbarChecks();
 }
 
-// Without the help file WinHelp would only show an error of its own; say which file is missing.
+// The help file where there is one. Current Windows has no help engine, so the guide that
+// ships beside the program is opened by the shell (the user's browser) instead; without
+// either, WinHelp would only show an error of its own: say which file is missing.
 void OnHelp() {
-    if (GetFileAttributesA(HelpPath) == INVALID_FILE_ATTRIBUTES) {
+    if (Exists(HelpPath)) {
+        HelpEngine(MainWindow, HelpPath, HELP_CONTENTS, 0);
+    } else if (Exists(GuidePath)) {
+        ReportStartResult(GuidePath, ShellOpen(MainWindow, "open", GuidePath, nullptr, nullptr, SW_SHOWNORMAL));
+    } else {
         ShowStringMessage(MSG_NOFILE, HelpPath);
-        return;
     }
-    WinHelpA(MainWindow, HelpPath, HELP_CONTENTS, 0);
 }

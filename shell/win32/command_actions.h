@@ -1,5 +1,11 @@
 // The commands that act on the selected row or open a dialog.
 #pragma once
+#include <windows.h>
+
+// The help engine and the shell as the help command calls them; tests put recorders here.
+extern BOOL(WINAPI* HelpEngine)(HWND window, LPCSTR file, UINT command, ULONG_PTR data);
+extern HINSTANCE(WINAPI* ShellOpen)(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                                    LPCSTR directory, INT show);
 
 void OnAbout();
 void OnDeleteDirectory();

@@ -32,12 +32,20 @@ bool UsableListFont(const LogFont& font) {
 
 }  // namespace
 
+const char GuideFileName[] = "kestrel.html";
+
 void DeriveHelpPath(const char* programPath) {
     lstrcpynA(HelpPath, programPath, sizeof HelpPath - 4);
     // Only a dot of the file name counts; one in a directory name is not an extension.
     char* dot = FindLastChar932(LastComponent932(HelpPath), '.');
     if (dot) *dot = '\0';
     lstrcatA(HelpPath, ".hlp");
+
+    char folder[sizeof GuidePath];
+    lstrcpynA(folder, programPath, sizeof folder);
+    *LastComponent932(folder) = '\0';
+    // A folder too long for the name leaves no guide: the help command then says so.
+    if (!JoinPath932(GuidePath, sizeof GuidePath, folder, GuideFileName)) GuidePath[0] = '\0';
 }
 
 void RepairLoadedSettings() {

@@ -2,7 +2,10 @@
 #pragma once
 #include <windows.h>
 
-// HelpPath from the program's own path: its extension replaced by ".hlp".
+// The name of the user's guide, shipped beside the program.
+extern const char GuideFileName[];
+// HelpPath from the program's own path: its extension replaced by ".hlp"; GuidePath: the
+// guide in the program's folder.
 void DeriveHelpPath(const char* programPath);
 // Values the registry may hold that the program cannot use are replaced by their defaults:
 // sort codes and display modes out of range, a font no dialog makes, a window size too small

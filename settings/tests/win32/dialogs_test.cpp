@@ -6,6 +6,7 @@
 #include "settings/tests/win32/dialog_driver.h"
 #include "shell/win32/app.h"
 #include "res/dialogs/settings_ids.h"
+#include "version.h"
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -266,7 +267,7 @@ TEST_F(Dialogs, AboutShowsTheVersionAndOnlyOkCloses) {
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(0, run.result);
     EXPECT_EQ("Kestrel", name);
-    EXPECT_EQ("Version 1.20", version);
+    EXPECT_EQ("Version " KESTREL_VERSION, version);   // the version of project()
 }
 
 // One run of a path dialog: the text typed, then OK; when refused, the message and Cancel.

@@ -1,6 +1,8 @@
 #include "shell/tests/win32/shell_fixture.h"
+#include "shell/win32/command_actions.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/picker.h"
+#include "testing/win32/test_files.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -762,10 +764,75 @@ TEST_F(MainWindowTest, ErrorDisplayTogglesTheCheckAndTheWindow) {
 
 TEST_F(MainWindowTest, HelpWithoutItsFileSaysWhichFileIsMissing) {
     lstrcpyA(HelpPath, "C:\\nowhere\\KESTREL.hlp");
+    lstrcpyA(GuidePath, "C:\\nowhere\\kestrel.html");
     MessageBoxCatcher catcher;
     Command(CMD_HELP);
     ASSERT_EQ(catcher.texts.size(), 1u);
     EXPECT_NE(catcher.texts[0].find("指定のファイルが存在しません  C:\\nowhere\\KESTREL.hlp"), std::string::npos);
+}
+
+// What the help command asked of the help engine and of the shell.
+struct HelpCalls {
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
+    }
+    static UINT_PTR& ShellResult() {
+        static UINT_PTR result = 42;
+        return result;
+    }
+    static BOOL WINAPI Engine(HWND, LPCSTR file, UINT command, ULONG_PTR) {
+        Log().push_back(std::string("help ") + file + (command == HELP_CONTENTS ? " contents" : " other"));
+        return TRUE;
+    }
+    static HINSTANCE WINAPI Shell(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT show) {
+        Log().push_back(std::string("shell ") + (verb ? verb : "(default)") + " " + file +
+                        (show == SW_SHOWNORMAL ? " shown" : " hidden") + (owner == MainWindow ? "" : " unowned"));
+        return reinterpret_cast<HINSTANCE>(ShellResult());
+    }
+};
+
+TEST_F(MainWindowTest, HelpOpensTheHelpFileElseTheGuideThroughTheShell) {
+    std::string dir = MakeTempDirectory("help");
+    ASSERT_FALSE(dir.empty());
+    const std::string help = dir + "KESTREL.hlp", guide = dir + "kestrel.html", missing = dir + "missing";
+    WriteTestFile(help, "?_");
+    WriteTestFile(guide, "<!DOCTYPE html>");
+    const struct {
+        std::string help, guide;
+        UINT_PTR shellResult;
+        std::string call, message;
+    } cases[] = {
+        {help, guide, 42, "help " + help + " contents", ""},
+        {missing, guide, 42, "shell open " + guide + " shown", ""},
+        {missing, guide, SE_ERR_NOASSOC, "shell open " + guide + " shown",
+         "アプリケーション実行エラーです  [" + guide + ":31]"},
+        {missing, "", 42, "", "指定のファイルが存在しません  " + missing},   // a folder too long for the guide
+    };
+    auto engine = HelpEngine;
+    auto shell = ShellOpen;
+    HelpEngine = HelpCalls::Engine;
+    ShellOpen = HelpCalls::Shell;
+    for (const auto& c : cases) {
+        lstrcpyA(HelpPath, c.help.c_str());
+        lstrcpyA(GuidePath, c.guide.c_str());
+        HelpCalls::Log().clear();
+        HelpCalls::ShellResult() = c.shellResult;
+        MessageBoxCatcher catcher;
+        Command(CMD_HELP);
+        EXPECT_EQ(HelpCalls::Log(), c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call})
+            << c.help << " / " << c.guide;
+        if (c.message.empty()) {
+            EXPECT_TRUE(catcher.texts.empty()) << catcher.texts[0];
+        } else {
+            ASSERT_EQ(catcher.texts.size(), 1u) << c.help;
+            EXPECT_NE(catcher.texts[0].find(c.message), std::string::npos) << catcher.texts[0];
+        }
+    }
+    HelpEngine = engine;
+    ShellOpen = shell;
+    GuidePath[0] = '\0';
+    RemoveTestTree(dir);
 }
 
 TEST_F(MainWindowTest, LaunchingAMissingFilerShowsTheProgramAndTheResult) {

@@ -3,20 +3,26 @@
 
 namespace {
 
-TEST(Startup, HelpPathReplacesTheProgramsExtension) {
+TEST(Startup, HelpPathReplacesTheProgramsExtensionAndTheGuideLiesBesideIt) {
     const struct {
         const char* program;
         const char* help;
+        const char* guide;
     } cases[] = {
-        {"D:\\TOOLS\\PROG.EXE", "D:\\TOOLS\\PROG.hlp"},
-        {"D:\\TOOLS\\PROG", "D:\\TOOLS\\PROG.hlp"},
-        {"D:\\MY.DIR\\PROG", "D:\\MY.DIR\\PROG.hlp"},   // a dot of a directory is no extension
-        {"C:\\表\\K.EXE", "C:\\表\\K.hlp"},
+        {"D:\\TOOLS\\PROG.EXE", "D:\\TOOLS\\PROG.hlp", "D:\\TOOLS\\kestrel.html"},
+        {"D:\\TOOLS\\PROG", "D:\\TOOLS\\PROG.hlp", "D:\\TOOLS\\kestrel.html"},
+        {"D:\\MY.DIR\\PROG", "D:\\MY.DIR\\PROG.hlp", "D:\\MY.DIR\\kestrel.html"},   // a dot of a directory is no extension
+        {"C:\\表\\K.EXE", "C:\\表\\K.hlp", "C:\\表\\kestrel.html"},   // 表 ends in the byte of a backslash
+        {"C:\\TOOLS\\表", "C:\\TOOLS\\表.hlp", "C:\\TOOLS\\kestrel.html"},
     };
     for (const auto& c : cases) {
         DeriveHelpPath(c.program);
         EXPECT_STREQ(HelpPath, c.help) << c.program;
+        EXPECT_STREQ(GuidePath, c.guide) << c.program;
     }
+    std::string deep = "C:\\" + std::string(1010, 'd') + "\\K.EXE";   // no room for the guide's name
+    DeriveHelpPath(deep.c_str());
+    EXPECT_STREQ(GuidePath, "");
 }
 
 struct RepairCase {
