@@ -1,4 +1,6 @@
 #include "testing/win32/linux_side.h"
+#include "testing/win32/test_files.h"
+#include <cstdlib>
 
 namespace {
 
@@ -66,4 +68,21 @@ bool RemoveHostTree(const std::string& dir) {
     if (unixDir.empty()) return false;
     return RunHostTool("/bin/rm", L"-rf \"" + unixDir + L"\"",
                        [&] { return GetFileAttributesA(dir.c_str()) == INVALID_FILE_ATTRIBUTES; });
+}
+
+int RunOnLinux(const std::string& winDir, const std::string& unixDir, const std::string& script) {
+    std::string rc = winDir + "rc";
+    DeleteFileA(rc.c_str());
+    WriteTestFile(winDir + "check.sh",
+                  script + "\necho $? > " + unixDir + "rc.tmp; mv " + unixDir + "rc.tmp " + unixDir + "rc\n");
+    auto finished = [&] { return GetFileAttributesA(rc.c_str()) != INVALID_FILE_ATTRIBUTES; };
+    std::wstring command(unixDir.begin(), unixDir.end());
+    if (!RunHostTool("/bin/sh", command + L"check.sh", finished, 60000)) return -1;
+    HANDLE h = CreateFileA(rc.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    char buf[16] = "";
+    DWORD n = 0;
+    ReadFile(h, buf, sizeof buf - 1, &n, nullptr);
+    CloseHandle(h);
+    return std::atoi(buf);
 }

@@ -20,3 +20,8 @@ bool RunHostTool(const char* tool, const std::wstring& arguments, const std::fun
 // link, where the Windows calls under Wine reach its target. False outside Wine, or
 // when dir is still there afterwards.
 bool RemoveHostTree(const std::string& dir);
+
+// Runs script with /bin/sh on the Linux side from the folder winDir, whose Linux name is
+// unixDir (both ending in their separator), and returns its exit code; -1 when it did not
+// finish within a minute.
+int RunOnLinux(const std::string& winDir, const std::string& unixDir, const std::string& script);

@@ -1,6 +1,7 @@
 #include "testing/win32/test_files.h"
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 std::string MakeTempDirectory(const std::string& name) {
     char temp[MAX_PATH];
@@ -45,4 +46,17 @@ void RemoveTestTree(const std::string& dir) {
         FindClose(h);
     }
     RemoveDirectoryA(dir.c_str());
+}
+
+std::vector<std::string> TestFileNames(const std::string& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA f;
+    HANDLE h = FindFirstFileA((dir + "*").c_str(), &f);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (lstrcmpA(f.cFileName, ".") && lstrcmpA(f.cFileName, "..")) names.push_back(f.cFileName);
+    } while (FindNextFileA(h, &f));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -83,23 +83,6 @@ std::string Noise(size_t n) {
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-// Runs a shell script on the Linux side and returns what it wrote to its rc file, or -1
-// when it never finished.
-int RunOnLinux(const std::string& winDir, const std::string& unixDir, const std::string& script) {
-    std::string rc = winDir + "rc";
-    DeleteFileA(rc.c_str());
-    WriteTestFile(winDir + "check.sh",
-                  script + "\necho $? > " + unixDir + "rc.tmp; mv " + unixDir + "rc.tmp " + unixDir + "rc\n");
-    if (!RunHostTool("/bin/sh", Wide(unixDir + "check.sh"), [&] { return Exists(rc); }, 60000)) return -1;
-    HANDLE h = CreateFileA(rc.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return -1;
-    char buf[16] = "";
-    DWORD n = 0;
-    ReadFile(h, buf, sizeof buf - 1, &n, nullptr);
-    CloseHandle(h);
-    return atoi(buf);
-}
-
 class ArchiveCommand : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -271,19 +254,6 @@ TEST_F(ArchiveCommand, AFailedRunIsSaidAndListedWithItsCommandLineAndLeavesNoArc
     EXPECT_TRUE(Exists(src + "\\a.txt"));
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA f;
-    HANDLE h = FindFirstFileA((dir + "*").c_str(), &f);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (lstrcmpA(f.cFileName, ".") && lstrcmpA(f.cFileName, "..")) names.push_back(f.cFileName);
-    } while (FindNextFileA(h, &f));
-    FindClose(h);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct WorkDirCase {
     const char* what;
     const char* work;          // LhaWork; "<root>" stands for the test's directory
@@ -318,8 +288,8 @@ TEST_F(ArchiveCommand, TheWorkDirectorySettingNeitherBreaksTheLineNorSilencesThe
             EXPECT_EQ(0, RunOnLinux(root, unixRoot, "cd " + unixRoot + " && lha t SRC.lzh"));
             // Nothing of the run is left beside the archive or in the work directory.
             EXPECT_EQ((std::vector<std::string>{"SRC.lzh", "check.sh", "my work -d", "rc", "victim.txt", "work"}),
-                      Names(root));
-            EXPECT_TRUE(Names(root + "my work -d\\").empty());
+                      TestFileNames(root));
+            EXPECT_TRUE(TestFileNames(root + "my work -d\\").empty());
             DeleteFileA((root + "SRC.lzh").c_str());
             CreateDirectoryA(src.c_str(), nullptr);
             WriteTestFile(src + "\\a.txt", Text(1000));
