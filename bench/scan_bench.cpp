@@ -16,6 +16,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 #ifdef _WIN32
 #include <windows.h>
 #include <psapi.h>
@@ -70,6 +71,15 @@ HostOps QuietHost() {
     ops.CurrentDirectory = [](char* b, uint32_t) { b[0] = 0; return 0u; };
     ops.CharUpper = [](char*) {};
     ops.CompareNoCase = CompareNoCase;
+    ops.NoCaseKey = [](const char* text, char* key, uint32_t size) -> uint32_t {
+        uint32_t n = 0;
+        for (;; ++text) {
+            if (n == size) return 0;
+            char c = *text;
+            key[n++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            if (!c) return n;
+        }
+    };
     ops.DiskFreeSpace = [](const char*, uint32_t* s, uint32_t* b, uint32_t* f, uint32_t* t) {
         *s = 8; *b = 512; *f = 1000; *t = 4000; return true; };
     ops.VolumeLabel = [](const char*, char* l, uint32_t) { l[0] = 0; return true; };
@@ -145,6 +155,49 @@ void InMemory(uint32_t rows) {
     std::printf("  %-28s %10.1f MB\n", "peak process memory", PeakMegabytes());
 }
 
+// Extension keys of 20,000 distinct byte strings: a kana and one more byte (the platform
+// compares them), beside 20,000 keys of three ASCII letters and digits (folded here).
+std::vector<std::string> WideKeys(uint32_t count) {
+    std::vector<std::string> kana, keys;
+    for (int t = 0x9F; t <= 0xF1; ++t) kana.push_back({'\x82', static_cast<char>(t)});
+    for (int t = 0x40; t <= 0x96; ++t)
+        if (t != 0x7F) kana.push_back({'\x83', static_cast<char>(t)});
+    std::string after = "0123456789abcdefghijklmnopqrstuvwxyz!#$%&'()+,;=@[]^_`{}~-";
+    for (int b = 0xA1; b <= 0xDF; ++b) after += static_cast<char>(b);
+    for (char a : after)
+        for (const std::string& k : kana)
+            if (keys.size() < count) keys.push_back(k + a);
+    return keys;
+}
+
+std::vector<std::string> AsciiKeys(uint32_t count) {
+    const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::vector<std::string> keys;
+    for (uint32_t i = 0; i < count; ++i) keys.push_back({digits[i / 1296 % 36], digits[i / 36 % 36], digits[i % 36]});
+    return keys;
+}
+
+// Each key met once as a new extension, then once more as a known one.
+double TallyKeys(const std::vector<std::string>& keys) {
+    EmptyTables(&DirTab, &ExtTab);
+    auto start = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < 2; ++pass)
+        for (const std::string& key : keys) TallyExtension(&ExtTab, ("f." + key).c_str(), 1, 0);
+    return Seconds(start);
+}
+
+void ExtensionLookups(uint32_t count) {
+    std::vector<std::string> wide = WideKeys(count), ascii = AsciiKeys(count);
+    double asciiTime = TallyKeys(ascii);
+    uint32_t asciiRows = ExtTab.count;
+    double wideTime = TallyKeys(wide);
+    std::printf("extension lookups: %zu distinct keys, each met twice\n", wide.size());
+    std::printf("  %-28s %10.3f s  (%u rows)\n", "ASCII keys", asciiTime, asciiRows);
+    std::printf("  %-28s %10.3f s  (%u rows, %.1fx the ASCII keys)\n", "kana keys", wideTime, ExtTab.count,
+                asciiTime > 0 ? wideTime / asciiTime : 0.0);
+    EmptyTables(&DirTab, &ExtTab);
+}
+
 #ifdef _WIN32
 void OnDisk(const char* tree) {
     unsigned directories = 0, files = 0;
@@ -217,5 +270,6 @@ int main(int argc, char** argv) {
     (void)argv;
 #endif
     InMemory(rows);
+    ExtensionLookups(20000);
     return 0;
 }

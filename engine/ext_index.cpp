@@ -5,7 +5,8 @@
 namespace {
 
 struct Slot {
-    uint32_t key;             // folded (ASCII rows) or exact bytes (resolved keys)
+    uint32_t hash;            // of the case-blind key (classes) or the packed bytes (resolved)
+    uint32_t packed;          // the bytes of the row's text when the slot was made
     uint32_t row;             // 0: free
 };
 
@@ -17,14 +18,14 @@ struct SlotTable {
 };
 
 struct ExtIndex {
-    SlotTable folds;          // folded ASCII text -> its row
+    SlotTable classes;        // every row, under the hash of its case-blind sort key
     SlotTable resolved;       // exact key bytes -> the row they belong to
-    uint32_t* others;         // rows of the non-ASCII texts, ascending
-    uint32_t otherCount;
-    uint32_t otherCapacity;
+    bool linear;              // a key the platform could not give: rows are searched in turn
 };
 
-uint32_t Hash(uint32_t key) {
+enum { KeyBufferSize = 64 };
+
+uint32_t Mix(uint32_t key) {
     uint32_t h = key * 0x9E3779B1u;
     return h ^ (h >> 15);
 }
@@ -36,15 +37,32 @@ uint32_t Pack(const char* key) {
     return packed;
 }
 
-Slot* Probe(SlotTable* table, uint32_t key) {
-    uint32_t mask = table->size - 1;
-    uint32_t s = Hash(key) & mask;
-    while (table->slots[s].row && table->slots[s].key != key) s = (s + 1) & mask;
+// Texts that lstrcmpiA finds equal share their sort key, so they share this hash; texts of
+// one hash are told apart by the comparison itself. False when the platform gives no key.
+bool ClassHash(const char* text, uint32_t* hash) {
+    char key[KeyBufferSize];
+    uint32_t n = Host->NoCaseKey(text, key, sizeof key);
+    if (n == 0 || n > sizeof key) return false;
+    uint32_t h = 2166136261u;
+    for (uint32_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
+    *hash = h;
+    return true;
+}
+
+uint32_t Start(const SlotTable* table, uint32_t hash) { return Mix(hash) & (table->size - 1); }
+uint32_t Following(const SlotTable* table, uint32_t s) { return (s + 1) & (table->size - 1); }
+
+// The slot of hash in a table with one row per hash, or the free slot where it goes.
+Slot* Probe(SlotTable* table, uint32_t hash) {
+    uint32_t s = Start(table, hash);
+    while (table->slots[s].row && table->slots[s].hash != hash) s = Following(table, s);
     return &table->slots[s];
 }
 
-uint32_t Find(SlotTable* table, uint32_t key) {
-    return table->size ? Probe(table, key)->row : 0;
+Slot* FreeSlot(SlotTable* table, uint32_t hash) {
+    uint32_t s = Start(table, hash);
+    while (table->slots[s].row) s = Following(table, s);
+    return &table->slots[s];
 }
 
 bool Resize(SlotTable* table, uint32_t size) {
@@ -54,7 +72,7 @@ bool Resize(SlotTable* table, uint32_t size) {
     SlotTable grown = {slots, size, 0};
     for (uint32_t i = 0; i < table->size; ++i) {
         if (!table->slots[i].row) continue;
-        *Probe(&grown, table->slots[i].key) = table->slots[i];
+        *FreeSlot(&grown, table->slots[i].hash) = table->slots[i];
         ++grown.used;
     }
     if (table->slots) TableMemory(table->slots, 0);
@@ -62,14 +80,30 @@ bool Resize(SlotTable* table, uint32_t size) {
     return true;
 }
 
-// Keeps the first row given for a key.
-int Put(SlotTable* table, uint32_t key, uint32_t row) {
-    if ((table->used + 1) * 2 > table->size && !Resize(table, table->size ? table->size * 2 : 64)) return -1;
-    Slot* slot = Probe(table, key);
+bool Room(SlotTable* table) {
+    return (table->used + 1) * 2 <= table->size || Resize(table, table->size ? table->size * 2 : 64);
+}
+
+// resolved: keeps the first row given for a key.
+int PutFirst(SlotTable* table, uint32_t packed, uint32_t row) {
+    if (!Room(table)) return -1;
+    Slot* slot = Probe(table, packed);
     if (slot->row) return 0;
-    *slot = Slot{key, row};
+    *slot = Slot{packed, packed, row};
     ++table->used;
     return 0;
+}
+
+// classes: one slot per row, several rows to a hash.
+int PutRow(SlotTable* table, uint32_t hash, uint32_t packed, uint32_t row) {
+    if (!Room(table)) return -1;
+    *FreeSlot(table, hash) = Slot{hash, packed, row};
+    ++table->used;
+    return 0;
+}
+
+uint32_t Find(SlotTable* table, uint32_t packed) {
+    return table->size ? Probe(table, packed)->row : 0;
 }
 
 void Clear(SlotTable* table) {
@@ -93,23 +127,20 @@ ExtIndex* IndexOf(ExtTable* table) {
 }
 
 int Insert(ExtIndex* index, const char* text, uint32_t row) {
-    if (Put(&index->resolved, Pack(text), row) != 0) return -1;
-    if (IsAsciiExtension(text)) return Put(&index->folds, FoldExtension(text), row);
-    if (index->otherCount == index->otherCapacity) {
-        uint32_t capacity = index->otherCapacity ? index->otherCapacity * 2 : 16;
-        void* grown = TableMemory(index->others, capacity * sizeof(uint32_t));
-        if (!grown) return -1;
-        index->others = static_cast<uint32_t*>(grown);
-        index->otherCapacity = capacity;
+    uint32_t packed = Pack(text);
+    if (PutFirst(&index->resolved, packed, row) != 0) return -1;
+    uint32_t hash;
+    if (!ClassHash(text, &hash)) {
+        index->linear = true;
+        return 0;
     }
-    index->others[index->otherCount++] = row;
-    return 0;
+    return PutRow(&index->classes, hash, packed, row);
 }
 
 int Rebuild(ExtTable* table, ExtIndex* index) {
-    Clear(&index->folds);
+    Clear(&index->classes);
     Clear(&index->resolved);
-    index->otherCount = 0;
+    index->linear = false;
     for (uint32_t i = 1; i <= table->count; ++i)
         if (Insert(index, table->rows[i].text, i) != 0) return -1;
     return 0;
@@ -119,20 +150,23 @@ bool Holds(const ExtTable* table, uint32_t row, const char* key) {
     return row >= 1 && row <= table->count && SameExtension(table->rows[row].text, key);
 }
 
+int64_t FirstEqualRow(const ExtTable* table, const char* key) {
+    for (uint32_t i = 1; i <= table->count; ++i)
+        if (SameExtension(table->rows[i].text, key)) return i;
+    return 0;
+}
+
 // The first row equal to key: 0 none, -1 the index no longer matches the rows.
 int64_t Resolve(const ExtTable* table, ExtIndex* index, const char* key) {
-    if (!IsAsciiExtension(key)) {
-        for (uint32_t i = 1; i <= table->count; ++i)
-            if (SameExtension(table->rows[i].text, key)) return i;
-        return 0;
-    }
-    uint32_t first = Find(&index->folds, FoldExtension(key));
-    if (first && !Holds(table, first, key)) return -1;
-    for (uint32_t i = 0; i < index->otherCount; ++i) {
-        uint32_t row = index->others[i];
-        if (first && row > first) break;
-        if (row > table->count || IsAsciiExtension(table->rows[row].text)) return -1;
-        if (Host->CompareNoCase(table->rows[row].text, key) == 0) return row;
+    uint32_t hash;
+    if (index->linear || !ClassHash(key, &hash)) return FirstEqualRow(table, key);
+    if (index->classes.size == 0) return 0;
+    uint32_t first = 0;
+    for (uint32_t s = Start(&index->classes, hash); index->classes.slots[s].row; s = Following(&index->classes, s)) {
+        const Slot& slot = index->classes.slots[s];
+        if (slot.hash != hash) continue;
+        if (slot.row > table->count || Pack(table->rows[slot.row].text) != slot.packed) return -1;
+        if ((first == 0 || slot.row < first) && SameExtension(table->rows[slot.row].text, key)) first = slot.row;
     }
     return first;
 }
@@ -172,7 +206,7 @@ int64_t FindExtensionRow(ExtTable* table, const char* key) {
         row = Resolve(table, index, key);
         if (row < 0) return 0;
     }
-    if (row > 0 && Put(&index->resolved, packed, static_cast<uint32_t>(row)) != 0) return -1;
+    if (row > 0 && PutFirst(&index->resolved, packed, static_cast<uint32_t>(row)) != 0) return -1;
     return row;
 }
 
@@ -185,9 +219,8 @@ int AddExtensionRow(ExtTable* table, uint32_t row) {
 void ReleaseExtIndex(ExtTable* table) {
     ExtIndex* index = static_cast<ExtIndex*>(table->index);
     if (!index) return;
-    Release(&index->folds);
+    Release(&index->classes);
     Release(&index->resolved);
-    if (index->others) TableMemory(index->others, 0);
     TableMemory(index, 0);
     table->index = nullptr;
 }

@@ -13,7 +13,9 @@ bool SameExtension(const char* a, const char* b);
 
 // The first row 1..count whose text equals key, 0 when there is none, -1 when
 // the index cannot be allocated. Each distinct byte string of a key is resolved
-// once and remembered; rows reordered by a sort are noticed and the index rebuilt.
+// once and remembered: among the rows whose case-blind sort key (Host->NoCaseKey)
+// hashes alike, ASCII and other keys the same; rows reordered by a sort are noticed
+// and the index rebuilt.
 int64_t FindExtensionRow(ExtTable* table, const char* key);
 // Records row (just appended after every other) in the index: 0 or -1.
 int AddExtensionRow(ExtTable* table, uint32_t row);

@@ -34,6 +34,9 @@ struct HostOps {
     uint32_t (*CurrentDirectory)(char* buffer, uint32_t size);
     void (*CharUpper)(char* text);              // CharUpperA
     int (*CompareNoCase)(const char* a, const char* b);  // lstrcmpiA
+    // The sort key of text with case ignored (LCMapStringA): two texts give the same key
+    // exactly when CompareNoCase finds them equal. Returns its length, 0 on failure.
+    uint32_t (*NoCaseKey)(const char* text, char* key, uint32_t size);
 
     // Drive queries: GetDiskFreeSpaceA and GetVolumeInformationA on a root path.
     bool (*DiskFreeSpace)(const char* root, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,

@@ -90,6 +90,17 @@ int FakeCompareNoCase(const char* a, const char* b) {
     }
 }
 
+// The key of FakeCompareNoCase: ASCII letters folded, every other byte as it is.
+uint32_t FakeNoCaseKey(const char* text, char* key, uint32_t size) {
+    uint32_t n = 0;
+    for (;; ++text) {
+        if (n == size) return 0;
+        unsigned char c = static_cast<unsigned char>(*text);
+        key[n++] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (!c) return n;
+    }
+}
+
 bool FakeDiskFreeSpace(const char* root, uint32_t* spc, uint32_t* bps, uint32_t* fc, uint32_t* tc) {
     auto it = state->disks.find(root);
     if (it == state->disks.end()) { state->lastError = 21; return false; }
@@ -146,7 +157,7 @@ void FakeDestroyMainWindow() { state->events.push_back("destroy"); }
 
 const HostOps fakeOps = {
     FakeFindFirst, FakeFindNext, FakeFindClose, FakeCompressedFileSize, FakeLastError,
-    FakeSetLastError, FakeCurrentDirectory, FakeCharUpper, FakeCompareNoCase,
+    FakeSetLastError, FakeCurrentDirectory, FakeCharUpper, FakeCompareNoCase, FakeNoCaseKey,
     FakeDiskFreeSpace, FakeVolumeLabel,
     FakeSetStatusText, FakeDrainMessages, FakeInputPending, FakeWaitMessage, FakeTickCount,
     FakeLogLastError, FakeClearErrorList,

@@ -82,20 +82,32 @@ TEST_F(TablesTest, LookupStillFindsRowsAfterTheyWereReordered) {
 }
 
 // A comparison like lstrcmpiA's where the prolonged sound mark (0x81 0x5B) repeats
-// the letter before it, so "aa" and "a" + mark are equal.
+// the letter before it, so "aa" and "a" + mark are equal; and its sort key, the text
+// that comparison reads.
+std::string MarkAwareText(const char* text) {
+    std::string x = text;
+    size_t mark;
+    while ((mark = x.find("\x81\x5B")) != std::string::npos && mark > 0) x.replace(mark, 2, 1, x[mark - 1]);
+    for (char& c : x) if (c >= 'A' && c <= 'Z') c += 32;
+    return x;
+}
+
 int MarkAwareCompare(const char* a, const char* b) {
-    std::string x = a, y = b;
-    for (std::string* s : {&x, &y}) {
-        size_t mark;
-        while ((mark = s->find("\x81\x5B")) != std::string::npos && mark > 0) s->replace(mark, 2, 1, (*s)[mark - 1]);
-        for (char& c : *s) if (c >= 'A' && c <= 'Z') c += 32;
-    }
+    std::string x = MarkAwareText(a), y = MarkAwareText(b);
     return x == y ? 0 : (x < y ? -1 : 1);
+}
+
+uint32_t MarkAwareKey(const char* text, char* key, uint32_t size) {
+    std::string x = MarkAwareText(text);
+    if (x.size() + 1 > size) return 0;
+    std::memcpy(key, x.c_str(), x.size() + 1);
+    return static_cast<uint32_t>(x.size() + 1);
 }
 
 TEST_F(TablesTest, KeysWithOtherBytesAreComparedByThePlatform) {
     HostOps ops = *Host;
     ops.CompareNoCase = MarkAwareCompare;
+    ops.NoCaseKey = MarkAwareKey;
     Host = &ops;
     const struct { std::vector<const char*> files; std::vector<const char*> rows; } cases[] = {
         {{"1.aa", "2.a\x81\x5B", "3.AA"}, {"aa"}},
@@ -113,6 +125,34 @@ TEST_F(TablesTest, KeysWithOtherBytesAreComparedByThePlatform) {
             total += ExtTab.rows[i + 1].count;
         }
         EXPECT_EQ(total, c.files.size());
+    }
+}
+
+// Keys that all hash alike, or that the platform cannot give, still find their own rows.
+TEST_F(TablesTest, LookupHoldsWhenSortKeysCollideOrAreMissing) {
+    const struct { const char* label; uint32_t (*key)(const char*, char*, uint32_t); } keyers[] = {
+        {"one key for every text", [](const char*, char* key, uint32_t) -> uint32_t { key[0] = 'k'; return 1; }},
+        {"no key at all", [](const char*, char*, uint32_t) -> uint32_t { return 0; }},
+        {"no key for some texts", [](const char* text, char* key, uint32_t size) -> uint32_t {
+             return text[0] == 'b' ? 0 : MarkAwareKey(text, key, size); }},
+    };
+    for (const auto& keyer : keyers) {
+        HostOps ops = *Host;
+        ops.CompareNoCase = MarkAwareCompare;
+        ops.NoCaseKey = keyer.key;
+        Host = &ops;
+        EmptyTables(&DirTab, &ExtTab);
+        for (const char* f : {"1.aa", "2.b", "3.a\x81\x5B", "4.B", "5.\x95\x5C", "6.AA", "7.\x95\x5C", "8.c"})
+            TallyExtension(&ExtTab, f, 1, 0);
+        std::swap(ExtTab.rows[1], ExtTab.rows[2]);   // as a sort leaves them
+        for (const char* f : {"9.A\x81\x5B", "10.b", "11.C"}) TallyExtension(&ExtTab, f, 1, 0);
+        const struct { const char* text; uint32_t count; } rows[] = {{"b", 3}, {"aa", 4}, {"\x95\x5C", 2}, {"c", 2}};
+        ASSERT_EQ(ExtTab.count, 4u) << keyer.label;
+        for (uint32_t i = 0; i < 4; ++i) {
+            EXPECT_STREQ(ExtTab.rows[i + 1].text, rows[i].text) << keyer.label;
+            EXPECT_EQ(ExtTab.rows[i + 1].count, rows[i].count) << keyer.label << " " << rows[i].text;
+        }
+        InstallFakeHost();
     }
 }
 

@@ -108,6 +108,11 @@ void Win32SetLastError(uint32_t code) { SetLastError(code); }
 uint32_t Win32CurrentDirectory(char* buffer, uint32_t size) { return GetCurrentDirectoryA(size, buffer); }
 void Win32CharUpper(char* text) { CharUpperA(text); }
 int Win32CompareNoCase(const char* a, const char* b) { return lstrcmpiA(a, b); }
+// lstrcmpiA compares in the user's locale with case ignored: its sort key under the same flags.
+uint32_t Win32NoCaseKey(const char* text, char* key, uint32_t size) {
+    int n = LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, text, -1, key, static_cast<int>(size));
+    return n > 0 ? static_cast<uint32_t>(n) : 0;
+}
 
 bool Win32DiskFreeSpace(const char* root, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
                         uint32_t* freeClusters, uint32_t* totalClusters) {
@@ -177,6 +182,7 @@ HostOps Win32BaseHost() {
     ops.CurrentDirectory = Win32CurrentDirectory;
     ops.CharUpper = Win32CharUpper;
     ops.CompareNoCase = Win32CompareNoCase;
+    ops.NoCaseKey = Win32NoCaseKey;
     ops.DiskFreeSpace = Win32DiskFreeSpace;
     ops.VolumeLabel = Win32VolumeLabel;
     ops.SetStatusText = NoStatusText;

@@ -10,6 +10,7 @@
 #include "engine/cp932.h"
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -150,10 +151,10 @@ std::vector<std::string> NameCharacters() {
     return chars;
 }
 
-TEST_F(Win32WalkTest, ExtensionEqualityIsThatOfLstrcmpi) {
+// Every single character, ASCII keys of two letters, and mixed keys of a letter and a
+// character that lstrcmpiA folds or merges, in the order lstrcmpiA sorts them.
+std::vector<std::string> SortedExtensionKeys() {
     std::vector<std::string> keys = NameCharacters();
-    ASSERT_GT(keys.size(), 7000u);
-    // ASCII keys of two letters, and mixed keys of a letter and a character.
     for (int a = 0x20; a < 0x7F; ++a)
         for (int b = 0x20; b < 0x7F; ++b) keys.push_back({static_cast<char>(a), static_cast<char>(b)});
     for (const char* letter : {"a", "A", "z", "\xB1"})
@@ -164,6 +165,18 @@ TEST_F(Win32WalkTest, ExtensionEqualityIsThatOfLstrcmpi) {
         }
     std::stable_sort(keys.begin(), keys.end(),
                      [](const std::string& x, const std::string& y) { return lstrcmpiA(x.c_str(), y.c_str()) < 0; });
+    return keys;
+}
+
+std::string NoCaseKeyOf(const std::string& text) {
+    char key[64];
+    uint32_t n = Host->NoCaseKey(text.c_str(), key, sizeof key);
+    return std::string(key, n);
+}
+
+TEST_F(Win32WalkTest, ExtensionEqualityIsThatOfLstrcmpi) {
+    std::vector<std::string> keys = SortedExtensionKeys();
+    ASSERT_GT(keys.size(), 7000u + 95 * 95);
     int equalPairs = 0;
     for (size_t i = 1; i < keys.size(); ++i) {
         bool equal = lstrcmpiA(keys[i - 1].c_str(), keys[i].c_str()) == 0;
@@ -172,6 +185,65 @@ TEST_F(Win32WalkTest, ExtensionEqualityIsThatOfLstrcmpi) {
             << std::hex << keys[i - 1] << " / " << keys[i];
     }
     EXPECT_GT(equalPairs, 26);
+}
+
+// The lookup hashes the platform's case-blind sort key: texts of one key must be equal to
+// lstrcmpiA, and texts it finds equal must have one key, pair by pair.
+TEST_F(Win32WalkTest, CaseBlindSortKeysPairTextsAsLstrcmpiDoes) {
+    std::vector<std::string> keys = SortedExtensionKeys();
+    int equalPairs = 0;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        bool equal = lstrcmpiA(keys[i - 1].c_str(), keys[i].c_str()) == 0;
+        equalPairs += equal;
+        ASSERT_EQ(NoCaseKeyOf(keys[i - 1]) == NoCaseKeyOf(keys[i]), equal)
+            << std::hex << keys[i - 1] << " / " << keys[i];
+    }
+    EXPECT_GT(equalPairs, 26);
+    std::map<std::string, std::vector<size_t>> byKey;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        std::string key = NoCaseKeyOf(keys[i]);
+        ASSERT_FALSE(key.empty()) << keys[i];
+        byKey[key].push_back(i);
+    }
+    for (const auto& group : byKey)
+        for (size_t a = 1; a < group.second.size(); ++a)
+            ASSERT_EQ(lstrcmpiA(keys[group.second[0]].c_str(), keys[group.second[a]].c_str()), 0)
+                << keys[group.second[0]] << " / " << keys[group.second[a]];
+}
+
+// Every key tallied in a scrambled order: the keys lstrcmpiA finds equal share one row, named
+// by the first of them met, and no two classes share a row.
+TEST_F(Win32WalkTest, EveryKeyFindsTheRowOfItsClass) {
+    std::vector<std::string> sorted;
+    for (const std::string& key : SortedExtensionKeys())
+        if (key.find('.') == std::string::npos) sorted.push_back(key);   // a dot starts another key
+    std::vector<size_t> order(sorted.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = (i * 7919) % order.size();   // 7919 is prime
+    std::vector<size_t> metAt(sorted.size());
+    for (size_t n = 0; n < order.size(); ++n) {
+        metAt[order[n]] = n;
+        ASSERT_EQ(TallyExtension(&ExtTab, ("f." + sorted[order[n]]).c_str(), 1, 0), 0);
+    }
+    std::vector<int64_t> rowOfClass;
+    size_t classStart = 0;
+    for (size_t i = 0; i <= sorted.size(); ++i) {
+        bool classEnds = i == sorted.size() || (i > 0 && lstrcmpiA(sorted[i - 1].c_str(), sorted[i].c_str()) != 0);
+        if (i > 0 && classEnds) {
+            size_t first = classStart;
+            for (size_t k = classStart; k < i; ++k)
+                if (metAt[k] < metAt[first]) first = k;
+            int64_t row = FindExtensionRow(&ExtTab, sorted[first].c_str());
+            ASSERT_GT(row, 0) << sorted[first];
+            EXPECT_STREQ(ExtTab.rows[row].text, sorted[first].c_str());
+            EXPECT_EQ(ExtTab.rows[row].count, i - classStart) << sorted[first];
+            for (size_t k = classStart; k < i; ++k) ASSERT_EQ(FindExtensionRow(&ExtTab, sorted[k].c_str()), row) << sorted[k];
+            rowOfClass.push_back(row);
+            classStart = i;
+        }
+    }
+    EXPECT_EQ(rowOfClass.size(), ExtTab.count);
+    std::sort(rowOfClass.begin(), rowOfClass.end());
+    EXPECT_EQ(std::unique(rowOfClass.begin(), rowOfClass.end()), rowOfClass.end());
 }
 
 TEST_F(Win32WalkTest, FullWidthLettersShareARowAsLstrcmpiSays) {
