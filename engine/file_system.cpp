@@ -21,18 +21,9 @@ bool IsOwnTrueName(const char16_t* name, size_t units) {
 
 namespace {
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
 bool IsDriveRoot(const TrueText& path) { return path.size() == 3 && path[1] == u':' && path[2] == u'\\'; }
 
 }  // namespace
-
-bool StartsWithTrue(const TrueText& text, const TrueText& prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (FoldAscii(text[i]) != FoldAscii(prefix[i])) return false;
-    return true;
-}
 
 void TrimTrueBackslash(TrueText* path) {
     if (!path->empty() && path->back() == u'\\' && !IsDriveRoot(*path)) path->pop_back();

@@ -86,8 +86,6 @@ extern const FsOps* Fs;
 // such names ("a\b", "a:b"), and joined to a path they name another entry.
 bool IsOwnTrueName(const char16_t* name, size_t units);
 
-// True when text begins with prefix, ASCII letters compared without case.
-bool StartsWithTrue(const TrueText& text, const TrueText& prefix);
 // Removes a closing backslash unless the path is a drive root ("C:\").
 void TrimTrueBackslash(TrueText* path);
 // Keeps the path up to and including the backslash before its last name.

@@ -1,4 +1,5 @@
 #include "engine/true_paths.h"
+#include "engine/path932.h"
 #include "engine/state.h"
 #include <cstring>
 #include <new>
@@ -72,6 +73,16 @@ bool TruePathOfRow(const DirTable* table, const DirRecord* row, TrueText* out) {
     return true;
 }
 
+bool KeptPathIs(const DirTable* table, const DirRecord* row, const TrueText* dir) {
+    const TrueText* kept = KeptTruePath(table, row);
+    return !kept || !dir || *kept == *dir;
+}
+
+bool KeptPathLiesBelow(const DirTable* table, const DirRecord* row, const TrueText* dir) {
+    const TrueText* kept = KeptTruePath(table, row);
+    return !kept || !dir || (kept->size() > dir->size() && kept->compare(0, dir->size(), *dir) == 0);
+}
+
 void ReleaseTruePaths(DirTable* table) {
     delete static_cast<KeptPaths*>(table->truePaths);
     table->truePaths = nullptr;
@@ -83,6 +94,25 @@ void SetCurrentPath(const char* text) {
     std::memmove(CurrentPath, text, n);
     CurrentPath[n] = '\0';
     if (!Fs->ToTrue(CurrentPath, &CurrentTruePath)) CurrentTruePath.clear();
+}
+
+void FollowCurrentPath() {
+    bool lossy = false;
+    char text[PathBufferSize];
+    if (Fs->ToText(CurrentTruePath.data(), CurrentTruePath.size(), text, sizeof text, &lossy) &&
+        SameFolded932(text, CurrentPath))
+        return;
+    SetCurrentPath(CurrentPath);
+}
+
+bool TrueAttributes(const TrueText& path, uint32_t* attributes) {
+    FsNode* node = nullptr;
+    if (Fs->Open(nullptr, path.c_str(), FsExamine, &node) != 0) return false;
+    FsInfo info = {};
+    bool found = Fs->Query(node, &info) == 0;
+    Fs->Close(node);
+    *attributes = info.attributes;
+    return found;
 }
 
 void CurrentPathToScanRoot() {

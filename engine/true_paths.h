@@ -24,6 +24,13 @@ const TrueText* KeptTruePath(const DirTable* table, const DirRecord* row);
 // below the root (the "\." and total rows).
 bool TruePathOfRow(const DirTable* table, const DirRecord* row, TrueText* out);
 
+// For a row that keeps a true path, whether it is the directory dir (a true path
+// ending in a backslash), or lies below it. Two rows may show the same text (caf?
+// for café and cafè), so a level is told by the true path. A row without one, whose
+// text tells all, and a null dir always agree.
+bool KeptPathIs(const DirTable* table, const DirRecord* row, const TrueText* dir);
+bool KeptPathLiesBelow(const DirTable* table, const DirRecord* row, const TrueText* dir);
+
 // Releases what the table keeps; EmptyTables and DestroyTables call it.
 void ReleaseTruePaths(DirTable* table);
 
@@ -34,5 +41,12 @@ extern TrueText ScanRootTruePath;
 
 // CurrentPath := text as the user or the picker spelt it, with its true form.
 void SetCurrentPath(const char* text);
+// Keeps CurrentTruePath the true form of CurrentPath: one set by its text alone
+// (they no longer agree, case aside) brings its own spelling.
+void FollowCurrentPath();
+
+// The attributes of the entry at a true path, asked through its own handle; false
+// when it is not there.
+bool TrueAttributes(const TrueText& path, uint32_t* attributes);
 // CurrentPath := ScanRoot, with its true form.
 void CurrentPathToScanRoot();

@@ -4,8 +4,10 @@
 #include "engine/path932.h"
 #include "engine/state.h"
 #include "engine/tables.h"
+#include "engine/true_paths.h"
 #include "res/resource.h"
 #include "settings/settings.h"
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -249,7 +251,9 @@ int DeleteFrames(const DeleteOps& ops, std::vector<Frame>* frames, bool removeFi
 // CurrentLevel, CurrentPath and the scan of the old root, then its top level.
 void RescanAfterDeletion(const DeleteOps& ops, const char* rescanPath) {
     CurrentLevel = 1;
-    if (rescanPath != CurrentPath) CopyWholeChars932(CurrentPath, PathBufferSize, rescanPath);
+    // The old root is rescanned as it was spelt for its scan, not as its rows show it.
+    if (std::strcmp(rescanPath, ScanRoot) == 0) CurrentPathToScanRoot();
+    else if (rescanPath != CurrentPath) SetCurrentPath(rescanPath);
     ops.Rescan();
     if (AbortFlag || QuitPending) {
         // A half-walked tree is no result: the view and report commands must find nothing.

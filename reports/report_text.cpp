@@ -1,6 +1,7 @@
 #include "reports/report_text.h"
 #include "engine/cp932.h"
 #include "engine/path932.h"
+#include "engine/true_paths.h"
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
@@ -131,7 +132,8 @@ void BuildPathReport(ReportSink* sink, bool levelOnly) {
         const DirRecord& row = DirTab.rows[i];
         if (levelOnly) {
             if (row.depth != CurrentLevel) continue;
-            if (CurrentLevel >= 2 && (CurrentPath[0] == '\0' || !LiesBelow932(row.name, CurrentPath)))
+            if (CurrentLevel >= 2 && (CurrentPath[0] == '\0' || !LiesBelow932(row.name, CurrentPath) ||
+                                      !KeptPathLiesBelow(&DirTab, &row, &CurrentTruePath)))
                 continue;
         }
         BuildRowLine(line, static_cast<int32_t>(i - 1), !levelOnly);

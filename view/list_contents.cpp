@@ -2,6 +2,7 @@
 #include "engine/path932.h"
 #include "engine/sort.h"
 #include "engine/state.h"
+#include "engine/true_paths.h"
 #include "view/row_text.h"
 #include "settings/settings.h"
 #include <cstring>
@@ -19,10 +20,10 @@ bool HasPath(const DirRecord& row) { return row.name != nullptr && row.name[0] !
 void Add(const ListBoxOps* list, int32_t rowNumber) { list->AddRow(list->list, rowNumber); }
 
 // The first row whose path equals dir, case ignored; 0 when none.
-uint32_t FindDirectoryRow(const char* dir) {
+uint32_t FindDirectoryRow(const char* dir, const TrueText* truePath) {
     for (uint32_t i = 1; i <= DirTab.count; ++i) {
         const DirRecord& row = DirTab.rows[i];
-        if (HasPath(row) && SameFolded932(row.name, dir)) return i;
+        if (HasPath(row) && SameFolded932(row.name, dir) && KeptPathIs(&DirTab, &row, truePath)) return i;
     }
     return 0;
 }
@@ -60,7 +61,7 @@ void FillTopLevel(const ListBoxOps* list) {
     }
 }
 
-void FillDirectoryLevel(const ListBoxOps* list, const char* path) {
+void FillDirectoryLevel(const ListBoxOps* list, const char* path, const TrueText* truePath) {
     DotRowIndex = -1;
     if (DirTab.count == 0) return;    // no total row to show either
 
@@ -69,7 +70,7 @@ void FillDirectoryLevel(const ListBoxOps* list, const char* path) {
     CopyWholeChars932(dir, sizeof dir, path);
     if (EndsWithBackslash932(dir)) dir[std::strlen(dir) - 1] = '\0';
 
-    uint32_t found = FindDirectoryRow(dir);
+    uint32_t found = FindDirectoryRow(dir, truePath);
     uint32_t place = 0;
     if (found != 0) {
         SetLevelView(found);
@@ -82,7 +83,8 @@ void FillDirectoryLevel(const ListBoxOps* list, const char* path) {
     for (uint32_t l = 1; l <= DirTab.count; ++l) {
         if (found != 0 && l == place) Add(list, DotRowIndex - 1);
         const DirRecord& row = DirTab.rows[l];
-        if (row.depth == CurrentLevel && HasPath(row) && LiesBelow932(row.name, dir))
+        if (row.depth == CurrentLevel && HasPath(row) && LiesBelow932(row.name, dir) &&
+            KeptPathLiesBelow(&DirTab, &row, truePath))
             Add(list, static_cast<int32_t>(l - 1));
     }
     if (found != 0 && place == 0) Add(list, DotRowIndex - 1);

@@ -1,6 +1,7 @@
 // Which row numbers the main list holds, and in which order. The list stores only
 // row numbers (table index - 1); the texts are built from the tables when needed.
 #pragma once
+#include "engine/file_system.h"
 #include "engine/tables.h"
 #include <cstdint>
 
@@ -25,5 +26,7 @@ void FillTopLevel(const ListBoxOps* list);
 
 // Directory mode only: the sub-directories (depth CurrentLevel) of the directory
 // whose path (ending in a backslash) is given, its "." row in sorted place and the
-// total row last. The caller empties the list and sets CurrentLevel first.
-void FillDirectoryLevel(const ListBoxOps* list, const char* path);
+// total row last. truePath, when given, is the same directory's true path (ending in
+// a backslash): among rows that show the same text it picks the directory's own.
+// The caller empties the list and sets CurrentLevel first.
+void FillDirectoryLevel(const ListBoxOps* list, const char* path, const TrueText* truePath = nullptr);

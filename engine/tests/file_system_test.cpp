@@ -18,7 +18,7 @@ TEST(TrueNames, OnlyNamesThatReachTheirOwnEntryAreFollowed) {
     }
 }
 
-TEST(TrueNames, PathsAreCutAndComparedByWholeNames) {
+TEST(TrueNames, PathsAreCutByWholeNames) {
     const struct { const char16_t* path; const char16_t* trimmed; const char16_t* parent; } cases[] = {
         {u"C:\\A\\café\\", u"C:\\A\\café", u"C:\\A\\"},
         {u"C:\\A\\foo.", u"C:\\A\\foo.", u"C:\\A\\"},
@@ -32,12 +32,6 @@ TEST(TrueNames, PathsAreCutAndComparedByWholeNames) {
         EXPECT_EQ(trimmed, c.trimmed);
         EXPECT_EQ(parent, c.parent);
     }
-    // (Names in variables: the assertions spell their arguments in the code page.)
-    const TrueText below = u"C:\\Work\\café\\x", otherCase = u"C:\\Work\\cafÉ\\x";
-    const TrueText folded = u"c:\\WORK\\café\\", exact = u"C:\\Work\\café\\";
-    EXPECT_TRUE(StartsWithTrue(below, folded));
-    EXPECT_FALSE(StartsWithTrue(otherCase, exact));   // only ASCII letters fold
-    EXPECT_FALSE(StartsWithTrue(u"C:\\Wo", u"C:\\Work"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ops/win32/delete_tree_win32.h"
 #include "engine/scan.h"
 #include "engine/state.h"
+#include "engine/true_paths.h"
 #include "ops/win32/link_removal.h"
 #include "shell/win32/app.h"
 #include "view/format.h"
@@ -19,7 +20,8 @@ void CommandState(bool busy) { SetCommandState(busy); }
 void Rescan() {
     SetWindowTextA(MainWindow, CurrentPath);
     ClearListForScan(MainList);
-    ScanDirectory(CurrentPath);
+    FollowCurrentPath();
+    ScanDirectory(CurrentPath, &CurrentTruePath);
     SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/win32/clipboard.h"
 #include "engine/sort.h"
 #include "engine/state.h"
+#include "engine/true_paths.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/win32/app.h"
@@ -41,7 +42,7 @@ void PrepareAllDirectories(HWND mainWindow, ReportKind kind) {
     CurrentLevel = 1;
     UpdateErrorDisplayCheck();
     SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
-    std::strcpy(CurrentPath, ScanRoot);
+    CurrentPathToScanRoot();
     SetCommandState(true);
     SortDirTable(ReportSortRequest(kind));
     SetCommandState(false);

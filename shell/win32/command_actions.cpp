@@ -7,6 +7,7 @@
 #include "engine/state.h"
 #include "drive/win32/drive_dialog.h"
 #include "engine/tables.h"
+#include "engine/true_paths.h"
 #include "ops/win32/archive.h"
 #include "ops/win32/delete_tree_win32.h"
 #include "reports/win32/clipboard.h"
@@ -17,6 +18,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <cstring>
+#include <string>
 
 BOOL(WINAPI* HelpEngine)(HWND, LPCSTR, UINT, ULONG_PTR) = WinHelpA;
 HINSTANCE(WINAPI* ShellOpen)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) = ShellExecuteA;
@@ -24,8 +26,9 @@ HINSTANCE(WINAPI* ShellOpen)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) = ShellE
 namespace {
 
 // The directory row of the selected item that stands for a directory of its own and still
-// exists, or null: the "\." row and the total row stand for none.
-const DirRecord* SelectedDirectory() {
+// exists, or null: the "\." row and the total row stand for none. path receives the
+// true path to act on.
+const DirRecord* SelectedDirectory(TrueText* path) {
     if (Settings.DspExt != DirectoryMode) return nullptr;
     LRESULT item = SendMessageA(MainList, LB_GETCURSEL, 0, 0);
     if (item == LB_ERR) return nullptr;
@@ -35,12 +38,29 @@ const DirRecord* SelectedDirectory() {
     const DirRecord* row = &DirTab.rows[index];
     if (!row->name || index == DirTab.count) return nullptr;
     if (std::strcmp(LastComponent932(row->name), ".") == 0) return nullptr;
-    if (GetFileAttributesA(row->name) == INVALID_FILE_ATTRIBUTES) {
+    uint32_t attributes = 0;
+    if (!TruePathOfRow(&DirTab, row, path) || !TrueAttributes(*path, &attributes)) {
         // Removed since the scan: say so, or the command seems to be ignored.
         ShowStringMessage(MSG_NOFILE, row->name);
         return nullptr;
     }
     return row;
+}
+
+// Until the deletion and the archiver act by true names, they reach an entry through the
+// narrow calls, which take "foo." for foo and best-fit a name the code page lacks: such
+// a row is refused (message id and the row's text) rather than another entry being hit.
+// Otherwise text receives the true path in the code page, the scan root spelt as given.
+bool NarrowPathReaches(const TrueText& path, const DirRecord* row, int message, char* text, size_t size) {
+    bool lossy = false;
+    bool fits = Fs->ToText(path.data(), path.size(), text, size, &lossy);
+    for (size_t i = 0; fits && !lossy && i < path.size(); ++i) {
+        bool endOfName = i + 1 == path.size() || path[i + 1] == u'\\';
+        if (endOfName && (path[i] == u'.' || path[i] == u' ')) lossy = true;
+    }
+    if (fits && !lossy) return true;
+    ShowStringMessage(message, row->name);
+    return false;
 }
 
 void DisableUpAtRoot() {
@@ -77,10 +97,11 @@ void OnOtherOptions() {
 void OnDriveInfo() { ShowDriveInformation(MainWindow); }
 
 void OnDeleteDirectory() {
-    const DirRecord* row = SelectedDirectory();
+    TrueText target;
+    const DirRecord* row = SelectedDirectory(&target);
     if (!row) return;
-    char path[PathBufferSize];
-    lstrcpynA(path, row->name, sizeof path);   // the rescan frees the row's name
+    char path[PathBufferSize];   // the rescan frees the row's name
+    if (!NarrowPathReaches(target, row, MSG_DELETEERROR, path, sizeof path)) return;
     DeleteTree(path, ScanRoot, 1);
     DisableUpAtRoot();
 }
@@ -88,20 +109,34 @@ void OnDeleteDirectory() {
 void OnCompressDirectory() {
     if (SendMessageA(MainList, LB_GETCURSEL, 0, 0) == LB_ERR) return;
     EnableCompress(false);
-    const DirRecord* row = SelectedDirectory();
-    if (row) {
-        char path[PathBufferSize];
-        lstrcpynA(path, row->name, sizeof path);
+    TrueText target;
+    const DirRecord* row = SelectedDirectory(&target);
+    char path[PathBufferSize];
+    if (row && NarrowPathReaches(target, row, MSG_ARCHIVERERROR, path, sizeof path)) {
         CompressDirectory(path);
         DisableUpAtRoot();
     }
     EnableCompress(true);
 }
 
+// A path as one argument of a command line: quoted, so that blanks stay inside it, and
+// a closing backslash doubled, so that it does not escape the closing quote.
+std::wstring QuotedArgument(const TrueText& path) {
+    std::wstring quoted = L"\"" + std::wstring(path.begin(), path.end());
+    if (!path.empty() && path.back() == u'\\') quoted += L"\\";
+    return quoted + L"\"";
+}
+
+// The current directory goes by its true form, through the wide call, so that a name
+// the code page lacks reaches the file manager as it is.
 void OnLaunchFiler() {
     if (Settings.ExeApl[0] == '\0') return;
-    HINSTANCE result = ShellExecuteA(MainWindow, nullptr, Settings.ExeApl, CurrentPath, CurrentPath,
-                                     SW_SHOWNORMAL);
+    FollowCurrentPath();
+    TrueText program;
+    if (!Fs->ToTrue(Settings.ExeApl, &program)) program.clear();
+    std::wstring directory(CurrentTruePath.begin(), CurrentTruePath.end());
+    HINSTANCE result = ShellExecuteW(MainWindow, nullptr, reinterpret_cast<const wchar_t*>(program.c_str()),
+                                     QuotedArgument(CurrentTruePath).c_str(), directory.c_str(), SW_SHOWNORMAL);
     ReportStartResult(Settings.ExeApl, result);
 }
 

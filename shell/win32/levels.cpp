@@ -7,6 +7,7 @@
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
+#include "engine/true_paths.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "view/format.h"
@@ -19,7 +20,8 @@
 namespace {
 
 void FillTop() { FillListTopLevel(MainList); }
-void FillLevel(const char* path) { FillListDirectoryLevel(MainList, path); }
+// The level of CurrentPath, told from others of the same text by CurrentTruePath.
+void FillLevel() { FillListDirectoryLevel(MainList, CurrentPath, &CurrentTruePath); }
 
 void EnableUp(bool on) { SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(on ? TRUE : FALSE, 0)); }
 void SetRedraw(bool on) { SendMessageA(MainList, WM_SETREDRAW, on ? TRUE : FALSE, 0); }
@@ -33,9 +35,10 @@ void SortBothTables() {
     SetCommandState(false);
 }
 
-bool IsDirectory(const char* path) {
-    DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+// Asked by the true path: a name with a trailing dot or a path past MAX_PATH is found as itself.
+bool IsDirectory(const TrueText& path) {
+    uint32_t attributes = 0;
+    return TrueAttributes(path, &attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Back to the top level of the last complete scan, after a step above the root failed.
@@ -44,7 +47,7 @@ void ReturnToScanRoot() {
     CurrentLevel = 1;
     EmptyList();
     if (ScanRoot[0] != '\0') {
-        lstrcpyA(CurrentPath, ScanRoot);
+        CurrentPathToScanRoot();
         FillTop();
     }
     SetWindowTextA(MainWindow, CurrentPath);
@@ -55,6 +58,8 @@ void ReturnToScanRoot() {
 
 int StartScan() {
     if (ScanRunning) return -1;
+    FollowCurrentPath();
+    if (CurrentTruePath.empty() || CurrentTruePath.back() != u'\\') CurrentTruePath.push_back(u'\\');
     int drive = (CurrentPath[0] & ~0x20) - 64;   // A is 1, whatever the case
     uint64_t capacity = 0, freeBytes = 0;
     if (!QueryClusterSize(drive, &ScanDriveClusterSize) || !QueryDriveSpace(drive, &capacity, &freeBytes)) {
@@ -64,15 +69,16 @@ int StartScan() {
     }
     ScanDriveCapacity = capacity;
     // A directory removed or replaced by a file since it was chosen would scan as an empty row.
-    if (!IsDirectory(CurrentPath)) {
+    if (!IsDirectory(CurrentTruePath)) {
         ShowStringMessage(MSG_NOFILE, CurrentPath);
         return -1;
     }
+    // Upper case is for the rows and the title; the platform is asked by the spelling.
     CharUpperA(CurrentPath);
     SetWindowTextA(MainWindow, CurrentPath);
     ClearListForScan(MainList);
     SetCommandState(true);
-    ScanDirectory(CurrentPath);
+    ScanDirectory(CurrentPath, &CurrentTruePath);
     EmptyList();
     if (AbortFlag || QuitPending) {
         // A half-walked tree is no result: the view and report commands must find nothing.
@@ -83,6 +89,7 @@ int StartScan() {
         ShowDriveStatus(CurrentPath);
         SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
         lstrcpyA(ScanRoot, CurrentPath);
+        ScanRootTruePath = CurrentTruePath;
     }
     SetCommandState(false);
     AbortFlag = false;
@@ -91,6 +98,7 @@ int StartScan() {
 
 void SpecifyDirectory() {
     if (!PickDirectory(CurrentPath, "検索ディレクトリ指定")) return;
+    SetCurrentPath(CurrentPath);
     EnableUp(!AtDriveRoot());
     StartScan();
 }
@@ -102,12 +110,13 @@ void DirectoryUp() {
     EmptyList();
     CurrentLevel -= 1;
     ParentDirectory932(CurrentPath);
+    CutTrueToParent(&CurrentTruePath);
     SetWindowTextA(MainWindow, CurrentPath);
     if (CurrentLevel == 1) {
         if (AtDriveRoot()) EnableUp(false);
         FillTop();
     } else if (CurrentLevel >= 2) {
-        FillLevel(CurrentPath);
+        FillLevel();
     } else if (std::strlen(CurrentPath) >= 3) {
         if (StartScan() == 0) {
             // Reached by Ctrl+U while the button was disabled too: it shows whether up can act.
@@ -134,19 +143,22 @@ void OpenRow() {
     const char* component = LastComponent932(row.name);
     if (std::strcmp(component, ".") == 0 || row.subdirsTree == 0) return;
     char joined[PathBufferSize];
-    // Room is kept for the backslash that closes the level's path.
+    TrueText target;
+    // Room is kept for the backslash that closes the level's path. The row's own true
+    // path is asked, however deep and whatever its names.
     if (!JoinPath932(joined, sizeof joined - 1, CurrentPath, component) ||
-        GetFileAttributesA(joined) == INVALID_FILE_ATTRIBUTES)
+        !TruePathOfRow(&DirTab, &row, &target) || !IsDirectory(target))
         return;
 
     EnableUp(true);
     SetRedraw(false);
     lstrcpyA(CurrentPath, joined);
     lstrcatA(CurrentPath, "\\");
+    CurrentTruePath = target + u"\\";
     SetWindowTextA(MainWindow, CurrentPath);
     EmptyList();
     CurrentLevel += 1;
-    FillLevel(CurrentPath);
+    FillLevel();
     SetRedraw(true);
     InvalidateRect(MainList, nullptr, FALSE);
 }
@@ -156,7 +168,7 @@ void ResortAndRedisplay() {
     CurrentLevel = 1;
     EnableUp(false);
     EmptyList();
-    lstrcpyA(CurrentPath, ScanRoot);
+    CurrentPathToScanRoot();
     SortBothTables();
     if (IsIconic(MainWindow)) OpenIcon(MainWindow);
     FillTop();
@@ -173,7 +185,7 @@ void RedisplayForMode() {
     EnableUp(false);
     if (DirTab.count > 0) {
         EmptyList();
-        lstrcpyA(CurrentPath, ScanRoot);
+        CurrentPathToScanRoot();
         SortBothTables();
         if (IsIconic(MainWindow)) OpenIcon(MainWindow);
         FillTop();

@@ -9,6 +9,7 @@
 #include "shell/win32/screen_place.h"
 #include "shell/win32/toolbar.h"
 #include "engine/state.h"
+#include "engine/true_paths.h"
 #include "engine/tables.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -77,7 +78,10 @@ bool OnCreate(HWND window) {
     StatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | WS_BORDER, "", window, IDC_STATUSBAR);
     UpdateFontMetrics();
     CreateHeader(window);
-    if (CurrentPath[0] == '\0') GetCurrentDirectoryA(PathBufferSize, CurrentPath);
+    if (CurrentPath[0] == '\0') {
+        GetCurrentDirectoryA(PathBufferSize, CurrentPath);
+        SetCurrentPath(CurrentPath);
+    }
     CreateMainList(window);
     if (CreateTables(&DirTab, &ExtTab) != 0) {
         ShowStringMessage(MSG_NOMEMORY, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/cp932.h"
 #include "engine/path932.h"
 #include "engine/state.h"
+#include "engine/true_paths.h"
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
@@ -96,13 +97,15 @@ void StartFromCommandLine(int argc, const char* const* argv) {
     char path[PathBufferSize];
     lstrcpyA(path, args.directory);
     if (!AppendBackslash932(path, sizeof path)) return;   // no room for the backslash: not a usable path
-    CharUpperA(path);
-    // The start-up path becomes the current directory only once it is scanned.
+    // The start-up path becomes the current directory only once it is scanned; the
+    // scan asks the platform by the spelling given and shows it upper-cased.
     char before[PathBufferSize];
     lstrcpyA(before, CurrentPath);
-    lstrcpyA(CurrentPath, path);
+    TrueText trueBefore = CurrentTruePath;
+    SetCurrentPath(path);
     if (StartScan() != 0) {
         lstrcpyA(CurrentPath, before);
+        CurrentTruePath = trueBefore;
         return;
     }
     if (std::strlen(CurrentPath) > 3) SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(TRUE, 0));

@@ -33,10 +33,10 @@ void FillListTopLevel(HWND list) {
     EndFill(list);
 }
 
-void FillListDirectoryLevel(HWND list, const char* path) {
+void FillListDirectoryLevel(HWND list, const char* path, const TrueText* truePath) {
     ListBoxOps ops = {list, AddRow, Reset};
     BeginFill(list);
-    FillDirectoryLevel(&ops, path);
+    FillDirectoryLevel(&ops, path, truePath);
     EndFill(list);
 }
 

@@ -1,0 +1,224 @@
+// The window acts on each row as the entry it stands for: levels of rows that show
+// the same text, levels past MAX_PATH, the scan root's spelling, the file manager.
+#include "shell/tests/win32/shell_fixture.h"
+#include "engine/true_paths.h"
+#include "testing/win32/linux_side.h"
+#include "view/list_contents.h"
+#include "testing/win32/true_tree.h"
+#include <gtest/gtest.h>
+#include <shellapi.h>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Started as the file manager by the launch test (the variable names the file to write):
+// records its arguments and its working directory, one per line in UTF-8, and ends
+// before any test runs.
+const bool StartedAsFiler = [] {
+    wchar_t file[MAX_PATH];
+    if (!GetEnvironmentVariableW(L"KESTREL_FILER_RECORD", file, MAX_PATH)) return false;
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::wstring lines;
+    for (int i = 1; i < argc; ++i) lines += std::wstring(argv[i]) + L"\n";
+    wchar_t directory[2048] = L"";
+    GetCurrentDirectoryW(2048, directory);
+    lines += std::wstring(directory) + L"\n";
+    char utf8[8192] = "";
+    WideCharToMultiByte(CP_UTF8, 0, lines.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+    HANDLE out = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(out, utf8, lstrlenA(utf8), &written, nullptr);
+    CloseHandle(out);
+    ExitProcess(0);
+    return true;
+}();
+
+std::u16string Digits(uint64_t n) {
+    std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+std::string Upper(std::string text) {
+    CharUpperA(&text[0]);
+    return text;
+}
+
+std::string Text(const std::u16string& path) {
+    char text[PathBufferSize] = "";
+    WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(path.c_str()), -1, text, sizeof text, nullptr,
+                        nullptr);
+    return text;
+}
+
+class TrueNamesShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = TrueTempDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        OpenMainWindow();
+        ASSERT_NE(MainWindow, nullptr);
+    }
+    void TearDown() override {
+        CloseMainWindow();
+        RemoveTrueTree(root);
+    }
+
+    int Scan(const std::u16string& sub) {
+        SetCurrentPath(Text(root + sub).c_str());
+        return StartScan();
+    }
+    // The listed row whose table row has this subtree size; selected and opened.
+    bool OpenRowOfSize(uint64_t size) {
+        LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            LRESULT row = SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1;
+            if (DirTab.rows[row].sizeTree != size || static_cast<uint32_t>(row) == DirTab.count) continue;
+            if (CurrentLevel >= 2 && row == DotRowIndex) continue;   // the "." row
+            SendMessageA(MainList, LB_SETCURSEL, i, 0);
+            SendMessageA(MainList, LB_SETCARETINDEX, i, FALSE);
+            SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_MAINLIST, LBN_DBLCLK),
+                         reinterpret_cast<LPARAM>(MainList));
+            return true;
+        }
+        return false;
+    }
+    // The subtree sizes of the listed rows, in list order.
+    std::vector<uint64_t> ListedSizes() {
+        std::vector<uint64_t> sizes;
+        LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            LRESULT value = SendMessageA(MainList, LB_GETITEMDATA, i, 0);
+            const DirRecord* row = &DirTab.rows[value + 1];
+            if (CurrentLevel >= 2 && value + 1 == DotRowIndex) row = &DotRow;
+            else if (CurrentLevel >= 2 && static_cast<uint32_t>(value + 1) == DirTab.count) row = &LevelTotalRow;
+            sizes.push_back(row->sizeTree);
+        }
+        return sizes;
+    }
+
+    std::u16string root;
+};
+
+// café and cafè both show as caf?: each opens to its own sub-directory, and going up
+// and down again keeps them apart.
+TEST_F(TrueNamesShellTest, RowsOfTheSameTextOpenEachToItsOwnLevel) {
+    MakeTrueTree(root, {u"UNI\\café\\sub\\a 1", u"UNI\\café\\b 10", u"UNI\\cafè\\sub\\a 200",
+                        u"UNI\\cafè\\b 2000", u"UNI\\cafe\\sub\\a 30000"});
+    ASSERT_EQ(Scan(u"UNI"), 0);
+    const struct { uint64_t tree, own, sub; const char16_t* name; } dirs[] = {
+        {11, 10, 1, u"café"}, {2200, 2000, 200, u"cafè"}, {30000, 0, 30000, u"cafe"},
+    };
+    for (const auto& d : dirs) {
+        ASSERT_TRUE(OpenRowOfSize(d.tree)) << d.tree;
+        ASSERT_EQ(CurrentLevel, 2) << d.tree;
+        EXPECT_TRUE(CurrentTruePath == root + u"UNI\\" + d.name + u"\\") << Utf8(CurrentTruePath);
+        // The sub-directory, the "." row with the directory's own files, " TOTAL".
+        std::vector<uint64_t> sizes = ListedSizes();
+        std::sort(sizes.begin(), sizes.end() - 1);
+        std::vector<uint64_t> expected = {d.own, d.sub, d.tree};
+        std::sort(expected.begin(), expected.end() - 1);
+        EXPECT_EQ(sizes, expected) << d.tree;
+        Command(CMD_DIRUP);
+        EXPECT_EQ(CurrentLevel, 1);
+        EXPECT_TRUE(CurrentTruePath == root + u"UNI\\");
+    }
+}
+
+TEST_F(TrueNamesShellTest, ARowWhosePathPassesMaxPathOpens) {
+    std::u16string deep = u"DEEP\\";
+    for (int i = 0; i < 12; ++i) deep += u"level_of_twenty_" + Digits(static_cast<uint64_t>(10 + i)) + u"\\";
+    MakeTrueTree(root, {deep + u"below\\f 5"});
+    ASSERT_GT((root + deep).size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_EQ(Scan(u"DEEP"), 0);
+    for (int level = 2; level <= 13; ++level) {
+        ASSERT_TRUE(OpenRowOfSize(5)) << level;
+        ASSERT_EQ(CurrentLevel, level);
+    }
+    EXPECT_GT(std::strlen(CurrentPath), static_cast<size_t>(MAX_PATH));
+    EXPECT_EQ(ListedSizes(), (std::vector<uint64_t>{0, 5, 5}));   // ".", below, " TOTAL"
+}
+
+// Linux keeps CaseRoot and CASEROOT apart: the one named is the one listed, opened and
+// asked about, though both are shown upper-cased.
+TEST_F(TrueNamesShellTest, TheRootAsNamedIsTheOneOpenedAndOfferedForDeletion) {
+    MakeTrueTree(root, {u"CaseRoot\\Sub\\Deeper\\mine 7"});
+    std::wstring base = UnixName(Text(root));
+    if (base.empty()) GTEST_SKIP() << "two names that differ in case need a Linux directory";
+    std::wstring args = L"-p \"" + base + L"CASEROOT/Sub/Other\"";
+    ASSERT_TRUE(RunHostTool("/bin/mkdir", args, [&] { return GetFileAttributesA((Text(root) + "CASEROOT\\Sub\\Other").c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    ASSERT_EQ(GetFileAttributesA((Text(root) + "CaseRoot\\Sub\\Other").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "this file system does not tell the two apart";
+    ASSERT_EQ(Scan(u"CaseRoot"), 0);
+    ASSERT_TRUE(OpenRowOfSize(7));
+    std::vector<std::string> names = ListedNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Deeper"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Other"), names.end());
+    Command(CMD_DIRUP);
+    ASSERT_TRUE(SelectListedRow("Sub"));
+    MessageBoxCatcher catcher;   // answers the question with OK, which is no
+    Command(CMD_DELETEDIR);
+    ASSERT_EQ(catcher.texts.size(), 1u);
+    EXPECT_NE(catcher.texts[0].find("'" + Text(root) + "CaseRoot\\Sub' を削除しますか"), std::string::npos)
+        << catcher.texts[0];
+}
+
+// Until the deletion and the archiver act by true names, a row they would take for
+// another entry is refused with the row's text, and nothing is touched.
+TEST_F(TrueNamesShellTest, RowsTheNarrowCallsWouldMistakeAreRefused) {
+    MakeTrueTree(root, {u"DT\\VICTIM.\\a 1", u"DT\\VICTIM\\a 20", u"DT\\café\\a 300", u"DT\\cafe\\a 4000"});
+    ASSERT_EQ(Scan(u"DT"), 0);
+    const struct { int command; uint64_t size; const char* message; const char* text; } cases[] = {
+        {CMD_DELETEDIR, 1, "ファイル削除エラーです", "DT\\VICTIM."},
+        {CMD_DELETEDIR, 300, "ファイル削除エラーです", "DT\\caf?"},
+        {CMD_COMPRESSDIR, 1, nullptr, "DT\\VICTIM."},
+        {CMD_COMPRESSDIR, 300, nullptr, "DT\\caf?"},
+    };
+    char archiverError[256] = "";
+    LoadStringA(GetModuleHandleA(nullptr), MSG_ARCHIVERERROR, archiverError, sizeof archiverError);
+    for (const auto& c : cases) {
+        LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i)
+            if (DirTab.rows[SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1].sizeTree == c.size)
+                SendMessageA(MainList, LB_SETCURSEL, i, 0);
+        MessageBoxCatcher catcher;
+        Command(c.command);
+        ASSERT_EQ(catcher.texts.size(), 1u) << c.text;
+        std::string message = c.message ? c.message : archiverError;
+        EXPECT_NE(catcher.texts[0].find(message + "  " + Upper(Text(root)) + c.text), std::string::npos)
+            << catcher.texts[0];
+    }
+    for (const char16_t* name : {u"DT\\VICTIM.\\a", u"DT\\VICTIM\\a", u"DT\\café\\a", u"DT\\cafe\\a"})
+        EXPECT_NE(GetFileAttributesW(LongPath(root + name).c_str()), INVALID_FILE_ATTRIBUTES) << Utf8(name);
+}
+
+// The file manager is handed the current directory quoted and by its true name, as
+// its argument and as its working directory.
+TEST_F(TrueNamesShellTest, TheFileManagerGetsTheCurrentDirectoryWhole) {
+    MakeTrueTree(root, {u"FM\\with blank\\inner\\f 1", u"FM\\café\\inner\\f 20"});
+    GetModuleFileNameA(nullptr, Settings.ExeApl, sizeof Settings.ExeApl);
+    std::u16string record = root + u"filer.txt";
+    for (uint64_t size : {1, 20}) {
+        ASSERT_EQ(Scan(u"FM"), 0);
+        ASSERT_TRUE(OpenRowOfSize(size));
+        DeleteFileW(LongPath(record).c_str());
+        SetEnvironmentVariableW(L"KESTREL_FILER_RECORD", reinterpret_cast<const wchar_t*>(record.c_str()));
+        MessageBoxCatcher catcher;
+        Command(CMD_LAUNCHFILER);
+        SetEnvironmentVariableW(L"KESTREL_FILER_RECORD", nullptr);
+        EXPECT_TRUE(catcher.texts.empty()) << catcher.texts[0];
+        DWORD begun = GetTickCount();
+        while (GetFileAttributesW(LongPath(record).c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - begun < 30000)
+            Sleep(20);
+        Sleep(200);   // the file is written in one go, then closed
+        std::ifstream in(Text(record), std::ios::binary);
+        std::stringstream lines;
+        lines << in.rdbuf();
+        std::u16string directory = CurrentTruePath;
+        std::string expected = Utf8(directory) + "\n" + Utf8(directory.substr(0, directory.size() - 1)) + "\n";
+        EXPECT_EQ(lines.str(), expected) << size;
+    }
+}
+
+}  // namespace
