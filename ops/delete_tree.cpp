@@ -343,8 +343,9 @@ int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath,
     TrimTrueBackslash(&trueTarget);
     size_t slash = trueTarget.find_last_of(u'\\');
 
-    // A path with a "." or ".." part may lead out of the directory it seems to name.
-    if (IsDriveRoot932(target.c_str()) || !IsPlainPath932(target.c_str()) || !IsPlainTruePath(trueTarget) ||
+    // A path with a "." or ".." part may lead out of the directory it seems to name. The
+    // text is only shown: a "?" in it stands for a character the code page lacks.
+    if (IsDriveRoot932(target.c_str()) || !IsPlainTruePath(trueTarget) ||
         slash == TrueText::npos || !IsOwnTrueName(trueTarget.data() + slash + 1, trueTarget.size() - slash - 1)) {
         Host->ShowStringMessage(MSG_DELETEERROR, target.c_str());
         ops.ShowDriveStatus(CurrentPath);
@@ -365,6 +366,7 @@ int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath,
 
 int DeleteTree(const DeleteOps& ops, const char* path, const char* rescanPath, int recursive) {
     TrueText truePath;
-    if (!Fs->ToTrue(path, &truePath)) truePath.clear();
+    // Here the text is the path acted on, so it must be a plain one.
+    if (!IsPlainPath932(path) || !Fs->ToTrue(path, &truePath)) truePath.clear();
     return DeleteTree(ops, path, truePath, rescanPath, recursive);
 }

@@ -47,9 +47,9 @@ const DirRecord* SelectedDirectory(TrueText* path) {
     return row;
 }
 
-// Until the deletion and the archiver act by true names, they reach an entry through the
-// narrow calls, which take "foo." for foo and best-fit a name the code page lacks: such
-// a row is refused (message id and the row's text) rather than another entry being hit.
+// Until the archiver acts by true names, it reaches an entry through the narrow calls,
+// which take "foo." for foo and best-fit a name the code page lacks: such a row is
+// refused (message id and the row's text) rather than another entry being packed.
 // Otherwise text receives the true path in the code page, the scan root spelt as given.
 bool NarrowPathReaches(const TrueText& path, const DirRecord* row, int message, char* text, size_t size) {
     bool lossy = false;
@@ -100,9 +100,9 @@ void OnDeleteDirectory() {
     TrueText target;
     const DirRecord* row = SelectedDirectory(&target);
     if (!row) return;
-    char path[PathBufferSize];   // the rescan frees the row's name
-    if (!NarrowPathReaches(target, row, MSG_DELETEERROR, path, sizeof path)) return;
-    DeleteTree(path, ScanRoot, 1);
+    char path[PathBufferSize];
+    CopyWholeChars932(path, sizeof path, row->name);   // the rescan frees the row's name
+    DeleteTree(path, target, ScanRoot, 1);
     DisableUpAtRoot();
 }
 

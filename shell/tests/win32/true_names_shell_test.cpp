@@ -140,16 +140,53 @@ TEST_F(TrueNamesShellTest, ARowWhosePathPassesMaxPathOpens) {
     EXPECT_EQ(ListedSizes(), (std::vector<uint64_t>{0, 5, 5}));   // ".", below, " TOTAL"
 }
 
+// While it lives, every question of a deletion this thread asks is answered yes and its
+// text kept; any other box is closed with OK and its text kept too.
+struct YesToDeletion {
+    static std::vector<std::string>& Texts() {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+    static BOOL CALLBACK Collect(HWND child, LPARAM into) {
+        char text[2048] = "";
+        GetWindowTextA(child, text, sizeof text);
+        if (text[0]) *reinterpret_cast<std::string*>(into) += std::string(text) + "|";
+        return TRUE;
+    }
+    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            HWND box = reinterpret_cast<HWND>(wParam);
+            char className[64] = "";
+            GetClassNameA(box, className, sizeof className);
+            if (std::strcmp(className, "#32770") == 0) {
+                std::string all;
+                EnumChildWindows(box, Collect, reinterpret_cast<LPARAM>(&all));
+                Texts().push_back(all);
+                bool question = all.find("を削除しますか") != std::string::npos;
+                PostMessageA(box, WM_COMMAND, question ? IDYES : IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    YesToDeletion() {
+        Texts().clear();
+        hook = SetWindowsHookExA(WH_CBT, Watch, nullptr, GetCurrentThreadId());
+    }
+    ~YesToDeletion() { UnhookWindowsHookEx(hook); }
+    HHOOK hook;
+};
+
+bool Exists(const std::u16string& path) { return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 // Linux keeps CaseRoot and CASEROOT apart: the one named is the one listed, opened and
-// asked about, though both are shown upper-cased.
-TEST_F(TrueNamesShellTest, TheRootAsNamedIsTheOneOpenedAndOfferedForDeletion) {
+// deleted from, though both are shown upper-cased.
+TEST_F(TrueNamesShellTest, TheRootAsNamedIsTheOneOpenedAndDeletedFrom) {
     MakeTrueTree(root, {u"CaseRoot\\Sub\\Deeper\\mine 7"});
     std::wstring base = UnixName(Text(root));
     if (base.empty()) GTEST_SKIP() << "two names that differ in case need a Linux directory";
     std::wstring args = L"-p \"" + base + L"CASEROOT/Sub/Other\"";
-    ASSERT_TRUE(RunHostTool("/bin/mkdir", args, [&] { return GetFileAttributesA((Text(root) + "CASEROOT\\Sub\\Other").c_str()) != INVALID_FILE_ATTRIBUTES; }));
-    ASSERT_EQ(GetFileAttributesA((Text(root) + "CaseRoot\\Sub\\Other").c_str()), INVALID_FILE_ATTRIBUTES)
-        << "this file system does not tell the two apart";
+    ASSERT_TRUE(RunHostTool("/bin/mkdir", args, [&] { return Exists(root + u"CASEROOT\\Sub\\Other"); }));
+    ASSERT_FALSE(Exists(root + u"CaseRoot\\Sub\\Other")) << "this file system does not tell the two apart";
     ASSERT_EQ(Scan(u"CaseRoot"), 0);
     ASSERT_TRUE(OpenRowOfSize(7));
     std::vector<std::string> names = ListedNames();
@@ -157,40 +194,59 @@ TEST_F(TrueNamesShellTest, TheRootAsNamedIsTheOneOpenedAndOfferedForDeletion) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "Other"), names.end());
     Command(CMD_DIRUP);
     ASSERT_TRUE(SelectListedRow("Sub"));
-    MessageBoxCatcher catcher;   // answers the question with OK, which is no
+    YesToDeletion yes;
     Command(CMD_DELETEDIR);
-    ASSERT_EQ(catcher.texts.size(), 1u);
-    EXPECT_NE(catcher.texts[0].find("'" + Text(root) + "CaseRoot\\Sub' を削除しますか"), std::string::npos)
-        << catcher.texts[0];
+    ASSERT_EQ(YesToDeletion::Texts().size(), 1u);
+    EXPECT_FALSE(Exists(root + u"CaseRoot\\Sub"));
+    EXPECT_TRUE(Exists(root + u"CASEROOT\\Sub\\Other"));
+    // The rescan is of the root as named: CaseRoot, now without its Sub (CASEROOT has two).
+    ASSERT_GE(DirTab.count, 1u);
+    EXPECT_EQ(DirTab.rows[DirTab.count].subdirsTree, 0u);
 }
 
-// Until the deletion and the archiver act by true names, a row they would take for
-// another entry is refused with the row's text, and nothing is touched.
-TEST_F(TrueNamesShellTest, RowsTheNarrowCallsWouldMistakeAreRefused) {
+// Each row's deletion takes its own entry: VICTIM. and not VICTIM, café and not cafe.
+TEST_F(TrueNamesShellTest, DeletingARowRemovesThatEntryOnly) {
+    MakeTrueTree(root, {u"DT\\VICTIM.\\a 1", u"DT\\VICTIM\\a 20", u"DT\\café\\a 300", u"DT\\cafe\\a 4000"});
+    const struct { uint64_t size; const char* text; const char16_t* gone; const char16_t* kept; } cases[] = {
+        {1, "DT\\VICTIM.", u"DT\\VICTIM.", u"DT\\VICTIM\\a"},
+        {300, "DT\\caf?", u"DT\\café", u"DT\\cafe\\a"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Scan(u"DT"), 0);
+        LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i)
+            if (DirTab.rows[SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1].sizeTree == c.size)
+                SendMessageA(MainList, LB_SETCURSEL, i, 0);
+        YesToDeletion yes;
+        Command(CMD_DELETEDIR);
+        ASSERT_FALSE(YesToDeletion::Texts().empty()) << c.text;
+        EXPECT_NE(YesToDeletion::Texts()[0].find("'" + Upper(Text(root)) + c.text + "' を削除しますか"), std::string::npos)
+            << YesToDeletion::Texts()[0];
+        EXPECT_FALSE(Exists(root + c.gone)) << c.text;
+        EXPECT_TRUE(Exists(root + c.kept)) << c.text;
+    }
+}
+
+// Until the archiver acts by true names, a row it would take for another entry is
+// refused with the row's text, and nothing is packed.
+TEST_F(TrueNamesShellTest, RowsTheArchiverWouldMistakeAreRefused) {
     MakeTrueTree(root, {u"DT\\VICTIM.\\a 1", u"DT\\VICTIM\\a 20", u"DT\\café\\a 300", u"DT\\cafe\\a 4000"});
     ASSERT_EQ(Scan(u"DT"), 0);
-    const struct { int command; uint64_t size; const char* message; const char* text; } cases[] = {
-        {CMD_DELETEDIR, 1, "ファイル削除エラーです", "DT\\VICTIM."},
-        {CMD_DELETEDIR, 300, "ファイル削除エラーです", "DT\\caf?"},
-        {CMD_COMPRESSDIR, 1, nullptr, "DT\\VICTIM."},
-        {CMD_COMPRESSDIR, 300, nullptr, "DT\\caf?"},
-    };
     char archiverError[256] = "";
     LoadStringA(GetModuleHandleA(nullptr), MSG_ARCHIVERERROR, archiverError, sizeof archiverError);
+    const struct { uint64_t size; const char* text; } cases[] = {{1, "DT\\VICTIM."}, {300, "DT\\caf?"}};
     for (const auto& c : cases) {
         LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i)
             if (DirTab.rows[SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1].sizeTree == c.size)
                 SendMessageA(MainList, LB_SETCURSEL, i, 0);
         MessageBoxCatcher catcher;
-        Command(c.command);
+        Command(CMD_COMPRESSDIR);
         ASSERT_EQ(catcher.texts.size(), 1u) << c.text;
-        std::string message = c.message ? c.message : archiverError;
-        EXPECT_NE(catcher.texts[0].find(message + "  " + Upper(Text(root)) + c.text), std::string::npos)
+        EXPECT_NE(catcher.texts[0].find(std::string(archiverError) + "  " + Upper(Text(root)) + c.text),
+                  std::string::npos)
             << catcher.texts[0];
     }
-    for (const char16_t* name : {u"DT\\VICTIM.\\a", u"DT\\VICTIM\\a", u"DT\\café\\a", u"DT\\cafe\\a"})
-        EXPECT_NE(GetFileAttributesW(LongPath(root + name).c_str()), INVALID_FILE_ATTRIBUTES) << Utf8(name);
 }
 
 // The file manager is handed the current directory quoted and by its true name, as
