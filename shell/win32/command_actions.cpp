@@ -119,6 +119,8 @@ void OnCompressDirectory() {
     EnableCompress(true);
 }
 
+namespace {
+
 // A path as one argument of a command line: quoted, so that blanks stay inside it, and
 // a closing backslash doubled, so that it does not escape the closing quote.
 std::wstring QuotedArgument(const TrueText& path) {
@@ -126,6 +128,8 @@ std::wstring QuotedArgument(const TrueText& path) {
     if (!path.empty() && path.back() == u'\\') quoted += L"\\";
     return quoted + L"\"";
 }
+
+}  // namespace
 
 // The current directory goes by its true form, through the wide call, so that a name
 // the code page lacks reaches the file manager as it is.
