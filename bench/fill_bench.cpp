@@ -3,6 +3,7 @@
 // the columns), then re-sorts by name and by size, and lines added to the visible error
 // list. Figures only: nothing here fails on time.
 // usage: fill_bench.exe <directory with many sub-directories, Windows path>
+#include "bench/bench_window.h"
 #include "bench/rounds.h"
 #include "engine/host.h"
 #include "engine/sort.h"
@@ -69,23 +70,14 @@ void Report(const char* what, std::vector<double> times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: fill_bench <directory>\n");
-        return 2;
-    }
-    std::string tree = argv[1];
-    if (tree.back() != '\\') tree += '\\';
-    AppInstance = GetModuleHandleA(nullptr);
-    InitCommonControls();
-    RegisterMainClass(AppInstance);
-    InstallShellHost();
+    std::string tree;
+    if (!TreeArgument(argc, argv, "fill_bench", &tree)) return 2;
+    ReadyShell();
     shell = Host;
     timed = *Host;
     timed.SetStatusText = MarkWalkEnd;
     Host = &timed;
-    ApplyDefaults(&Settings);
-    Settings.Sort = 3;
-    if (!CreateMainWindow(SW_SHOWNORMAL)) return 1;
+    if (!OpenBenchWindow()) return 1;
 
     int rounds = rounds::Count();
     std::vector<double> walks, afterWalk, byName, bySize;

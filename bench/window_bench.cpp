@@ -2,6 +2,7 @@
 // beside a bare FindFirstFileA/FindNextFileA walk of the same tree, in one run.
 // usage: window_bench.exe <directory, Windows path>
 #include "bench/bare_walk.h"
+#include "bench/bench_window.h"
 #include "bench/host_profile.h"
 #include "bench/rounds.h"
 #include "engine/state.h"
@@ -19,19 +20,10 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: window_bench <directory>\n");
-        return 2;
-    }
-    std::string tree = argv[1];
-    if (tree.back() != '\\') tree += '\\';
-    AppInstance = GetModuleHandleA(nullptr);
-    InitCommonControls();
-    RegisterMainClass(AppInstance);
-    InstallShellHost();
-    ApplyDefaults(&Settings);
-    Settings.Sort = 3;
-    if (!CreateMainWindow(SW_SHOWNORMAL)) return 1;
+    std::string tree;
+    if (!TreeArgument(argc, argv, "window_bench", &tree)) return 2;
+    ReadyShell();
+    if (!OpenBenchWindow()) return 1;
 
     unsigned directories = 0, files = 0;
     int ran = 0;

@@ -16,10 +16,16 @@ cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$build/win" --target scan_bench window_bench fill_bench >/dev/null
 
-if [ ! -f "$tree/.complete-v2" ]; then
-  echo "making $tree ..."
-  rm -rf "$tree"
-  python3 - "$tree" <<'PY'
+# make_once <dir> <marker>: runs the Python script on standard input to make dir, unless
+# an earlier run finished it (the script writes the marker last).
+make_once() {
+  if [ -f "$1/$2" ]; then cat >/dev/null; return; fi
+  echo "making $1 ..."
+  rm -rf "$1"
+  python3 - "$1"
+}
+
+make_once "$tree" .complete-v2 <<'PY'
 import os, random, sys
 root = sys.argv[1]
 os.makedirs(root)
@@ -42,14 +48,10 @@ for i in range(200000):
         f.truncate(random.randrange(0, 200000))
 open(os.path.join(root, ".complete-v2"), "w").close()
 PY
-fi
 
 # One level of 200,000 empty directories, for the fill of the list after a wide scan.
 wide=${KESTREL_BENCH_WIDE:-/tmp/kestrel-bench-wide}
-if [ ! -f "$wide/.complete" ]; then
-  echo "making $wide ..."
-  rm -rf "$wide"
-  python3 - "$wide" <<'PY'
+make_once "$wide" .complete <<'PY'
 import os, sys
 root = sys.argv[1]
 os.makedirs(root)
@@ -57,7 +59,6 @@ for i in range(200000):
     os.mkdir(os.path.join(root, "W%06d" % i))
 open(os.path.join(root, ".complete"), "w").close()
 PY
-fi
 
 # The display comes first: the prefix's services keep the one they start with.
 . "$root/tools/xdisplay.sh"

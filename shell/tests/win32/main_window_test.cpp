@@ -14,6 +14,14 @@ const std::vector<std::string> TopTree = {
     "TOP\\Gamma\\g.bin 2",      "TOP\\root.txt 10",
 };
 
+// A child's rectangle in the main window's client coordinates.
+RECT PlaceInMain(HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, MainWindow, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,20 +39,14 @@ TEST_F(MainWindowTest, ChildrenAreStackedTopToBottom) {
     SetWindowPos(MainWindow, nullptr, 0, 0, 640, 400, SWP_NOMOVE | SWP_NOZORDER);
     RECT client, r;
     GetClientRect(MainWindow, &client);
-    auto place = [](HWND child) {
-        RECT r;
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, MainWindow, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    };
-    r = place(HeaderBar);
+    r = PlaceInMain(HeaderBar);
     EXPECT_EQ(r.top, HeaderTop);
     EXPECT_EQ(r.bottom - r.top, 20);
-    r = place(MainList);
+    r = PlaceInMain(MainList);
     EXPECT_EQ(r.top, ListTop);
     EXPECT_EQ(r.bottom, client.bottom - StatusHeight);
     EXPECT_EQ(r.right - r.left, client.right);
-    r = place(StatusBar);
+    r = PlaceInMain(StatusBar);
     EXPECT_EQ(r.bottom, client.bottom);
     EXPECT_EQ(Settings.Width, 640);   // the place of the window is kept for the settings
     EXPECT_EQ(Settings.Height, 400);
@@ -642,46 +644,16 @@ TEST_F(MainWindowTest, CenterDialogOverTheMainWindowOnTheWorkArea) {
     DestroyWindow(dialog);
 }
 
-// Records where the dialogs this thread opens stand, and closes them with OK.
-struct DialogPlaces {
-    static std::vector<RECT>& Buttons() {
-        static std::vector<RECT> buttons;
-        return buttons;
-    }
-    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE) {
-            HWND dialog = reinterpret_cast<HWND>(wParam);
-            char className[64] = "";
-            GetClassNameA(dialog, className, sizeof className);
-            if (std::strcmp(className, "#32770") == 0) {
-                for (int id : {IDOK, IDCANCEL}) {
-                    RECT r = {};
-                    GetWindowRect(GetDlgItem(dialog, id), &r);
-                    Buttons().push_back(r);
-                }
-                PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-            }
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    HHOOK hook;
-    DialogPlaces() {
-        Buttons().clear();
-        hook = SetWindowsHookExA(WH_CBT, Watch, nullptr, GetCurrentThreadId());
-    }
-    ~DialogPlaces() { UnhookWindowsHookEx(hook); }
-};
-
 TEST_F(MainWindowTest, ThePickerOfASmallWindowInTheCornerShowsItsButtons) {
     SetWindowPos(MainWindow, nullptr, 0, 0, 200, 120, SWP_NOZORDER);
     RECT work;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     char path[PathBufferSize];
     lstrcpyA(path, top.c_str());
-    DialogPlaces places;
+    MessageBoxCatcher catcher;   // presses OK
     EXPECT_EQ(PickDirectory(path, "検索ディレクトリ指定"), 1);
-    ASSERT_EQ(DialogPlaces::Buttons().size(), 2u);
-    for (const RECT& button : DialogPlaces::Buttons()) {
+    ASSERT_EQ(catcher.buttons.size(), 2u);
+    for (const RECT& button : catcher.buttons) {
         EXPECT_GT(button.right, button.left);
         RECT inside;
         IntersectRect(&inside, &button, &work);
@@ -714,15 +686,9 @@ TEST_F(MainWindowTest, TheWindowNeverShrinksBelowToolbarHeaderOneRowAndStatusBar
     SetWindowPos(MainWindow, nullptr, 0, 0, 60, 40, SWP_NOZORDER | SWP_NOMOVE);
     RECT client, header, list, status, lastButton;
     GetClientRect(MainWindow, &client);
-    auto place = [](HWND child) {
-        RECT r;
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, MainWindow, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    };
-    header = place(HeaderBar);
-    list = place(MainList);
-    status = place(StatusBar);
+    header = PlaceInMain(HeaderBar);
+    list = PlaceInMain(MainList);
+    status = PlaceInMain(StatusBar);
     int buttons = static_cast<int>(SendMessageA(ToolBar, TB_BUTTONCOUNT, 0, 0));
     SendMessageA(ToolBar, TB_GETITEMRECT, buttons - 1, reinterpret_cast<LPARAM>(&lastButton));
     EXPECT_LE(lastButton.right, client.right);               // every toolbar button

@@ -137,9 +137,11 @@ inline bool ButtonEnabled(int id) { return SendMessageA(ToolBar, TB_ISBUTTONENAB
 inline bool ButtonChecked(int id) { return SendMessageA(ToolBar, TB_ISBUTTONCHECKED, id, 0) != 0; }
 inline void Command(int id) { SendMessageA(MainWindow, WM_COMMAND, id, 0); }
 
-// While it lives, every dialog box this thread opens is read (its static texts) and closed.
+// While it lives, every dialog box this thread opens is read (its static texts and where
+// its OK and Cancel buttons stand) and closed.
 struct MessageBoxCatcher {
     std::vector<std::string> texts;   // one entry per box: its window texts joined by "|"
+    std::vector<RECT> buttons;        // the screen places of OK and Cancel, of boxes that have them
     HHOOK hook;
     static MessageBoxCatcher*& Current() {
         static MessageBoxCatcher* current = nullptr;
@@ -160,6 +162,10 @@ struct MessageBoxCatcher {
                 std::string all;
                 EnumChildWindows(box, Collect, reinterpret_cast<LPARAM>(&all));
                 Current()->texts.push_back(all);
+                for (int id : {IDOK, IDCANCEL}) {
+                    RECT r;
+                    if (GetDlgItem(box, id) && GetWindowRect(GetDlgItem(box, id), &r)) Current()->buttons.push_back(r);
+                }
                 PostMessageA(box, WM_COMMAND, IDOK, 0);
             }
         }
