@@ -29,8 +29,16 @@ own_processes() {
 }
 
 finish() {
-  local line
-  own_processes | while read -r line; do kill -9 "${line%% *}" 2>/dev/null || true; done
+  local line _
+  # The prefix is this test's own: its wineserver may be told to end everything in it.
+  if [ -d "$prefix" ]; then
+    newcomer bash -c ". '$src/tools/wineenv.sh'; wineserver -k; timeout 20 wineserver -w" >/dev/null 2>&1 || true
+  fi
+  for _ in $(seq 50); do
+    [ -z "$(own_processes)" ] && break
+    own_processes | while read -r line; do kill -9 "${line%% *}" 2>/dev/null || true; done
+    sleep 0.2
+  done
   rm -rf "$work"
 }
 trap finish EXIT
