@@ -10,10 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
 const char DirHeaderNumbers[] = " Size        Gap      Ratio   File  Dir";
 const char DirHeaderName[] = " DirName";
+
+namespace {
+
 const char ExtHeaderNumbers[] = " Size        Gap      Ratio   File";
 const char ExtHeaderName[] = " ExtName";
 
@@ -79,14 +80,6 @@ bool ExtTableIsFinished() {
     return std::memcmp(ExtTab.rows[ExtTab.count].text, "***", 4) == 0;
 }
 
-// The path as the full-path report shows it: relative to the scan root when the option
-// asks for it. Rows not below the root (the "\." row, the root's own row) keep their path.
-const char* ReportPath(const char* path, bool relative) {
-    if (!relative) return path;
-    if (!LiesBelow932(path, ScanRoot)) return path;
-    return path + std::strlen(ScanRoot);
-}
-
 void BuildExtensionReport(ReportSink* sink) {
     const uint32_t n = ExtTab.count;
     PutLeft(sink, ExtHeaderName, 0);
@@ -139,7 +132,7 @@ void BuildPathReport(ReportSink* sink, bool levelOnly) {
         BuildRowLine(line, static_cast<int32_t>(i - 1), !levelOnly);
         Put(sink, line);
         Put(sink, "  ");
-        Put(sink, i == n ? "TOTAL" : ReportPath(row.name, relative));
+        Put(sink, i == n ? "TOTAL" : levelOnly ? row.name : FullPathReportPath(row.name));
         PutLineEnd(sink);
     }
 }
@@ -282,6 +275,11 @@ bool ComposeReport(ReportKind kind, ReportSink* sink, const unsigned char* conne
 }
 
 }  // namespace
+
+const char* FullPathReportPath(const char* path) {
+    if (Settings.CutPathCopy != 0 || !LiesBelow932(path, ScanRoot)) return path;
+    return path + std::strlen(ScanRoot);
+}
 
 bool HasFinishedScan() { return DirectoryModeShown() ? ScanRowIsFinished() : ExtTableIsFinished(); }
 

@@ -10,6 +10,14 @@ enum ReportKind {
     LevelReport,      // the directory rows of the listed level; extension rows in Extension mode
 };
 
+// The captions of the directory reports' header line.
+extern const char DirHeaderNumbers[];   // " Size        Gap      Ratio   File  Dir"
+extern const char DirHeaderName[];      // " DirName"
+
+// A row's path as the full-path report shows it: relative to the scan root when the
+// option asks for it (CutPathCopy 0); rows not below the root keep their path.
+const char* FullPathReportPath(const char* path);
+
 // True when the table of the current display mode holds a finished scan (its total row last).
 // An absent, aborted or running scan gives false, and the reports then copy nothing (the tree
 // report its header only).

@@ -1,11 +1,13 @@
 // Tables as a finished scan leaves them, built in memory, and the report as a string.
 #pragma once
+#include "engine/scan.h"
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "reports/report_text.h"
 #include "settings/settings.h"
 #include "testing/fake_host.h"
+#include "testing/scan_setup.h"
 #include "testing/table_fixture.h"
 #include "view/list_contents.h"
 #include <gtest/gtest.h>
@@ -68,6 +70,27 @@ protected:
         EXPECT_EQ(WriteReport(kind, buffer.data(), buffer.size()), 0);
         EXPECT_EQ(std::strlen(buffer.data()), length);
         return std::string(buffer.data(), length);
+    }
+};
+
+// The same over tables that a scan of the fake platform has filled.
+class ScannedReportTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        ASSERT_EQ(ReadyFakeScan(), 0);
+    }
+    void TearDown() override {
+        EndFakeScan();
+        ReportTest::TearDown();
+    }
+
+    // Scans root as the scan command does and keeps it as the scan root.
+    void Scan(const char* root) {
+        char path[PathBufferSize];
+        std::strcpy(path, root);
+        ScanDirectory(path);
+        SetRoot(path);
     }
 };
 

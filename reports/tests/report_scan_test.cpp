@@ -1,30 +1,8 @@
 // The reports of a tree walked and rolled up by the scan itself, not of a table made by hand.
 #include "engine/drain.h"
-#include "engine/scan.h"
 #include "reports/tests/report_fixture.h"
-#include "testing/scan_setup.h"
 
 namespace {
-
-class ScannedReportTest : public ReportTest {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        ASSERT_EQ(ReadyFakeScan(), 0);
-    }
-    void TearDown() override {
-        EndFakeScan();
-        ReportTest::TearDown();
-    }
-
-    // Scans root as the scan command does and keeps it as the scan root.
-    void Scan(const char* root) {
-        char path[PathBufferSize];
-        std::strcpy(path, root);
-        ScanDirectory(path);
-        SetRoot(path);
-    }
-};
 
 TEST_F(ScannedReportTest, EveryReportOfTheScannedWorkTree) {
     AddWorkFiles();

@@ -1,0 +1,63 @@
+// The progress line of a scan: how often it is rewritten and what it holds at a
+// given console width.
+#include "console/progress.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ProgressPace, AtMostTenLinesASecond) {
+    struct Case {
+        std::vector<uint32_t> ticks;
+        std::vector<bool> due;
+    };
+    const Case cases[] = {
+        {{0}, {true}},
+        {{5000, 5001, 5099, 5100, 5150, 5230, 5329, 5330}, {true, false, false, true, false, true, false, true}},
+        // The tick count wraps after 49.7 days.
+        {{0xFFFFFFF0u, 0x10, 0x54, 0x60}, {true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        ProgressPace pace;
+        for (size_t i = 0; i < c.ticks.size(); ++i)
+            EXPECT_EQ(ProgressDue(&pace, c.ticks[i]), c.due[i]) << "tick " << c.ticks[i];
+    }
+}
+
+std::string Line(uint32_t directories, uint32_t files, uint64_t bytes, const char* entering, unsigned width) {
+    char out[2048];
+    FormatProgressLine(out, sizeof out, directories, files, bytes, entering, width);
+    return out;
+}
+
+TEST(ProgressLine, CountsBytesAndTheDirectoryWithinTheWidth) {
+    const std::string counts = "ディレクトリ 12  ファイル 3456  7,890,123 バイト  ";
+    struct Case {
+        const char* entering;
+        unsigned width;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"C:\\WORK\\DOCS\\", 80, counts + "C:\\WORK\\DOCS\\"},
+        {"", 80, counts},
+        // One column stays free, so the line never wraps onto the next.
+        {"C:\\WORK\\DOCS\\", static_cast<unsigned>(counts.size() + 14), counts + "C:\\WORK\\DOCS\\"},
+        {"C:\\WORK\\DOCS\\", static_cast<unsigned>(counts.size() + 13), counts + "...ORK\\DOCS\\"},
+        // A trail byte 0x5C is no place to cut: 表 is 0x95 0x5C, kept whole or left out.
+        {"C:\\\x95\x5C\x95\x5C\\", static_cast<unsigned>(counts.size() + 8), counts + "...\x95\x5C\\"},
+        {"C:\\\x95\x5C\x95\x5C\\", static_cast<unsigned>(counts.size() + 6), counts + "...\\"},
+        {"C:\\WORK\\", static_cast<unsigned>(counts.size() + 4), counts},
+        // A console narrower than the counts shows as much of them as fits, whole characters.
+        {"C:\\WORK\\", 14, "ディレクトリ "},
+        {"C:\\WORK\\", 13, "ディレクトリ"},
+        {"C:\\WORK\\", 12, "ディレクト"},
+    };
+    for (const Case& c : cases) {
+        std::string line = Line(12, 3456, 7890123, c.entering, c.width);
+        EXPECT_EQ(line, c.line) << c.entering << " width " << c.width;
+        EXPECT_LT(line.size(), c.width) << c.entering << " width " << c.width;
+    }
+}
+
+}  // namespace

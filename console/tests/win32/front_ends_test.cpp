@@ -1,0 +1,157 @@
+// The two front ends side by side: for the same tree and settings, each report that
+// kestrel-report writes is byte for byte what the window's copy commands put on the
+// clipboard after a real scan.
+#include "console/tests/win32/report_process.h"
+#include "engine/state.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "settings/win32/registry.h"
+#include "shell/win32/app.h"
+#include "shell/win32/host_shell.h"
+#include "shell/win32/levels.h"
+#include "shell/win32/main_window.h"
+#include "shell/win32/startup.h"
+#include "testing/win32/clipboard_text.h"
+#include "testing/win32/test_files.h"
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+void MakeFile(const std::string& path, DWORD size) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    // Set, not written: a large file stays sparse on the Linux side.
+    SetFilePointer(file, static_cast<LONG>(size), nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+}
+
+// The work tree of the report tests, with what the reports must get right beside it:
+// 表 ends in the byte 0x5C, DOCS-2 sorts between DOCS and DOCS\OLD, LIB runs three
+// levels deep, and BIG holds megabytes.
+void MakeFrontTree() {
+    for (const char* dir : {"C:\\FRONT", "C:\\FRONT\\DOCS", "C:\\FRONT\\DOCS\\OLD", "C:\\FRONT\\DOCS-2",
+                            "C:\\FRONT\\SRC", "C:\\FRONT\\SRC\\LIB", "C:\\FRONT\\SRC\\LIB\\X",
+                            "C:\\FRONT\\SRC\\LIB\\X\\Y", "C:\\FRONT\\表", "C:\\FRONT\\BIG"})
+        CreateDirectoryA(dir, nullptr);
+    MakeFile("C:\\FRONT\\README.EXE", 100);
+    MakeFile("C:\\FRONT\\DOCS\\A.TXT", 1000);
+    MakeFile("C:\\FRONT\\DOCS\\B.TXT", 2000);
+    MakeFile("C:\\FRONT\\DOCS\\OLD\\C.TXT", 500);
+    MakeFile("C:\\FRONT\\DOCS-2\\D.DAT", 1536);
+    MakeFile("C:\\FRONT\\SRC\\M.EXE", 4000);
+    MakeFile("C:\\FRONT\\SRC\\LIB\\X\\Y\\Z.O", 77);
+    MakeFile("C:\\FRONT\\表\\データ.TXT", 2560);
+    MakeFile("C:\\FRONT\\BIG\\DISK.IMG", 5000000);
+}
+
+void StoreSetting(const char* subkey, const char* name, int32_t value) {
+    HKEY root = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root,
+                              nullptr),
+              ERROR_SUCCESS);
+    WriteDwordValue(root, subkey, name, value);
+    RegCloseKey(root);
+}
+
+class FrontEndsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeFrontTree();
+        AppInstance = GetModuleHandleA(nullptr);
+        InitCommonControls();
+        RegisterMainClass(AppInstance);
+        InstallShellHost();
+        LoadSettings();
+        CurrentPath[0] = ScanRoot[0] = '\0';
+        CurrentLevel = 1;
+        AbortFlag = false;
+        ScanRunning = false;
+        ASSERT_NE(CreateMainWindow(SW_SHOWNORMAL), nullptr);
+    }
+    void TearDown() override {
+        if (MainWindow) DestroyWindow(MainWindow);
+        if (ErrorWindow) DestroyWindow(ErrorWindow);
+        ErrorWindow = nullptr;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        QuitPending = false;
+    }
+
+    // What the command puts on the clipboard, without the terminator.
+    std::string Copied(int command) {
+        if (OpenClipboard(MainWindow)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        SendMessageA(MainWindow, WM_COMMAND, command, 0);
+        ClipboardText clipboard = ReadClipboard(MainWindow);
+        if (!clipboard.present) return "<nothing copied>";
+        std::string bytes = clipboard.bytes;
+        if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+        return bytes;
+    }
+};
+
+TEST_F(FrontEndsTest, EveryReportEqualsTheClipboardsForTheSameSettings) {
+    struct Case {
+        const char* label;
+        // Stored in the registry before both front ends start.
+        int32_t unit, sort, driveRatio, ownFigures, relativePaths;
+        // Switches of kestrel-report, and what the window is set to for them.
+        const wchar_t* switches;
+        int switchedUnit, switchedSort;
+        bool switchedDriveRatio;
+        const wchar_t* directory;
+    };
+    const Case cases[] = {
+        {"stored defaults", UnitByte, 2, 1, 1, 1, L"", 0, -1, false, L"C:\\FRONT"},
+        {"stored kilobytes, size descending, own figures, relative paths", UnitKiloByte, 3, 1, 0, 0, L"", 0, -1,
+         false, L"c:\\front\\"},
+        {"stored megabytes, names, drive ratio", UnitMegaByte, 0, 0, 1, 1, L"", 0, -1, false, L"C:\\FRONT"},
+        {"switches over the stored values", UnitMegaByte, 0, 1, 1, 1, L"/U:K /S:5 /A", UnitKiloByte, 5, true,
+         L"C:\\FRONT"},
+        {"names descending by switch", UnitByte, 2, 1, 0, 1, L"/S:1 /U:B", UnitByte, 1, false, L"C:\\FRONT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StoreSetting("Display", "DspByte", c.unit);
+        StoreSetting("Display", "Sort", c.sort);
+        StoreSetting("Option", "DRVFlag", c.driveRatio);
+        StoreSetting("Option", "CurClipCopy", c.ownFigures);
+        StoreSetting("Option", "CutPathCopy", c.relativePaths);
+
+        LoadSettings();
+        if (c.switchedUnit) Settings.DspByte = c.switchedUnit;
+        if (c.switchedSort >= 0) Settings.Sort = c.switchedSort;
+        if (c.switchedDriveRatio) Settings.DRVFlag = 0;
+        Settings.DspExt = DirectoryMode;
+        lstrcpyA(CurrentPath, "C:\\FRONT\\");
+        ASSERT_EQ(StartScan(), 0);
+        const std::string paths = Copied(CMD_COPYFULLPATH);
+        const std::string tree = Copied(CMD_COPYTREE);
+        const std::string level = Copied(CMD_COPYCURRENT);
+        SendMessageA(MainWindow, WM_COMMAND, CMD_EXTMODE, 0);
+        const std::string extensions = Copied(CMD_COPYFULLPATH);
+        SendMessageA(MainWindow, WM_COMMAND, CMD_DIRMODE, 0);
+        ASSERT_NE(paths.find("DOCS-2"), std::string::npos) << paths;
+
+        const struct {
+            const wchar_t* kind;
+            const std::string& expected;
+        } reports[] = {{L"/P", paths}, {L"/T", tree}, {L"/L", level}, {L"/X", extensions}};
+        for (const auto& report : reports) {
+            ReportRun run = RunReport(std::wstring(report.kind) + L" " + c.switches + L" " + c.directory);
+            EXPECT_EQ(run.exitCode, 0u) << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.out, report.expected) << std::string(report.kind, report.kind + 2);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "console/win32/console_host.h"
+#include "console/progress.h"
+#include "engine/host.h"
+#include "engine/path932.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "engine/win32/win32_host.h"
+#include "shell/error_text.h"
+#include <windows.h>
+#undef CharUpper
+#include <cstring>
+#include <string>
+
+namespace {
+
+HostOps consoleHost;
+uint32_t loggedErrors = 0;
+char walkRoot[PathBufferSize];
+char status[PathBufferSize];
+bool walking = true;
+uint32_t directories = 0, files = 0;
+uint64_t bytes = 0;
+ProgressPace pace;
+size_t shownLength = 0;     // bytes of the progress line on the console now
+bool errorsToConsole = false;
+
+HANDLE ErrorHandle() { return GetStdHandle(STD_ERROR_HANDLE); }
+
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
+void WriteRaw(const char* text, size_t n) {
+    HANDLE handle = ErrorHandle();
+    if (IsConsole(handle)) {
+        int units = MultiByteToWideChar(932, 0, text, static_cast<int>(n), nullptr, 0);
+        if (units <= 0) return;
+        std::wstring wide(static_cast<size_t>(units), L'\0');
+        MultiByteToWideChar(932, 0, text, static_cast<int>(n), &wide[0], units);
+        DWORD written = 0;
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    } else {
+        DWORD written = 0;
+        WriteFile(handle, text, static_cast<DWORD>(n), &written, nullptr);
+    }
+}
+
+unsigned ConsoleWidth(HANDLE handle) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(handle, &info)) return 80;
+    int width = info.srWindow.Right - info.srWindow.Left + 1;
+    return width > 1 ? static_cast<unsigned>(width) : 80;
+}
+
+// The live counts of the walk: directories finished, files and bytes tallied so far.
+void CountSoFar() {
+    directories = DirTab.count;
+    files = 0;
+    bytes = 0;
+    for (uint32_t i = 1; i <= ExtTab.count; ++i) {
+        files += ExtTab.rows[i].count;
+        bytes += ExtTab.rows[i].size;
+    }
+}
+
+void ShowProgress() {
+    if (!errorsToConsole || !ProgressDue(&pace, GetTickCount())) return;
+    HANDLE handle = ErrorHandle();
+    if (walking) CountSoFar();
+    char line[PathBufferSize + 200];
+    FormatProgressLine(line, sizeof line, directories, files, bytes, status, ConsoleWidth(handle));
+    std::string text = "\r";
+    text += line;
+    const size_t length = std::strlen(line);
+    if (length < shownLength) text.append(shownLength - length, ' ');
+    shownLength = length;
+    WriteRaw(text.data(), text.size());
+}
+
+void StatusText(const char* text) {
+    CopyWholeChars932(status, sizeof status, text);
+    // Once the walk is done the tables hold the total rows too, which the counts must not add.
+    if (walking && !(SameFolded932(text, walkRoot) || LiesBelow932(text, walkRoot))) walking = false;
+    ShowProgress();
+}
+
+bool NoMessages() {
+    ShowProgress();
+    return false;
+}
+
+void LogError(const char* text) {
+    DWORD code = GetLastError();
+    if (code == 0 || code == ERROR_NO_MORE_FILES) return;
+    ++loggedErrors;
+    char line[200];
+    FormatErrorLine(line, sizeof line, code);
+    std::string lines = line;
+    lines += "\r\n";
+    if (text) lines += std::string("   \"") + text + "\"\r\n";
+    WriteError(lines.c_str());
+    SetLastError(code);
+}
+
+void ShowMessage(int id, const char* detail) {
+    char text[2048];
+    if (LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text) <= 0) lstrcpyA(text, "ストリングリソースロードエラーです");
+    std::string line = text;
+    if (detail) line += std::string("  ") + detail;
+    line += "\r\n";
+    WriteError(line.c_str());
+}
+
+BOOL WINAPI OnBreak(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    AbortFlag = true;
+    return TRUE;
+}
+
+}  // namespace
+
+void SetWalkRoot(const char* root) {
+    CopyWholeChars932(walkRoot, sizeof walkRoot, root);
+    walking = true;
+}
+
+void InstallConsoleHost() {
+    consoleHost = Win32BaseHost();
+    consoleHost.SetStatusText = StatusText;
+    consoleHost.DrainMessages = NoMessages;
+    consoleHost.InputPending = []() { return false; };
+    consoleHost.LogLastError = LogError;
+    consoleHost.ShowStringMessage = ShowMessage;
+    walkRoot[0] = status[0] = '\0';
+    walking = true;
+    loggedErrors = 0;
+    pace = ProgressPace();
+    errorsToConsole = IsConsole(ErrorHandle());
+    Host = &consoleHost;
+}
+
+uint32_t LoggedErrors() { return loggedErrors; }
+
+void EndProgress() {
+    if (shownLength == 0) return;
+    std::string text = "\r" + std::string(shownLength, ' ') + "\r";
+    shownLength = 0;
+    WriteRaw(text.data(), text.size());
+}
+
+void WriteError(const char* text, size_t n) {
+    EndProgress();
+    WriteRaw(text, n);
+}
+
+void WriteError(const char* text) { WriteError(text, std::strlen(text)); }
+
+void CatchConsoleBreak() { SetConsoleCtrlHandler(OnBreak, TRUE); }

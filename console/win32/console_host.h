@@ -1,0 +1,27 @@
+// The host table of kestrel-report: the platform calls of the base table, no windows,
+// the scan's progress on standard error while that is a console, and the error list's
+// lines and the messages on standard error.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Makes the table Host (and puts the file system in force).
+void InstallConsoleHost();
+
+// Status texts at or below root (a code page 932 path ending in a backslash) are the
+// walk's; the first other one ends the live counts, as the tables then take the totals.
+void SetWalkRoot(const char* root);
+
+// Error-list entries logged since the table was installed.
+uint32_t LoggedErrors();
+
+// Removes the progress line, if one is shown.
+void EndProgress();
+
+// Code page 932 text to standard error (converted for a console), after the progress line
+// has been removed.
+void WriteError(const char* text);
+void WriteError(const char* text, size_t n);
+
+// Ctrl+C and Ctrl+Break set the abort flag, so the walk stops and no output is left.
+void CatchConsoleBreak();

@@ -1,0 +1,254 @@
+#include "console/win32/report_run.h"
+#include "console/report_args.h"
+#include "console/win32/console_host.h"
+#include "console/win32/report_output.h"
+#include "drive/drive_query.h"
+#include "engine/host.h"
+#include "engine/path932.h"
+#include "engine/scan.h"
+#include "engine/sort.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "reports/csv_report.h"
+#include "reports/growth.h"
+#include "reports/report_text.h"
+#include "res/resource.h"
+#include "settings/defaults.h"
+#include "settings/settings.h"
+#include "settings/win32/registry.h"
+#include "shell/error_text.h"
+#include "view/row_text.h"
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Wide(const TrueText& text) { return std::wstring(text.begin(), text.end()); }
+
+// A true text for a message; names the code page lacks show as "?".
+std::string Shown(const TrueText& text) {
+    std::string shown;
+    char part[FsTextBytes];
+    bool lossy = false;
+    for (size_t at = 0; at < text.size(); at += FsNameUnits) {
+        size_t n = text.size() - at < FsNameUnits ? text.size() - at : FsNameUnits;
+        if (Fs->ToText(text.data() + at, n, part, sizeof part, &lossy)) shown += part;
+    }
+    return shown;
+}
+
+void Say(const std::string& text) { WriteError((text + "\r\n").c_str()); }
+
+// The message, two blanks and the detail, then the system's error line.
+void SayFailure(const char* message, const std::string& detail, DWORD error) {
+    Say(std::string(message) + "  " + detail);
+    if (error == 0) return;
+    char line[200];
+    FormatErrorLine(line, sizeof line, error);
+    Say(line);
+}
+
+int BadUsage(ArgumentProblem problem, const std::vector<TrueText>& args, int at) {
+    std::string text = ArgumentProblemText(problem);
+    if (at >= 0) text += "  " + Shown(args[static_cast<size_t>(at)]);
+    Say(text);
+    WriteError("\r\n");
+    WriteError(ReportUsage);
+    return ExitBadUsage;
+}
+
+bool ReadWholeFile(const TrueText& file, std::string* bytes, DWORD* error) {
+    HANDLE h = CreateFileW(Wide(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        return false;
+    }
+    bytes->clear();
+    char buffer[1 << 16];
+    DWORD got = 0;
+    bool ok;
+    while ((ok = ReadFile(h, buffer, sizeof buffer, &got, nullptr) != 0) && got > 0) bytes->append(buffer, got);
+    *error = ok ? 0 : GetLastError();
+    CloseHandle(h);
+    return ok;
+}
+
+// The settings as the window would start with them, the switches put over them. Nothing
+// is written back.
+void ApplySettings(const ReportArguments& args) {
+    LoadSettings();
+    if (Settings.Sort < 0 || Settings.Sort > 5) Settings.Sort = FindDwordSetting("Sort")->byDefault;
+    if (args.unit != 0) Settings.DspByte = args.unit;
+    if (args.sort >= 0) Settings.Sort = args.sort;
+    if (args.driveRatio) Settings.DRVFlag = 0;
+    Settings.DspExt = args.choice == ChooseExtensions ? ExtensionMode : DirectoryMode;
+}
+
+// The directory as the scan names its rows: full, code page 932, upper case, a closing
+// backslash. False, with the reason said, when it cannot be scanned.
+bool ScanPath(const TrueText& directory, char* path, TrueText* full) {
+    std::wstring given = Wide(directory);
+    DWORD n = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    std::vector<wchar_t> buffer(n + 1);
+    if (n == 0 || GetFullPathNameW(given.c_str(), n + 1, buffer.data(), nullptr) == 0) {
+        SayFailure("ディレクトリを調査できません", Shown(directory), GetLastError());
+        return false;
+    }
+    full->assign(buffer.data(), buffer.data() + wcslen(buffer.data()));
+    bool lossy = false;
+    char text[4 * PathBufferSize];
+    if (!Fs->ToText(full->data(), full->size(), text, sizeof text, &lossy) || std::strlen(text) >= PathBufferSize - 1) {
+        SayFailure("ディレクトリを調査できません", Shown(*full), ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    if (lossy) {
+        // The walk reaches entries through their code page 932 text; this one has none.
+        SayFailure("ディレクトリを調査できません", Shown(*full), ERROR_INVALID_NAME);
+        return false;
+    }
+    std::strcpy(path, text);
+    CharUpperA(path);
+    AppendBackslash932(path, PathBufferSize);
+    return true;
+}
+
+// What the window records before a scan; false, with message 23 or 20 said, when the
+// drive cannot be queried or the path is no directory.
+bool ReadyForScan(const char* path, const TrueText& full) {
+    const char letter = static_cast<char>(path[0] & ~0x20);
+    uint64_t capacity = 0, freeBytes = 0;
+    if (letter < 'A' || letter > 'Z' || path[1] != ':' || !QueryClusterSize(letter - 64, &ScanDriveClusterSize) ||
+        !QueryDriveSpace(letter - 64, &capacity, &freeBytes)) {
+        std::string drive(path, path[1] == ':' ? 2 : 0);
+        Host->ShowStringMessage(MSG_NODRIVEINFO, drive.empty() ? path : drive.c_str());
+        return false;
+    }
+    ScanDriveCapacity = capacity;
+    DWORD attributes = GetFileAttributesW(Wide(full).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        Host->ShowStringMessage(MSG_NOFILE, Shown(full).c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string ScanTime() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    return text;
+}
+
+// The report as the window's clipboard command builds it, in the order it sorts first.
+int PutClipboardReport(ReportKind kind, const TextSink& sink) {
+    if (kind != LevelReport && DirectoryModeShown()) SortDirTable(ReportSortRequest(kind));
+    uint64_t length = MeasureReport(kind);
+    if (length == 0) return 0;
+    std::vector<char> text(static_cast<size_t>(length) + 1);
+    if (WriteReport(kind, text.data(), text.size()) != 0) return -1;
+    return sink.Put(sink.context, text.data(), static_cast<size_t>(length)) ? 0 : -1;
+}
+
+int PutReport(const ReportArguments& args, const EarlierScan* earlier, const std::string& scanTime,
+              const TextSink& sink) {
+    switch (args.choice) {
+    case ChooseTree: return PutClipboardReport(TreeReport, sink);
+    case ChooseLevel: return PutClipboardReport(LevelReport, sink);
+    case ChooseExtensions: return PutClipboardReport(FullPathReport, sink);
+    case ChoosePaths:
+        if (!earlier) return PutClipboardReport(FullPathReport, sink);
+        break;
+    case ChooseCsv:
+        break;
+    }
+    // The CSV and the growth listings go in path order, growth order on top of it.
+    SortDirTable(PathOrder);
+    if (!earlier) return WriteScanCsv(sink, scanTime.c_str());
+    std::vector<GrowthRow> growth;
+    const bool own = args.choice == ChoosePaths && Settings.CurClipCopy == 0;
+    if (!ListGrowth(*earlier, own, &growth)) return -1;
+    if (args.choice == ChooseCsv) return WriteGrowthCsv(sink, scanTime.c_str(), growth);
+    return WriteGrowthPathReport(sink, growth, own);
+}
+
+}  // namespace
+
+int RunKestrelReport(const std::vector<TrueText>& argv) {
+    InstallConsoleHost();
+    ReportArguments args;
+    int at = -1;
+    ArgumentProblem problem = ParseReportArguments(argv, &args, &at);
+    if (problem != NoProblem) return BadUsage(problem, argv, at);
+    if (args.help) {
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), ReportUsage, static_cast<DWORD>(std::strlen(ReportUsage)), &written, nullptr);
+        return ExitDone;
+    }
+    ApplySettings(args);
+
+    EarlierScan earlier;
+    if (!args.earlier.empty()) {
+        std::string bytes;
+        DWORD error = 0;
+        size_t line = 0;
+        if (!ReadWholeFile(args.earlier, &bytes, &error)) {
+            SayFailure("以前の CSV を読めません", Shown(args.earlier), error);
+            return ExitBadUsage;
+        }
+        EarlierProblem bad = ReadEarlierScan(bytes, &earlier, &line);
+        if (bad != EarlierRead) {
+            std::string where = line ? "  " + std::to_string(line) + " 行目" : "";
+            Say(std::string(EarlierProblemText(bad)) + "  " + Shown(args.earlier) + where);
+            return ExitBadUsage;
+        }
+    }
+
+    char path[PathBufferSize];
+    TrueText full;
+    if (!ScanPath(args.directory, path, &full)) return ExitCannotScan;
+    SetWalkRoot(path);
+    if (!ReadyForScan(path, full)) return ExitCannotScan;
+    std::strcpy(ScanRoot, path);
+    if (!args.earlier.empty() && !SameScanRoot(earlier)) {
+        Say("以前の CSV は別のディレクトリの調査結果です  " + Shown(args.earlier));
+        return ExitBadUsage;
+    }
+
+    ReportOutput output;
+    const bool utf8 = args.choice == ChooseCsv;
+    if (!OpenReportOutput(args.output, utf8 ? CP_UTF8 : 932, &output)) {
+        SayFailure("出力ファイルを作れません", Shown(args.output), output.error);
+        return ExitCannotWrite;
+    }
+    CatchConsoleBreak();
+    if (CreateTables(&DirTab, &ExtTab) != 0) {
+        DiscardReportOutput(&output);
+        Host->ShowStringMessage(MSG_NOMEMORY, nullptr);
+        return ExitCannotScan;
+    }
+    const std::string scanTime = ScanTime();
+    ScanDirectory(path);
+    EndProgress();
+    if (AbortFlag || QuitPending || TablesReleased) {
+        DiscardReportOutput(&output);
+        Say("中断");
+        return ExitCannotScan;
+    }
+    std::strcpy(ScanRoot, path);
+    std::strcpy(CurrentPath, path);
+
+    int built = PutReport(args, args.earlier.empty() ? nullptr : &earlier, scanTime, output.sink);
+    if (built != 0 || !CommitReportOutput(&output)) {
+        DiscardReportOutput(&output);
+        SayFailure("出力を書き込めません", args.output.empty() ? std::string("標準出力") : Shown(args.output),
+                   output.error);
+        return ExitCannotWrite;
+    }
+    return LoggedErrors() > 0 ? ExitDoneWithErrors : ExitDone;
+}

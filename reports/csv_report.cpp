@@ -1,0 +1,129 @@
+#include "reports/csv_report.h"
+#include "engine/file_system.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "reports/utf8.h"
+#include <cstring>
+
+const char CsvKindDirectory[] = "dir";
+const char CsvKindRootFiles[] = ".";
+const char CsvKindTotal[] = "TOTAL";
+const char CsvScanMark[] = "Scanned";
+
+const char* const CsvColumns[] = {"Kind",      "Path",  "Depth",     "Bytes",     "Gap",
+                                  "Files",     "Subdirectories",     "Own bytes", "Own gap",
+                                  "Own files", "Own subdirectories", nullptr};
+const char* const CsvGrowthColumns[] = {"Earlier bytes", "Change", "State", nullptr};
+
+namespace {
+
+const char ByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool Utf8OfText(const char* text, std::string* utf8) {
+    TrueText path;
+    if (!Fs->ToTrue(text, &path)) return false;
+    TrimTrueBackslash(&path);
+    utf8->clear();
+    AppendUtf8(path, utf8);
+    return true;
+}
+
+void AppendNumber(std::string* line, uint64_t value) {
+    line->push_back(',');
+    *line += std::to_string(value);
+}
+
+void PutColumnNames(std::string* line, const char* const* names) {
+    for (const char* const* name = names; *name != nullptr; ++name) {
+        if (!line->empty()) line->push_back(',');
+        AppendCsvField(line, *name);
+    }
+}
+
+}  // namespace
+
+const char* CsvRowKind(uint32_t row) {
+    const DirRecord& record = DirTab.rows[row];
+    if (row == DirTab.count && std::strcmp(record.name, "\\TOTAL") == 0) return CsvKindTotal;
+    if (std::strcmp(record.name, "\\.") == 0) return CsvKindRootFiles;
+    if (record.depth == 0) return nullptr;
+    return CsvKindDirectory;
+}
+
+bool CsvRootPath(std::string* utf8) { return Utf8OfText(ScanRoot, utf8); }
+
+bool CsvRowPath(uint32_t row, std::string* utf8) {
+    if (CsvRowKind(row) != CsvKindDirectory) return CsvRootPath(utf8);
+    return Utf8OfText(DirTab.rows[row].name, utf8);
+}
+
+void AppendCsvField(std::string* line, const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        *line += field;
+        return;
+    }
+    line->push_back('"');
+    for (char c : field) {
+        if (c == '"') line->push_back('"');
+        line->push_back(c);
+    }
+    line->push_back('"');
+}
+
+void PutCsvHeading(SinkWriter* writer, const char* scanTime, const std::string& root, bool growth) {
+    std::string line = ByteOrderMark;
+    AppendCsvField(&line, CsvScanMark);
+    line.push_back(',');
+    AppendCsvField(&line, scanTime);
+    line.push_back(',');
+    AppendCsvField(&line, root);
+    line += "\r\n";
+    SinkPut(writer, line);
+    line.clear();
+    PutColumnNames(&line, CsvColumns);
+    if (growth) PutColumnNames(&line, CsvGrowthColumns);
+    line += "\r\n";
+    SinkPut(writer, line);
+}
+
+bool AppendCsvRowFields(std::string* line, uint32_t row) {
+    const char* kind = CsvRowKind(row);
+    std::string path;
+    if (kind == nullptr || !CsvRowPath(row, &path)) return false;
+    const DirRecord& record = DirTab.rows[row];
+    AppendCsvField(line, kind);
+    line->push_back(',');
+    AppendCsvField(line, path);
+    line->push_back(',');
+    *line += std::to_string(kind == CsvKindDirectory ? record.depth : 0);
+    AppendNumber(line, record.sizeTree);
+    AppendNumber(line, record.gapTree);
+    AppendNumber(line, record.filesTree);
+    AppendNumber(line, record.subdirsTree);
+    if (kind == CsvKindTotal) {
+        // The total's own figures would count the whole tree a second time in a column sum.
+        *line += ",,,,";
+        return true;
+    }
+    AppendNumber(line, record.sizeOwn);
+    AppendNumber(line, record.gapOwn);
+    AppendNumber(line, record.filesOwn);
+    AppendNumber(line, record.subdirsOwn);
+    return true;
+}
+
+int WriteScanCsv(const TextSink& sink, const char* scanTime) {
+    SinkWriter writer = {&sink, std::string(), false};
+    std::string root;
+    if (!CsvRootPath(&root)) return -1;
+    PutCsvHeading(&writer, scanTime, root, false);
+    std::string line;
+    for (uint32_t i = 1; i <= DirTab.count; ++i) {
+        if (CsvRowKind(i) == nullptr) continue;
+        line.clear();
+        if (!AppendCsvRowFields(&line, i)) return -1;
+        line += "\r\n";
+        SinkPut(&writer, line);
+    }
+    return SinkFlush(&writer) ? 0 : -1;
+}

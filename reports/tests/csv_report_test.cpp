@@ -1,0 +1,112 @@
+// The CSV of a scan: its exact bytes for the work tree, the quoting of fields, the rows
+// it keeps and leaves out, and names in UTF-8.
+#include "reports/csv_report.h"
+#include "reports/tests/report_fixture.h"
+
+namespace {
+
+const std::string Mark = "\xEF\xBB\xBF";
+const std::string Columns =
+    "Kind,Path,Depth,Bytes,Gap,Files,Subdirectories,Own bytes,Own gap,Own files,Own subdirectories";
+
+bool PutInString(void* context, const char* bytes, size_t n) {
+    static_cast<std::string*>(context)->append(bytes, n);
+    return true;
+}
+
+bool RefuseBytes(void*, const char*, size_t) { return false; }
+
+class CsvReportTest : public ScannedReportTest {
+protected:
+    std::string Csv() {
+        std::string text;
+        TextSink sink = {&text, PutInString};
+        SortDirTable(PathOrder);
+        EXPECT_EQ(WriteScanCsv(sink, "2024-05-06 07:08:09"), 0);
+        return text;
+    }
+};
+
+TEST_F(CsvReportTest, TheWorkTreeInPathOrderWithSubtreeAndOwnFigures) {
+    AddWorkFiles();
+    Scan("c:\\work");
+    EXPECT_EQ(Csv(), Mark + Lines({
+        "Scanned,2024-05-06 07:08:09,C:\\WORK",
+        Columns,
+        ".,C:\\WORK,0,100,3996,1,2,100,3996,1,2",
+        "dir,C:\\WORK\\DOCS,1,3500,8788,3,1,3000,5192,2,1",
+        "dir,C:\\WORK\\DOCS\\OLD,2,500,3596,1,0,500,3596,1,0",
+        "dir,C:\\WORK\\SRC,1,10000,2288,3,0,10000,2288,3,0",
+        "TOTAL,C:\\WORK,0,13600,15072,7,3,,,,",
+    }));
+}
+
+TEST_F(CsvReportTest, ARootWithoutSubdirectoriesIsListedOnceAsItsOwnFiles) {
+    AddFakeTree("C:\\WORK\\", {"A.TXT 5000"});
+    Scan("C:\\WORK");
+    ASSERT_EQ(DirTab.count, 3u);   // the root's row, "\." and "\TOTAL"
+    EXPECT_EQ(Csv(), Mark + Lines({
+        "Scanned,2024-05-06 07:08:09,C:\\WORK",
+        Columns,
+        ".,C:\\WORK,0,5000,3192,1,0,5000,3192,1,0",
+        "TOTAL,C:\\WORK,0,5000,3192,1,0,,,,",
+    }));
+}
+
+TEST_F(CsvReportTest, ADriveRootKeepsItsBackslash) {
+    AddFakeTree("C:\\", {"DOCS\\A.TXT 10"});
+    Scan("C:\\");
+    EXPECT_EQ(Csv(), Mark + Lines({
+        "Scanned,2024-05-06 07:08:09,C:\\",
+        Columns,
+        ".,C:\\,0,0,0,0,1,0,0,0,1",
+        "dir,C:\\DOCS,1,10,4086,1,0,10,4086,1,0",
+        "TOTAL,C:\\,0,10,4086,1,1,,,,",
+    }));
+}
+
+TEST_F(CsvReportTest, NamesComeInUtf8AndFieldsWithCommasInQuotes) {
+    // 表 ends in the byte 0x5C; ﾃﾞｰﾀ is half-width; the comma needs quotes.
+    AddFakeTree("C:\\WORK\\", {"\x95\x5C\\A.TXT 1", "\xC3\xDE\xB0\xC0\\B.TXT 2", "A,B\\C.TXT 3"});
+    Scan("C:\\WORK");
+    EXPECT_EQ(Csv(), Mark + Lines({
+        "Scanned,2024-05-06 07:08:09,C:\\WORK",
+        Columns,
+        ".,C:\\WORK,0,0,0,0,3,0,0,0,3",
+        "dir,\"C:\\WORK\\A,B\",1,3,4093,1,0,3,4093,1,0",
+        "dir,C:\\WORK\\\xE8\xA1\xA8,1,1,4095,1,0,1,4095,1,0",
+        "dir,C:\\WORK\\\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBD\xB0\xEF\xBE\x80,1,2,4094,1,0,2,4094,1,0",
+        "TOTAL,C:\\WORK,0,6,12282,3,3,,,,",
+    }));
+}
+
+TEST(CsvField, QuotedExactlyWhenItMustBe) {
+    struct Case {
+        std::string field, written;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"C:\\WORK", "C:\\WORK"},
+        {"a b", "a b"},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+        {"lf\nonly", "\"lf\nonly\""},
+        {"cr\ronly", "\"cr\ronly\""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        AppendCsvField(&line, c.field);
+        EXPECT_EQ(line, c.written) << c.field;
+    }
+}
+
+TEST_F(CsvReportTest, AFailedWriteIsReported) {
+    AddWorkFiles();
+    Scan("C:\\WORK");
+    TextSink refusing = {nullptr, RefuseBytes};
+    EXPECT_EQ(WriteScanCsv(refusing, "2024-05-06 07:08:09"), -1);
+}
+
+}  // namespace

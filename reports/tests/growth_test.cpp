@@ -1,0 +1,283 @@
+// What grew since an earlier scan: the earlier CSV read back, the changes matched by
+// directory, and both listings of them after files are added, grown and removed.
+#include "reports/csv_report.h"
+#include "reports/growth.h"
+#include "reports/tests/report_fixture.h"
+
+namespace {
+
+typedef std::vector<std::vector<std::string>> Records;
+
+TEST(CsvRecords, FieldsAsRfc4180ReadsThem) {
+    struct Case {
+        std::string text;
+        Records records;
+    };
+    const Case cases[] = {
+        {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+        {"a,b\nc", {{"a", "b"}, {"c"}}},
+        {"\xEF\xBB\xBF" "a\r\n", {{"a"}}},
+        {",\r\n", {{"", ""}}},
+        {"a\r\n\r\nb\r\n", {{"a"}, {"b"}}},
+        {"\"a,b\",\"say \"\"hi\"\"\"\r\n", {{"a,b", "say \"hi\""}}},
+        {"\"two\r\nlines\",x\r\nnext\r\n", {{"two\r\nlines", "x"}, {"next"}}},
+        {"\"\",\"\"\r\n", {{"", ""}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        Records records;
+        size_t line = 0;
+        EXPECT_TRUE(ParseCsvRecords(c.text, &records, &line)) << c.text;
+        EXPECT_EQ(records, c.records) << c.text;
+    }
+}
+
+TEST(CsvRecords, AQuoteLeftOpenOrFollowedByTextIsRefusedWithItsLine) {
+    struct Case {
+        std::string text;
+        size_t line;
+    };
+    const Case cases[] = {
+        {"\"open", 1},
+        {"a\r\n\"x\"y,z\r\n", 2},
+        {"a\r\n\"two\r\nlines\",x\r\n\"open,", 4},
+    };
+    for (const Case& c : cases) {
+        Records records;
+        size_t line = 0;
+        EXPECT_FALSE(ParseCsvRecords(c.text, &records, &line)) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+    }
+}
+
+const std::string Heading =
+    "Scanned,2024-05-06 07:08:09,C:\\WORK\r\n"
+    "Kind,Path,Depth,Bytes,Gap,Files,Subdirectories,Own bytes,Own gap,Own files,Own subdirectories\r\n";
+
+TEST(EarlierScan, WhatIsNotTheCsvOfAScanIsRefused) {
+    struct Case {
+        std::string text;
+        EarlierProblem problem;
+        size_t line;
+    };
+    const Case cases[] = {
+        {"", EarlierNotScanCsv, 0},
+        {"Kind,Path,Bytes\r\ndir,C:\\A,1\r\n", EarlierNotScanCsv, 0},
+        {"Scanned,2024-05-06 07:08:09\r\nKind,Path,Bytes\r\n", EarlierNotScanCsv, 0},
+        {"Scanned,2024-05-06 07:08:09,C:\\WORK\r\nKind,Bytes\r\n", EarlierNotScanCsv, 0},
+        {Heading + "dir,C:\\WORK\\A,1,12x,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
+        {Heading + ".,C:\\WORK,0,1,0,0,0,1,0,0,0\r\ndir,C:\\WORK\\A,1,-5,0,0,0,0,0,0,0\r\n", EarlierBadRow, 4},
+        {Heading + "dir,C:\\WORK\\A,1,99999999999999999999,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
+        {Heading + "dir,,1,5,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
+        {Heading + "dir,C:\\WORK\\A\r\n", EarlierBadRow, 3},
+        {Heading + "dir,\"C:\\WORK\\A\r\n", EarlierBadRow, 3},
+    };
+    for (const Case& c : cases) {
+        EarlierScan scan;
+        size_t line = 99;
+        EXPECT_EQ(ReadEarlierScan(c.text, &scan, &line), c.problem) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_STRNE(EarlierProblemText(c.problem), "");
+    }
+}
+
+bool PutInString(void* context, const char* bytes, size_t n) {
+    static_cast<std::string*>(context)->append(bytes, n);
+    return true;
+}
+
+// One line of a growth listing, reduced to what the tests compare.
+struct Growth {
+    std::string kind, path;
+    int64_t change;
+    GrowthState state;
+    bool operator==(const Growth& o) const {
+        return kind == o.kind && path == o.path && change == o.change && state == o.state;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Growth& g) {
+    return out << g.kind << " " << g.path << " " << g.change << " " << g.state;
+}
+
+class GrowthTest : public ScannedReportTest {
+protected:
+    std::string Csv() {
+        std::string text;
+        TextSink sink = {&text, PutInString};
+        SortDirTable(PathOrder);
+        EXPECT_EQ(WriteScanCsv(sink, "2024-05-06 07:08:09"), 0);
+        return text;
+    }
+
+    void ReadEarlier(const std::string& csv) {
+        size_t line = 0;
+        ASSERT_EQ(ReadEarlierScan(csv, &earlier, &line), EarlierRead);
+        ASSERT_TRUE(SameScanRoot(earlier));
+    }
+
+    std::vector<Growth> ListedGrowth(bool own = false) {
+        SortDirTable(PathOrder);
+        EXPECT_TRUE(ListGrowth(earlier, own, &rows));
+        std::vector<Growth> listed;
+        for (const GrowthRow& row : rows) {
+            std::string kind = row.row ? CsvRowKind(row.row) : row.earlier->kind;
+            std::string path;
+            if (row.row) CsvRowPath(row.row, &path);
+            else path = row.earlier->path;
+            listed.push_back(Growth{kind, path, row.change, row.state});
+        }
+        return listed;
+    }
+
+    std::string GrowthCsv() {
+        std::string text;
+        TextSink sink = {&text, PutInString};
+        EXPECT_EQ(WriteGrowthCsv(sink, "2024-06-07 08:09:10", rows), 0);
+        return text;
+    }
+
+    std::string GrowthReport(bool own = false) {
+        std::string text;
+        TextSink sink = {&text, PutInString};
+        EXPECT_EQ(WriteGrowthPathReport(sink, rows, own), 0);
+        return text;
+    }
+
+    // Between the two scans: NEW with a 700-byte file, SRC grown by P.EXE, DOCS\OLD gone.
+    void ChangeWorkFiles() {
+        AddFakeTree("C:\\WORK\\", {"NEW\\X.TXT 700", "SRC\\P.EXE 3000"});
+        auto& docs = Fake().dirs["C:\\WORK\\DOCS\\"];
+        for (auto entry = docs.begin(); entry != docs.end(); ++entry) {
+            if (entry->name == "OLD") {
+                docs.erase(entry);
+                break;
+            }
+        }
+        Fake().dirs.erase("C:\\WORK\\DOCS\\OLD\\");
+    }
+
+    EarlierScan earlier;
+    std::vector<GrowthRow> rows;
+};
+
+TEST_F(GrowthTest, AddedGrownAndRemovedDirectoriesByGrowthLargestFirst) {
+    AddWorkFiles();
+    Scan("C:\\WORK");
+    ReadEarlier(Csv());
+    ChangeWorkFiles();
+    Scan("C:\\WORK");
+
+    EXPECT_EQ(ListedGrowth(), (std::vector<Growth>{
+        {"dir", "C:\\WORK\\SRC", 3000, GrowthKept},
+        {"dir", "C:\\WORK\\NEW", 700, GrowthNew},
+        {".", "C:\\WORK", 0, GrowthKept},
+        {"dir", "C:\\WORK\\DOCS", -500, GrowthKept},
+        {"dir", "C:\\WORK\\DOCS\\OLD", -500, GrowthRemoved},
+        {"TOTAL", "C:\\WORK", 3200, GrowthKept},
+    }));
+
+    EXPECT_EQ(GrowthCsv(), "\xEF\xBB\xBF" + Lines({
+        "Scanned,2024-06-07 08:09:10,C:\\WORK",
+        "Kind,Path,Depth,Bytes,Gap,Files,Subdirectories,Own bytes,Own gap,Own files,Own subdirectories,"
+        "Earlier bytes,Change,State",
+        "dir,C:\\WORK\\SRC,1,13000,3384,4,0,13000,3384,4,0,10000,3000,",
+        "dir,C:\\WORK\\NEW,1,700,3396,1,0,700,3396,1,0,,700,new",
+        ".,C:\\WORK,0,100,3996,1,3,100,3996,1,3,100,0,",
+        "dir,C:\\WORK\\DOCS,1,3000,5192,2,0,3000,5192,2,0,3500,-500,",
+        "dir,C:\\WORK\\DOCS\\OLD,2,,,,,,,,,500,-500,removed",
+        "TOTAL,C:\\WORK,0,16800,15968,8,3,,,,,13600,3200,",
+    }));
+
+    Settings.Sort = SortSizeDescending;
+    EXPECT_EQ(GrowthReport(), Lines({
+        R"(       Change      Size        Gap      Ratio   File  Dir  DirName)",
+        R"(       +3,000        13,000       3,384  77.38%    4/   0  C:\WORK\SRC)",
+        R"(          new           700       3,396   4.17%    1/   0  C:\WORK\NEW)",
+        R"(            0           100       3,996   0.60%    1/   3  \.)",
+        R"(         -500         3,000       5,192  17.86%    2/   0  C:\WORK\DOCS)",
+        R"(      removed           500                                C:\WORK\DOCS\OLD)",
+        R"(       +3,200        16,800      15,968 100.00%    8/   3  TOTAL)",
+    }));
+}
+
+TEST_F(GrowthTest, TheReportFollowsTheUnitAndTheRelativePathsOption) {
+    AddWorkFiles();
+    Scan("C:\\WORK");
+    ReadEarlier(Csv());
+    ChangeWorkFiles();
+    Scan("C:\\WORK");
+    ListedGrowth();
+    Settings.DspByte = UnitKiloByte;
+    Settings.CutPathCopy = 0;
+    EXPECT_EQ(GrowthReport(), "[Seach Directory] C:\\WORK\\\r\n\n" + Lines({
+        R"(       Change      Size        Gap      Ratio   File  Dir  DirName)",
+        R"(          +3K           13K          3K  77.38%    4/   0  SRC)",
+        R"(          new            1K          3K   4.17%    1/   0  NEW)",
+        R"(           0K            0K          4K   0.60%    1/   3  \.)",
+        R"(          -0K            3K          5K  17.86%    2/   0  DOCS)",
+        R"(      removed            0K                                DOCS\OLD)",
+        R"(          +3K           16K         16K 100.00%    8/   3  TOTAL)",
+    }));
+}
+
+TEST_F(GrowthTest, OwnFiguresAreComparedWhenTheReportShowsThem) {
+    AddWorkFiles();
+    Scan("C:\\WORK");
+    ReadEarlier(Csv());
+    AddFakeTree("C:\\WORK\\", {"DOCS\\OLD\\D.TXT 50"});
+    Scan("C:\\WORK");
+    // DOCS grew through OLD only: its own files are as they were.
+    EXPECT_EQ(ListedGrowth(true), (std::vector<Growth>{
+        {"dir", "C:\\WORK\\DOCS\\OLD", 50, GrowthKept},
+        {".", "C:\\WORK", 0, GrowthKept},
+        {"dir", "C:\\WORK\\DOCS", 0, GrowthKept},
+        {"dir", "C:\\WORK\\SRC", 0, GrowthKept},
+        {"TOTAL", "C:\\WORK", 50, GrowthKept},
+    }));
+    EXPECT_EQ(ListedGrowth(false)[0], (Growth{"dir", "C:\\WORK\\DOCS", 50, GrowthKept}));
+}
+
+TEST_F(GrowthTest, AGrowthListingReadBackIsAnEarlierScanWithoutItsRemovedRows) {
+    AddWorkFiles();
+    Scan("C:\\WORK");
+    ReadEarlier(Csv());
+    ChangeWorkFiles();
+    Scan("C:\\WORK");
+    ListedGrowth();
+    // Paths that differ from the scan's only in letter case are the same directories.
+    std::string listing = GrowthCsv();
+    for (char& c : listing)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    listing.replace(listing.find("scanned"), 7, "Scanned");
+    listing.replace(listing.find("kind,path,depth,bytes"), 21, "Kind,Path,Depth,Bytes");
+    listing.replace(listing.find("own bytes"), 9, "Own bytes");
+    listing.replace(listing.find("state"), 5, "State");
+    for (size_t at; (at = listing.find("\r\ntotal,")) != std::string::npos;) listing.replace(at, 8, "\r\nTOTAL,");
+    ReadEarlier(listing);
+    EXPECT_EQ(earlier.rows.size(), 5u);
+    EXPECT_EQ(ListedGrowth(), (std::vector<Growth>{
+        {".", "C:\\WORK", 0, GrowthKept},
+        {"dir", "C:\\WORK\\DOCS", 0, GrowthKept},
+        {"dir", "C:\\WORK\\NEW", 0, GrowthKept},
+        {"dir", "C:\\WORK\\SRC", 0, GrowthKept},
+        {"TOTAL", "C:\\WORK", 0, GrowthKept},
+    }));
+}
+
+TEST_F(GrowthTest, OnlyTheSameRootIsComparedWith) {
+    AddWorkFiles();
+    Scan("C:\\WORK");
+    struct Case {
+        const char* root;
+        bool same;
+    };
+    const Case cases[] = {{"C:\\WORK", true}, {"c:\\work", true}, {"C:\\WORK2", false}, {"C:\\", false},
+                          {"C:\\WORK\\DOCS", false}};
+    for (const Case& c : cases) {
+        earlier.root = c.root;
+        EXPECT_EQ(SameScanRoot(earlier), c.same) << c.root;
+    }
+}
+
+}  // namespace
