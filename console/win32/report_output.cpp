@@ -58,7 +58,35 @@ std::wstring FullPath(const TrueText& file) {
     return std::wstring(full.data(), got);
 }
 
+// The directory of the file's full path, ending in a backslash; empty when it has none.
+std::wstring DirectoryOf(const std::wstring& full) {
+    size_t slash = full.find_last_of(L'\\');
+    if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return L"";
+    return full.substr(0, slash + 1);
+}
+
 }  // namespace
+
+bool ReportOutputPlace(const TrueText& file, DWORD* error) {
+    if (file.empty()) return true;
+    std::wstring full = FullPath(file);
+    std::wstring directory = DirectoryOf(full);
+    if (directory.empty()) {
+        *error = ERROR_INVALID_NAME;
+        return false;
+    }
+    DWORD attributes = GetFileAttributesW(directory.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        *error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY;
+        return false;
+    }
+    attributes = GetFileAttributesW(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        *error = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    return true;
+}
 
 bool OpenReportOutput(const TrueText& file, unsigned codePage, ReportOutput* out) {
     out->sink = TextSink{out, PutBytes};
@@ -69,12 +97,11 @@ bool OpenReportOutput(const TrueText& file, unsigned codePage, ReportOutput* out
         return true;
     }
     out->target = FullPath(file);
-    size_t slash = out->target.find_last_of(L'\\');
-    if (out->target.empty() || slash == std::wstring::npos || slash + 1 == out->target.size()) {
+    std::wstring directory = DirectoryOf(out->target);
+    if (directory.empty()) {
         out->error = ERROR_INVALID_NAME;
         return false;
     }
-    std::wstring directory = out->target.substr(0, slash + 1);
     wchar_t temporary[MAX_PATH + 1];
     // GetTempFileNameW makes the file, so no other run can take the same name.
     if (directory.size() + 14 > MAX_PATH || GetTempFileNameW(directory.c_str(), L"krp", 0, temporary) == 0) {

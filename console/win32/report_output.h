@@ -18,6 +18,9 @@ struct ReportOutput {
     TextSink sink;
 };
 
+// False, with error set, when file (not empty) names no file in an existing directory.
+bool ReportOutputPlace(const TrueText& file, DWORD* error);
+
 // file empty: standard output. Creates the temporary file; false when it cannot be made,
 // with out->error set.
 bool OpenReportOutput(const TrueText& file, unsigned codePage, ReportOutput* out);

@@ -220,15 +220,15 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
         return ExitBadUsage;
     }
 
-    ReportOutput output;
-    const bool utf8 = args.choice == ChooseCsv;
-    if (!OpenReportOutput(args.output, utf8 ? CP_UTF8 : 932, &output)) {
-        SayFailure("出力ファイルを作れません", Shown(args.output), output.error);
+    // The obvious mistakes are told before a long scan; the file itself is made after it,
+    // so that a file written into the scanned tree is not counted half-made.
+    DWORD error = 0;
+    if (!ReportOutputPlace(args.output, &error)) {
+        SayFailure("出力ファイルを作れません", Shown(args.output), error);
         return ExitCannotWrite;
     }
     CatchConsoleBreak();
     if (CreateTables(&DirTab, &ExtTab) != 0) {
-        DiscardReportOutput(&output);
         Host->ShowStringMessage(MSG_NOMEMORY, nullptr);
         return ExitCannotScan;
     }
@@ -236,13 +236,17 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
     ScanDirectory(path);
     EndProgress();
     if (AbortFlag || QuitPending || TablesReleased) {
-        DiscardReportOutput(&output);
         Say("中断");
         return ExitCannotScan;
     }
     std::strcpy(ScanRoot, path);
     std::strcpy(CurrentPath, path);
 
+    ReportOutput output;
+    if (!OpenReportOutput(args.output, args.choice == ChooseCsv ? CP_UTF8 : 932, &output)) {
+        SayFailure("出力ファイルを作れません", Shown(args.output), output.error);
+        return ExitCannotWrite;
+    }
     int built = PutReport(args, args.earlier.empty() ? nullptr : &earlier, scanTime, output.sink);
     if (built != 0 || !CommitReportOutput(&output)) {
         DiscardReportOutput(&output);

@@ -1,0 +1,334 @@
+// kestrel-report on its own: the CSV as Python's csv module reads it, the growth
+// listing between two scans, the exit codes, output that cannot be written, and the
+// registry left as it was.
+#include "console/tests/win32/report_process.h"
+#include "settings/win32/registry.h"
+#include "testing/win32/linux_side.h"
+#include "testing/win32/test_files.h"
+#include "testing/win32/true_tree.h"
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<std::string> Row;
+
+void MakeFile(const std::string& path, DWORD size) { WriteTestFile(path, std::string(size, 'x')); }
+
+void MakeTree(const std::string& root, const std::vector<std::pair<std::string, DWORD>>& files) {
+    for (const auto& file : files) {
+        for (size_t at = root.size(); (at = file.first.find('\\', at)) != std::string::npos; ++at)
+            CreateDirectoryA(file.first.substr(0, at).c_str(), nullptr);
+        if (file.first.back() != '\\') MakeFile(file.first, file.second);
+    }
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return text;
+}
+
+// The CSV at csv (a Windows path) as Python's csv module reads it: "bom" or "no bom",
+// then the rows.
+std::vector<Row> PythonRows(const std::string& csv) {
+    const std::string result = csv + ".rows";
+    DeleteFileA(result.c_str());
+    const std::wstring script = WideOf(KESTREL_SOURCE_DIR "/console/tests/win32/csv_rows.py");
+    const std::wstring arguments = L"\"" + script + L"\" \"" + UnixName(csv) + L"\" \"" + UnixName(result) + L"\"";
+    EXPECT_TRUE(RunHostTool("/usr/bin/python3", arguments, [&] { return FileExists(WideOf(result)); }, 60000));
+    const std::string text = ReadBytes(WideOf(result));
+    std::vector<Row> rows;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        Row row;
+        const std::string line = text.substr(start, end - start);
+        size_t from = 0;
+        for (size_t cut; (cut = line.find('\x1f', from)) != std::string::npos; from = cut + 1)
+            row.push_back(line.substr(from, cut - from));
+        row.push_back(line.substr(from));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The rows after the two heading lines, each as column name -> field.
+std::vector<std::map<std::string, std::string>> Records(const std::vector<Row>& rows) {
+    std::vector<std::map<std::string, std::string>> records;
+    for (size_t r = 3; r < rows.size(); ++r) {
+        std::map<std::string, std::string> record;
+        for (size_t c = 0; c < rows[2].size() && c < rows[r].size(); ++c) record[rows[2][c]] = rows[r][c];
+        records.push_back(record);
+    }
+    return records;
+}
+
+uint64_t Number(const std::string& text) { return text.empty() ? 0 : std::stoull(text); }
+
+// The path of a record below root, or "" for the root itself, in UTF-8.
+std::string Below(const std::string& path, const std::string& root) {
+    if (Lower(path.substr(0, root.size())) != Lower(root)) return "<not below the root> " + path;
+    return path.size() > root.size() ? path.substr(root.size() + 1) : "";
+}
+
+// The settings key and its three subkeys gone, as before a first run.
+void DeleteSettingsKey() {
+    for (const char* subkey : {"Position", "Display", "Option"})
+        RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(SettingsKeyPath) + "\\" + subkey).c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, SettingsKeyPath);
+}
+
+class ReportCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = MakeTempDirectory("cli");
+        ASSERT_FALSE(root.empty());
+        tree = root + "tree\\";
+        CreateDirectoryA(tree.c_str(), nullptr);
+        // Written beside the tree, never into it.
+        output = root + "out\\";
+        CreateDirectoryA(output.c_str(), nullptr);
+    }
+    void TearDown() override { RemoveTestTree(root); }
+
+    std::wstring Tree() const { return L"\"" + WideOf(tree.substr(0, tree.size() - 1)) + L"\""; }
+    std::wstring Out(const char* name) const { return L"\"/O:" + WideOf(output + name) + L"\""; }
+    std::string RootUtf8() const {
+        std::wstring wide = WideOf(tree.substr(0, tree.size() - 1));
+        int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<size_t>(n), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], n, nullptr, nullptr);
+        return utf8;
+    }
+
+    std::string root, tree, output;
+};
+
+TEST_F(ReportCliTest, TheCsvReadByPythonSumsToItsTotalRow) {
+    MakeTree(tree, {{tree + "README.TXT", 100},
+                    {tree + "DOCS\\A.TXT", 1000},
+                    {tree + "DOCS\\OLD\\B.TXT", 5000},
+                    {tree + "DOCS\\EMPTY\\", 0},
+                    {tree + "A,B\\C.DAT", 300},
+                    {tree + "表\\データ.TXT", 2560},
+                    {tree + "ﾃﾞｰﾀ\\D.TXT", 4097}});
+    ReportRun run = RunReport(L"/CSV " + Out("scan.csv") + L" " + Tree());
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::vector<Row> rows = PythonRows(output + "scan.csv");
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], Row{"bom"});
+    ASSERT_EQ(rows[1].size(), 3u);
+    EXPECT_EQ(rows[1][0], "Scanned");
+    EXPECT_EQ(Lower(rows[1][2]), Lower(RootUtf8()));
+    EXPECT_EQ(rows[2], (Row{"Kind", "Path", "Depth", "Bytes", "Gap", "Files", "Subdirectories", "Own bytes",
+                            "Own gap", "Own files", "Own subdirectories"}));
+
+    std::map<std::string, uint64_t> own, top;
+    std::map<std::string, std::string> total;
+    std::vector<std::string> paths;
+    for (const auto& record : Records(rows)) {
+        const std::string& kind = record.at("Kind");
+        paths.push_back(kind + " " + Below(record.at("Path"), RootUtf8()));
+        if (kind == "TOTAL") {
+            total = record;
+            continue;
+        }
+        for (const char* column : {"bytes", "gap", "files", "subdirectories"}) {
+            std::string name = std::string(1, static_cast<char>(column[0] - 32)) + (column + 1);
+            own[name] += Number(record.at(std::string("Own ") + column));
+            if (kind == "." || record.at("Depth") == "1") top[name] += Number(record.at(name));
+        }
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{". ", "dir A,B", "dir DOCS", "dir DOCS\\EMPTY", "dir DOCS\\OLD",
+                                               "dir \xE8\xA1\xA8",
+                                               "dir \xEF\xBE\x83\xEF\xBE\x9E\xEF\xBD\xB0\xEF\xBE\x80", "TOTAL "}));
+    ASSERT_FALSE(total.empty());
+    EXPECT_EQ(total["Bytes"], "13057");
+    EXPECT_EQ(total["Files"], "6");
+    for (const char* name : {"Bytes", "Gap", "Files", "Subdirectories"}) {
+        EXPECT_EQ(own[name], Number(total[name])) << name;
+        EXPECT_EQ(top[name], Number(total[name])) << name;
+    }
+}
+
+// The lines of a full-path growth listing as (change, path), the heading left out.
+std::vector<std::pair<std::string, std::string>> GrowthLines(const std::string& report) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t start = report.find("\r\n");
+    if (start == std::string::npos) return {{"<no heading>", report}};
+    for (start += 2; start < report.size();) {
+        size_t end = report.find("\r\n", start);
+        if (end == std::string::npos) return {{"<line without CR LF>", report.substr(start)}};
+        std::string line = report.substr(start, end - start);
+        std::string change = line.substr(0, 13);
+        change.erase(0, change.find_first_not_of(' '));
+        lines.emplace_back(change, line.size() > 59 ? line.substr(59) : "<short line> " + line);
+        start = end + 2;
+    }
+    return lines;
+}
+
+TEST_F(ReportCliTest, WhatGrewSinceTheEarlierCsvAfterFilesAreAddedGrownAndRemoved) {
+    MakeTree(tree, {{tree + "README.TXT", 100},
+                    {tree + "DOCS\\A.TXT", 1000},
+                    {tree + "DOCS\\OLD\\B.TXT", 500},
+                    {tree + "SRC\\M.EXE", 4000}});
+    ReportRun first = RunReport(L"/CSV " + Out("earlier.csv") + L" " + Tree());
+    ASSERT_EQ(first.exitCode, 0u) << first.err;
+
+    MakeTree(tree, {{tree + "NEW\\X.TXT", 700}, {tree + "SRC\\N.EXE", 3000}, {tree + "DOCS\\A.TXT", 2000}});
+    ASSERT_TRUE(DeleteFileA((tree + "DOCS\\OLD\\B.TXT").c_str()));
+    ASSERT_TRUE(RemoveDirectoryA((tree + "DOCS\\OLD").c_str()));
+
+    const std::wstring earlier = L" \"/D:" + WideOf(output + "earlier.csv") + L"\" ";
+    ReportRun csv = RunReport(L"/CSV" + earlier + Out("growth.csv") + L" " + Tree());
+    ASSERT_EQ(csv.exitCode, 0u) << csv.err;
+    std::vector<Row> rows = PythonRows(output + "growth.csv");
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], Row{"bom"});
+    ASSERT_EQ(rows[2].size(), 14u);
+    EXPECT_EQ(Row(rows[2].begin() + 11, rows[2].end()), (Row{"Earlier bytes", "Change", "State"}));
+    std::vector<std::string> listed;
+    for (const auto& record : Records(rows))
+        listed.push_back(record.at("Kind") + " " + Below(record.at("Path"), RootUtf8()) + " " +
+                         record.at("Bytes") + " " + record.at("Earlier bytes") + " " + record.at("Change") + " " +
+                         record.at("State"));
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "dir SRC 7000 4000 3000 ",
+                          "dir NEW 700  700 new",
+                          "dir DOCS 2000 1500 500 ",
+                          ".  100 100 0 ",
+                          "dir DOCS\\OLD  500 -500 removed",
+                          "TOTAL  9800 5600 4200 ",
+                      }));
+
+    ReportRun paths = RunReport(L"/P" + earlier + Tree());
+    ASSERT_EQ(paths.exitCode, 0u) << paths.err;
+    char upper[MAX_PATH];
+    lstrcpyA(upper, tree.c_str());
+    CharUpperA(upper);
+    const std::string top = upper;
+    EXPECT_EQ(GrowthLines(paths.out), (std::vector<std::pair<std::string, std::string>>{
+                                          {"+3,000", top + "SRC"},
+                                          {"new", top + "NEW"},
+                                          {"+500", top + "DOCS"},
+                                          {"0", "\\."},
+                                          {"removed", top + "DOCS\\OLD"},
+                                          {"+4,200", "TOTAL"},
+                                      }));
+}
+
+TEST_F(ReportCliTest, EachExitCodeWithWhatItSaysOnStandardError) {
+    MakeTree(tree, {{tree + "README.TXT", 100}, {tree + "DOCS\\A.TXT", 1000}});
+    WriteTestFile(output + "not-a-scan.csv", "a,b\r\n1,2\r\n");
+    WriteTestFile(output + "other-root.csv", "Scanned,2024-05-06 07:08:09,C:\\ELSEWHERE\r\nKind,Path,Bytes\r\n");
+    const std::wstring file = L"\"" + WideOf(tree + "README.TXT") + L"\"";
+    struct Case {
+        const char* label;
+        std::wstring arguments;
+        DWORD code;
+        std::string said;     // a part of standard error; "" for nothing at all
+    };
+    const Case cases[] = {
+        {"done", L"/T " + Tree(), 0, ""},
+        {"usage asked for", L"/?", 0, ""},
+        {"unknown switch", L"/Q " + Tree(), 2, "使い方"},
+        {"no directory", L"/CSV", 2, "調査するディレクトリを指定して下さい"},
+        {"sort code out of range", L"/S:9 " + Tree(), 2, "/S:9"},
+        {"growth of the tree report", L"/T /D:x.csv " + Tree(), 2, "/D は /CSV か /P と共に指定して下さい"},
+        {"earlier CSV missing", L"/CSV \"/D:" + WideOf(output + "none.csv") + L"\" " + Tree(), 2,
+         "以前の CSV を読めません"},
+        {"earlier file no scan", L"/CSV \"/D:" + WideOf(output + "not-a-scan.csv") + L"\" " + Tree(), 2,
+         "調査結果の CSV ではありません"},
+        {"earlier CSV of another root", L"/P \"/D:" + WideOf(output + "other-root.csv") + L"\" " + Tree(), 2,
+         "別のディレクトリ"},
+        {"no such directory", L"\"" + WideOf(tree + "NONE") + L"\"", 3, "指定のファイルが存在しません"},
+        {"a file", file, 3, "指定のファイルが存在しません"},
+        {"a drive without information", L"Q:\\X", 3, "ドライブ情報が取得出来ませんでした  Q:"},
+        {"output below a file", L"\"/O:" + WideOf(tree + "README.TXT\\out.txt") + L"\" " + Tree(), 4,
+         "出力ファイルを作れません"},
+        {"output onto a directory", L"\"/O:" + WideOf(tree + "DOCS") + L"\" " + Tree(), 4, "出力ファイルを作れません"},
+    };
+    for (const Case& c : cases) {
+        ReportRun run = RunReport(c.arguments);
+        EXPECT_EQ(run.exitCode, c.code) << c.label << "\n" << run.err;
+        if (c.said.empty()) {
+            EXPECT_EQ(run.err, "") << c.label;
+        } else {
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << c.label << "\n" << run.err;
+        }
+        if (c.code != 0) {
+            EXPECT_EQ(run.out, "") << c.label;
+        }
+    }
+    EXPECT_EQ(FilesIn(WideOf(tree)), std::vector<std::wstring>{L"README.TXT"}) << "a file was left in the tree";
+    EXPECT_TRUE(FileExists(WideOf(tree + "DOCS\\A.TXT")));
+}
+
+TEST_F(ReportCliTest, UnreadableDirectoriesGiveTheErrorLinesAndExitCodeOne) {
+    // Past the 1023 bytes of a row's path a directory is logged, not walked.
+    std::u16string deep = TrueTempDirectory("cli-deep");
+    std::u16string path = u"LIST\\";
+    for (int i = 0; i < 5; ++i) path += std::u16string(220, static_cast<char16_t>(u'a' + i)) + u"\\";
+    MakeTrueTree(deep, {u"LIST\\A.TXT 10", path + u"FAR.TXT 20"});
+    const std::wstring directory = L"\"" + std::wstring(deep.begin(), deep.end() - 1) + L"\"";
+    ReportRun run = RunReport(L"/P " + directory);
+    EXPECT_EQ(run.exitCode, 1u) << run.err;
+    EXPECT_NE(run.err.find("ErrorCode=206"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("\\LIST\r\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  TOTAL\r\n"), std::string::npos) << run.out;
+    RemoveTrueTree(deep);
+}
+
+TEST_F(ReportCliTest, AReportThatCannotBeWrittenLeavesNoFile) {
+    MakeTree(tree, {{tree + "A.TXT", 10}});
+    WriteTestFile(output + "kept.txt", "the earlier report");
+    // A file held open without sharing cannot be replaced.
+    HANDLE held = CreateFileW(WideOf(output + "kept.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ReportRun run = RunReport(Out("kept.txt") + L" " + Tree());
+    CloseHandle(held);
+    EXPECT_EQ(run.exitCode, 4u) << run.err;
+    EXPECT_NE(run.err.find("出力を書き込めません"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(WideOf(output + "kept.txt")), "the earlier report");
+    EXPECT_EQ(FilesIn(WideOf(output)), std::vector<std::wstring>{L"kept.txt"});
+
+    // Written when nothing stands in the way: the file is replaced whole.
+    run = RunReport(Out("kept.txt") + L" " + Tree());
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_NE(ReadBytes(WideOf(output + "kept.txt")).find("  TOTAL\r\n"), std::string::npos);
+    EXPECT_EQ(FilesIn(WideOf(output)), std::vector<std::wstring>{L"kept.txt"});
+}
+
+TEST_F(ReportCliTest, TheRegistryIsReadAndNeverWritten) {
+    MakeTree(tree, {{tree + "A.TXT", 3000}});
+    DeleteSettingsKey();
+    ReportRun run = RunReport(Tree());
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_NE(run.out.find("        3,000"), std::string::npos) << run.out;
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, SettingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS)
+        << "the settings key was made";
+    if (key) RegCloseKey(key);
+
+    HKEY root = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root,
+                              nullptr),
+              ERROR_SUCCESS);
+    WriteDwordValue(root, "Display", "DspByte", 103);
+    run = RunReport(Tree());
+    EXPECT_NE(run.out.find("           3K"), std::string::npos) << run.out;
+    DWORD values = 0, subkeys = 0;
+    RegQueryInfoKeyA(root, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
+    EXPECT_EQ(subkeys, 1u) << "only the subkey this test made";
+    RegCloseKey(root);
+    DeleteSettingsKey();
+}
+
+}  // namespace
