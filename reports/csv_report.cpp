@@ -2,6 +2,7 @@
 #include "engine/file_system.h"
 #include "engine/state.h"
 #include "engine/tables.h"
+#include "engine/true_paths.h"
 #include "reports/utf8.h"
 #include <cstring>
 
@@ -19,10 +20,9 @@ namespace {
 
 const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
-bool Utf8OfText(const char* text, std::string* utf8) {
+bool Utf8OfRow(const DirRecord& row, std::string* utf8) {
     TrueText path;
-    if (!Fs->ToTrue(text, &path)) return false;
-    TrimTrueBackslash(&path);
+    if (!TruePathOfRow(&DirTab, &row, &path)) return false;
     utf8->clear();
     AppendUtf8(path, utf8);
     return true;
@@ -50,11 +50,11 @@ const char* CsvRowKind(uint32_t row) {
     return CsvKindDirectory;
 }
 
-bool CsvRootPath(std::string* utf8) { return Utf8OfText(ScanRoot, utf8); }
+bool CsvRootPath(std::string* utf8) { return Utf8OfRow(DirTab.rows[0], utf8); }
 
 bool CsvRowPath(uint32_t row, std::string* utf8) {
     if (CsvRowKind(row) != CsvKindDirectory) return CsvRootPath(utf8);
-    return Utf8OfText(DirTab.rows[row].name, utf8);
+    return Utf8OfRow(DirTab.rows[row], utf8);
 }
 
 void AppendCsvField(std::string* line, const std::string& field) {

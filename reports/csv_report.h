@@ -23,8 +23,8 @@ extern const char CsvScanMark[];
 // sub-directories keeps at depth 0 (the "\." row holds the same figures).
 const char* CsvRowKind(uint32_t row);
 
-// The scan root as the CSV names it: its true path, without a closing backslash
-// unless it is a drive's root.
+// The scan root as the CSV names it: its true path as the scan was given it, without
+// a closing backslash unless it is a drive's root.
 bool CsvRootPath(std::string* utf8);
 // The true path of table row i; the "\." and total rows are named by the root.
 bool CsvRowPath(uint32_t row, std::string* utf8);

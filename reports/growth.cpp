@@ -103,14 +103,23 @@ std::string PadLeft(const std::string& text, size_t width) {
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-// The earlier path in code page 932, as the full-path report shows paths.
-std::string EarlierPathText(const std::string& path) {
+// The earlier path in code page 932 as the full-path report shows paths: below the
+// root, the scan's own text of the root and the rest converted.
+std::string EarlierPathText(const std::string& path, const std::string& root) {
+    std::string text = ScanRoot;
+    std::string rest = path;
+    if (!root.empty() && Folded(path.substr(0, root.size())) == Folded(root) && path.size() > root.size() &&
+        (path[root.size()] == '\\' || root.back() == '\\')) {
+        rest = path.substr(root.size() + (path[root.size()] == '\\' ? 1 : 0));
+    } else {
+        text.clear();
+    }
     TrueText wide;
-    char text[PathBufferSize * 2];
+    char part[PathBufferSize * 2];
     bool lossy = false;
-    if (!TrueOfUtf8(path, &wide) || !Fs->ToText(wide.data(), wide.size(), text, sizeof text, &lossy))
-        return "?";
-    return FullPathReportPath(text);
+    if (!TrueOfUtf8(rest, &wide) || !Fs->ToText(wide.data(), wide.size(), part, sizeof part, &lossy)) return "?";
+    text += part;
+    return FullPathReportPath(text.c_str());
 }
 
 }  // namespace
@@ -148,7 +157,8 @@ EarlierProblem ReadEarlierScan(const std::string& text, EarlierScan* out, size_t
     std::vector<std::vector<std::string>> records;
     if (!ParseCsvRecords(text, &records, line)) return EarlierBadRow;
     *line = 0;
-    if (records.size() < 2 || records[0].size() < 3 || records[0][0] != CsvScanMark) return EarlierNotScanCsv;
+    if (records.size() < 2 || records[0].size() < 3 || records[0][0] != CsvScanMark || records[0][2].empty())
+        return EarlierNotScanCsv;
     out->time = records[0][1];
     out->root = records[0][2];
     const std::vector<std::string>& names = records[1];
@@ -186,9 +196,8 @@ const char* EarlierProblemText(EarlierProblem problem) {
     return "";
 }
 
-bool SameScanRoot(const EarlierScan& earlier) {
-    std::string root;
-    return CsvRootPath(&root) && Folded(root) == Folded(earlier.root);
+bool SameScanRoot(const EarlierScan& earlier, const std::string& root) {
+    return Folded(root) == Folded(earlier.root);
 }
 
 bool ListGrowth(const EarlierScan& earlier, bool own, std::vector<GrowthRow>* out) {
@@ -255,7 +264,8 @@ int WriteGrowthCsv(const TextSink& sink, const char* scanTime, const std::vector
     return SinkFlush(&writer) ? 0 : -1;
 }
 
-int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& rows, bool own) {
+int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& rows, const EarlierScan& earlier,
+                          bool own) {
     SinkWriter writer = {&sink, std::string(), false};
     const size_t ChangeWidth = 13;
     if (Settings.CutPathCopy == 0) SinkPut(&writer, std::string("[Seach Directory] ") + ScanRoot + "\r\n\n");
@@ -267,7 +277,7 @@ int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& ro
             char size[FormatBufferSize];
             FormatSizeCell(EarlierBytes(*row.earlier, own), Settings.DspByte, size);
             // The size where the size column is, the other columns left blank.
-            text += PadLeft(size, 13) + std::string(30, ' ') + "  " + EarlierPathText(row.earlier->path);
+            text += PadLeft(size, 13) + std::string(30, ' ') + "  " + EarlierPathText(row.earlier->path, earlier.root);
         } else {
             BuildRowLine(line, static_cast<int32_t>(row.row - 1), true);
             text += line;

@@ -35,9 +35,9 @@ enum EarlierProblem {
 EarlierProblem ReadEarlierScan(const std::string& text, EarlierScan* out, size_t* line);
 const char* EarlierProblemText(EarlierProblem problem);
 
-// True when the earlier scan's root is the root of the scan in the tables (ASCII
-// letters compared without case, as the file system does).
-bool SameScanRoot(const EarlierScan& earlier);
+// True when the earlier scan's root is root (UTF-8, as CsvRootPath gives it), ASCII
+// letters compared without case, as the file system does.
+bool SameScanRoot(const EarlierScan& earlier, const std::string& root);
 
 enum GrowthState { GrowthKept, GrowthNew, GrowthRemoved };
 
@@ -58,5 +58,6 @@ int WriteGrowthCsv(const TextSink& sink, const char* scanTime, const std::vector
 
 // The full-path report in growth order (code page 932), a change column in front:
 // the change in the current unit with its sign, "new" or "removed"; a removed
-// directory shows its earlier size.
-int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& rows, bool own);
+// directory shows its earlier size and its path below the scan's root text.
+int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& rows, const EarlierScan& earlier,
+                          bool own);

@@ -12,6 +12,7 @@
 #include "reports/csv_report.h"
 #include "reports/growth.h"
 #include "reports/report_text.h"
+#include "reports/utf8.h"
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
@@ -105,11 +106,6 @@ bool ScanPath(const TrueText& directory, char* path, TrueText* full) {
         SayFailure("ディレクトリを調査できません", Shown(*full), ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
-    if (lossy) {
-        // The walk reaches entries through their code page 932 text; this one has none.
-        SayFailure("ディレクトリを調査できません", Shown(*full), ERROR_INVALID_NAME);
-        return false;
-    }
     std::strcpy(path, text);
     CharUpperA(path);
     AppendBackslash932(path, PathBufferSize);
@@ -174,7 +170,7 @@ int PutReport(const ReportArguments& args, const EarlierScan* earlier, const std
     const bool own = args.choice == ChoosePaths && Settings.CurClipCopy == 0;
     if (!ListGrowth(*earlier, own, &growth)) return -1;
     if (args.choice == ChooseCsv) return WriteGrowthCsv(sink, scanTime.c_str(), growth);
-    return WriteGrowthPathReport(sink, growth, own);
+    return WriteGrowthPathReport(sink, growth, *earlier, own);
 }
 
 }  // namespace
@@ -214,8 +210,9 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
     if (!ScanPath(args.directory, path, &full)) return ExitCannotScan;
     SetWalkRoot(path);
     if (!ReadyForScan(path, full)) return ExitCannotScan;
-    std::strcpy(ScanRoot, path);
-    if (!args.earlier.empty() && !SameScanRoot(earlier)) {
+    TrueText root = full;
+    TrimTrueBackslash(&root);
+    if (!args.earlier.empty() && !SameScanRoot(earlier, Utf8Of(root))) {
         Say("以前の CSV は別のディレクトリの調査結果です  " + Shown(args.earlier));
         return ExitBadUsage;
     }
@@ -233,7 +230,9 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
         return ExitCannotScan;
     }
     const std::string scanTime = ScanTime();
-    ScanDirectory(path);
+    // The rows take the upper-cased text, as in the window; the platform is asked by the
+    // spelling given, which the CSV's paths keep.
+    ScanDirectory(path, &full);
     EndProgress();
     if (AbortFlag || QuitPending || TablesReleased) {
         Say("中断");

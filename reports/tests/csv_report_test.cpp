@@ -2,6 +2,7 @@
 // it keeps and leaves out, and names in UTF-8.
 #include "reports/csv_report.h"
 #include "reports/tests/report_fixture.h"
+#include <algorithm>
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(CsvReportTest, TheWorkTreeInPathOrderWithSubtreeAndOwnFigures) {
     AddWorkFiles();
-    Scan("c:\\work");
+    Scan("C:\\WORK");
     EXPECT_EQ(Csv(), Mark + Lines({
         "Scanned,2024-05-06 07:08:09,C:\\WORK",
         Columns,
@@ -77,6 +78,27 @@ TEST_F(CsvReportTest, NamesComeInUtf8AndFieldsWithCommasInQuotes) {
         "dir,C:\\WORK\\\xE8\xA1\xA8,1,1,4095,1,0,1,4095,1,0",
         "dir,C:\\WORK\\\xEF\xBE\x83\xEF\xBE\x9E\xEF\xBD\xB0\xEF\xBE\x80,1,2,4094,1,0,2,4094,1,0",
         "TOTAL,C:\\WORK,0,6,12282,3,3,,,,",
+    }));
+}
+
+TEST_F(CsvReportTest, PathsAreTrueNamesWhereTheCodePageLacksTheirCharacters) {
+    // café and cafè both show as caf? in code page 932, 한글 as ??; cafe is itself.
+    AddFakeTree(u"C:\\UNI\\", {u"caf\u00E9\\a.txt 10", u"caf\u00E8\\b.txt 20", u"cafe\\c.txt 30",
+                                u"\uD55C\uAE00\\d.txt 40", u"\uD55C\uAE00\\\uC548\\e.txt 50"});
+    Scan("C:\\UNI");
+    std::string csv = Csv();
+    std::vector<std::string> lines;
+    for (size_t start = csv.find("\r\n.,") + 2, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(csv.substr(start, end - start));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+        ".,C:\\UNI,0,0,0,0,4,0,0,0,4",
+        "TOTAL,C:\\UNI,0,150,20330,5,5,,,,",
+        "dir,C:\\UNI\\cafe,1,30,4066,1,0,30,4066,1,0",
+        "dir,C:\\UNI\\caf\xC3\xA8,1,20,4076,1,0,20,4076,1,0",
+        "dir,C:\\UNI\\caf\xC3\xA9,1,10,4086,1,0,10,4086,1,0",
+        "dir,C:\\UNI\\\xED\x95\x9C\xEA\xB8\x80,1,90,8102,2,1,40,4056,1,1",
+        "dir,C:\\UNI\\\xED\x95\x9C\xEA\xB8\x80\\\xEC\x95\x88,2,50,4046,1,0,50,4046,1,0",
     }));
 }
 

@@ -64,6 +64,7 @@ TEST(EarlierScan, WhatIsNotTheCsvOfAScanIsRefused) {
         {"", EarlierNotScanCsv, 0},
         {"Kind,Path,Bytes\r\ndir,C:\\A,1\r\n", EarlierNotScanCsv, 0},
         {"Scanned,2024-05-06 07:08:09\r\nKind,Path,Bytes\r\n", EarlierNotScanCsv, 0},
+        {"Scanned,2024-05-06 07:08:09,\r\nKind,Path,Bytes\r\n", EarlierNotScanCsv, 0},
         {"Scanned,2024-05-06 07:08:09,C:\\WORK\r\nKind,Bytes\r\n", EarlierNotScanCsv, 0},
         {Heading + "dir,C:\\WORK\\A,1,12x,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
         {Heading + ".,C:\\WORK,0,1,0,0,0,1,0,0,0\r\ndir,C:\\WORK\\A,1,-5,0,0,0,0,0,0,0\r\n", EarlierBadRow, 4},
@@ -113,7 +114,9 @@ protected:
     void ReadEarlier(const std::string& csv) {
         size_t line = 0;
         ASSERT_EQ(ReadEarlierScan(csv, &earlier, &line), EarlierRead);
-        ASSERT_TRUE(SameScanRoot(earlier));
+        std::string root;
+        ASSERT_TRUE(CsvRootPath(&root));
+        ASSERT_TRUE(SameScanRoot(earlier, root));
     }
 
     std::vector<Growth> ListedGrowth(bool own = false) {
@@ -140,7 +143,7 @@ protected:
     std::string GrowthReport(bool own = false) {
         std::string text;
         TextSink sink = {&text, PutInString};
-        EXPECT_EQ(WriteGrowthPathReport(sink, rows, own), 0);
+        EXPECT_EQ(WriteGrowthPathReport(sink, rows, earlier, own), 0);
         return text;
     }
 
@@ -276,7 +279,9 @@ TEST_F(GrowthTest, OnlyTheSameRootIsComparedWith) {
                           {"C:\\WORK\\DOCS", false}};
     for (const Case& c : cases) {
         earlier.root = c.root;
-        EXPECT_EQ(SameScanRoot(earlier), c.same) << c.root;
+        std::string root;
+        ASSERT_TRUE(CsvRootPath(&root));
+        EXPECT_EQ(SameScanRoot(earlier, root), c.same) << c.root;
     }
 }
 

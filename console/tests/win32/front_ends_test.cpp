@@ -32,7 +32,7 @@ void MakeFile(const std::string& path, DWORD size) {
 
 // The work tree of the report tests, with what the reports must get right beside it:
 // 表 ends in the byte 0x5C, DOCS-2 sorts between DOCS and DOCS\OLD, LIB runs three
-// levels deep, and BIG holds megabytes.
+// levels deep, BIG holds megabytes, café and 한글 have no code page 932 text.
 void MakeFrontTree() {
     for (const char* dir : {"C:\\FRONT", "C:\\FRONT\\DOCS", "C:\\FRONT\\DOCS\\OLD", "C:\\FRONT\\DOCS-2",
                             "C:\\FRONT\\SRC", "C:\\FRONT\\SRC\\LIB", "C:\\FRONT\\SRC\\LIB\\X",
@@ -47,6 +47,14 @@ void MakeFrontTree() {
     MakeFile("C:\\FRONT\\SRC\\LIB\\X\\Y\\Z.O", 77);
     MakeFile("C:\\FRONT\\表\\データ.TXT", 2560);
     MakeFile("C:\\FRONT\\BIG\\DISK.IMG", 5000000);
+    // Names code page 932 lacks are shown with a ? for each missing character.
+    CreateDirectoryW(L"C:\\FRONT\\caf\u00E9", nullptr);
+    CreateDirectoryW(L"C:\\FRONT\\\uD55C\uAE00", nullptr);
+    HANDLE file = CreateFileW(L"C:\\FRONT\\\uD55C\uAE00\\E.TXT", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "12345", 5, &written, nullptr);
+    CloseHandle(file);
 }
 
 void StoreSetting(const char* subkey, const char* name, int32_t value) {
@@ -140,6 +148,7 @@ TEST_F(FrontEndsTest, EveryReportEqualsTheClipboardsForTheSameSettings) {
         const std::string extensions = Copied(CMD_COPYFULLPATH);
         SendMessageA(MainWindow, WM_COMMAND, CMD_DIRMODE, 0);
         ASSERT_NE(paths.find("DOCS-2"), std::string::npos) << paths;
+        ASSERT_NE(paths.find("caf?"), std::string::npos) << paths;
 
         const struct {
             const wchar_t* kind;

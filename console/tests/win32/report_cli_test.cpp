@@ -93,7 +93,10 @@ protected:
         output = root + "out\\";
         CreateDirectoryA(output.c_str(), nullptr);
     }
-    void TearDown() override { RemoveTestTree(root); }
+    void TearDown() override {
+        std::wstring wide = WideOf(root);
+        RemoveTrueTree(std::u16string(wide.begin(), wide.end()));
+    }
 
     std::wstring Tree() const { return L"\"" + WideOf(tree.substr(0, tree.size() - 1)) + L"\""; }
     std::wstring Out(const char* name) const { return L"\"/O:" + WideOf(output + name) + L"\""; }
@@ -116,6 +119,10 @@ TEST_F(ReportCliTest, TheCsvReadByPythonSumsToItsTotalRow) {
                     {tree + "A,B\\C.DAT", 300},
                     {tree + "表\\データ.TXT", 2560},
                     {tree + "ﾃﾞｰﾀ\\D.TXT", 4097}});
+    // Names code page 932 lacks: the CSV holds them as they are.
+    std::wstring wide = WideOf(tree);
+    MakeTrueTree(std::u16string(wide.begin(), wide.end()),
+                 {u"caf\u00E9\\E.TXT 11", u"\uD55C\uAE00\\F.TXT 22", u"\uD55C\uAE00\\\uC548\\G.TXT 33"});
     ReportRun run = RunReport(L"/CSV " + Out("scan.csv") + L" " + Tree());
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(run.out, "");
@@ -144,12 +151,15 @@ TEST_F(ReportCliTest, TheCsvReadByPythonSumsToItsTotalRow) {
             if (kind == "." || record.at("Depth") == "1") top[name] += Number(record.at(name));
         }
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{". ", "dir A,B", "dir DOCS", "dir DOCS\\EMPTY", "dir DOCS\\OLD",
-                                               "dir \xE8\xA1\xA8",
+    // Path order is the order of the code page texts: café and 한글 come as caf? and ??.
+    EXPECT_EQ(paths, (std::vector<std::string>{". ", "dir \xED\x95\x9C\xEA\xB8\x80",
+                                               "dir \xED\x95\x9C\xEA\xB8\x80\\\xEC\x95\x88", "dir A,B",
+                                               "dir caf\xC3\xA9", "dir DOCS",
+                                               "dir DOCS\\EMPTY", "dir DOCS\\OLD", "dir \xE8\xA1\xA8",
                                                "dir \xEF\xBE\x83\xEF\xBE\x9E\xEF\xBD\xB0\xEF\xBE\x80", "TOTAL "}));
     ASSERT_FALSE(total.empty());
-    EXPECT_EQ(total["Bytes"], "13057");
-    EXPECT_EQ(total["Files"], "6");
+    EXPECT_EQ(total["Bytes"], "13123");
+    EXPECT_EQ(total["Files"], "9");
     for (const char* name : {"Bytes", "Gap", "Files", "Subdirectories"}) {
         EXPECT_EQ(own[name], Number(total[name])) << name;
         EXPECT_EQ(top[name], Number(total[name])) << name;
