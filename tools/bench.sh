@@ -14,7 +14,7 @@ cmake -S "$root" -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/nu
 cmake --build "$build/native" --target scan_bench report_bench bench_lha >/dev/null
 cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build/win" --target scan_bench window_bench fill_bench >/dev/null
+cmake --build "$build/win" --target scan_bench window_bench report_cli_bench fill_bench >/dev/null
 
 # make_once <dir> <marker>: runs the Python script on standard input to make dir, unless
 # an earlier run finished it (the script writes the marker last).
@@ -69,6 +69,10 @@ KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/scan_bench.e
 KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/scan_bench.exe" | tr -d '\r'
 echo "== the scan through the real main window, under Wine"
 KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/window_bench.exe" "$wintree" | tr -d '\r'
+echo "== kestrel-report /CSV beside the bare walk, under Wine"
+winreport="Z:$(echo "$build/win/kestrel-report.exe" | tr / '\\')"
+KESTREL_SHARED_PREFIX=1 "$root/tools/wine-run.sh" "$build/win/bench/report_cli_bench.exe" "$wintree" "$winreport" \
+  | tr -d '\r'
 echo "== a level of 200,000 directories through the real main window, under Wine"
 widewin="Z:$(echo "$wide" | tr / '\\')\\"
 KESTREL_BENCH_ROUNDS=${KESTREL_BENCH_WIDE_ROUNDS:-3} KESTREL_SHARED_PREFIX=1 \
