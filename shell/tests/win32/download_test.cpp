@@ -116,7 +116,7 @@ TEST(Download, TheZipRunsFromAnEmptyFolderWithItsArchiverBesideIt) {
     std::string script = "/usr/bin/python3 -m zipfile -e '" + Narrow(UnixName(zip)) + "' '" +
                          Narrow(UnixName(run.folder)) + "'";
     ASSERT_EQ(0, RunOnLinux(work, Narrow(UnixName(work)), script));
-    std::vector<std::string> shipped = {"kestrel.exe", "unlha32.dll", GuideFileName};
+    std::vector<std::string> shipped = {"kestrel.exe", "kestrel-report.exe", "unlha32.dll", GuideFileName};
     std::sort(shipped.begin(), shipped.end());
     EXPECT_EQ(TestFileNames(run.folder), shipped);
 
@@ -168,6 +168,32 @@ TEST(Download, TheZipRunsFromAnEmptyFolderWithItsArchiverBesideIt) {
     DWORD code = 1;
     GetExitCodeProcess(run.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
+
+    // The command-line program runs from the same folder, its messages with it.
+    const std::string report = run.folder + "kestrel-report.exe";
+    const std::string reportOut = run.out + "report.txt";
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileA(reportOut.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    STARTUPINFOA reportStart = {};
+    reportStart.cb = sizeof reportStart;
+    reportStart.dwFlags = STARTF_USESTDHANDLES;
+    reportStart.hStdOutput = reportStart.hStdError = out;
+    PROCESS_INFORMATION reportProcess = {};
+    for (const char* arguments : {" /T ", " /U:X "}) {
+        std::string reportLine = "\"" + report + "\"" + arguments + "\"" + run.tree.substr(0, run.tree.size() - 1) + "\"";
+        ASSERT_TRUE(CreateProcessA(report.c_str(), &reportLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                   run.tree.c_str(), &reportStart, &reportProcess));
+        ASSERT_EQ(WaitForSingleObject(reportProcess.hProcess, 30000), WAIT_OBJECT_0);
+        GetExitCodeProcess(reportProcess.hProcess, &code);
+        CloseHandle(reportProcess.hThread);
+        CloseHandle(reportProcess.hProcess);
+        EXPECT_EQ(code, arguments[2] == 'T' ? 0u : 2u) << arguments;
+    }
+    CloseHandle(out);
+    const std::string printed = ReadAll(reportOut);
+    EXPECT_NE(printed.find("└SRC "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("/U には B, K, M のいずれかを指定して下さい"), std::string::npos) << printed;
     for (const std::string& folder : {run.folder, run.tree, run.out, work}) RemoveTestTree(folder);
 }
 
