@@ -9,6 +9,7 @@
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
+#include "engine/true_paths.h"
 #include "reports/csv_report.h"
 #include "reports/growth.h"
 #include "reports/report_text.h"
@@ -238,8 +239,11 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
         Say("中断");
         return ExitCannotScan;
     }
+    // As the window keeps them after a complete scan, for the reports that read them.
     std::strcpy(ScanRoot, path);
-    std::strcpy(CurrentPath, path);
+    ScanRootTruePath = full;
+    if (ScanRootTruePath.back() != u'\\') ScanRootTruePath.push_back(u'\\');
+    CurrentPathToScanRoot();
 
     ReportOutput output;
     if (!OpenReportOutput(args.output, args.choice == ChooseCsv ? CP_UTF8 : 932, &output)) {
