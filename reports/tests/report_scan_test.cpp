@@ -1,5 +1,6 @@
 // The reports of a tree walked and rolled up by the scan itself, not of a table made by hand.
 #include "engine/drain.h"
+#include "engine/true_paths.h"
 #include "reports/tests/report_fixture.h"
 
 namespace {
@@ -75,6 +76,23 @@ TEST_F(ScannedReportTest, AnAbortedScanCopiesNothing) {
     EXPECT_EQ(Report(TreeReport), Lines({
         R"( DirName                                Size        Gap      Ratio   File  Dir)",
     }));
+}
+
+// The level report of caf? lists the rows of the directory opened, not those of
+// another directory that shows the same text.
+TEST_F(ScannedReportTest, TheLevelReportOfADirectoryOfSharedTextIsItsOwn) {
+    AddFakeTree(u"C:\\UNI\\", {u"café\\sub\\a 100", u"cafè\\sub\\a 20000"});
+    Scan("C:\\UNI\\");
+    CurrentLevel = 2;
+    std::strcpy(CurrentPath, "C:\\UNI\\caf?\\");
+    const struct { const char16_t* name; const char* size; } levels[] = {{u"café", "100"}, {u"cafè", "20,000"}};
+    for (const auto& level : levels) {
+        CurrentTruePath = u"C:\\UNI\\" + std::u16string(level.name) + u"\\";
+        std::string report = Report(LevelReport);
+        EXPECT_EQ(ReportPaths(report), (std::vector<std::string>{R"(C:\UNI\caf?\sub)"})) << level.size;
+        EXPECT_NE(report.find(std::string(" ") + level.size + " "), std::string::npos) << report;
+    }
+    CurrentTruePath.clear();
 }
 
 }  // namespace

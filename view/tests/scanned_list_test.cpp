@@ -97,4 +97,27 @@ TEST_F(ScannedListTest, ExtensionRows) {
                        }));
 }
 
+// café and cafè both show as caf?: opened, each lists its own sub-directory only.
+TEST_F(ScannedListTest, ADirectoryOfTheSameTextAsAnotherListsItsOwnRows) {
+    AddFakeTree(u"C:\\UNI\\", {u"café\\sub\\a 100", u"café\\b 1", u"cafè\\sub\\a 20000", u"cafè\\b 2"});
+    char path[PathBufferSize] = "C:\\UNI\\";
+    ScanDirectory(path);
+    const struct { const char16_t* name; const char* sub; } levels[] = {{u"café", "100"}, {u"cafè", "20,000"}};
+    for (const auto& level : levels) {
+        items.clear();
+        CurrentLevel = 2;
+        TrueText truePath = u"C:\\UNI\\" + std::u16string(level.name) + u"\\";
+        FillDirectoryLevel(&ops, "C:\\UNI\\caf?\\", &truePath);
+        std::vector<ShownRow> shown = Shown();
+        ASSERT_EQ(shown.size(), 3u) << level.sub;   // ".", sub, " TOTAL"
+        size_t subs = 0;
+        for (const ShownRow& row : shown)
+            if (row.name == " sub") {
+                ++subs;
+                EXPECT_EQ(row.line.substr(0, 13), std::string(13 - std::strlen(level.sub), ' ') + level.sub);
+            }
+        EXPECT_EQ(subs, 1u);
+    }
+}
+
 }  // namespace
