@@ -70,6 +70,8 @@ std::vector<uint8_t> BuildLevel2Header(const LzhEntry& e) {
 
     // A header size with a zero low byte would read as the end of the archive.
     if ((h.size() & 0xFF) == 0) h.push_back(0);
+    // Every size in the header is 16-bit.
+    if (h.size() > 0xFFFF) return {};
     Put16(h, 0, static_cast<unsigned>(h.size()));
     Put16(h, crcAt, UpdateCrc16(0, h.data(), h.size()));
     return h;

@@ -17,6 +17,7 @@ struct LzhEntry {
 
 // The header bytes for entry. Its length depends only on the names, so a header
 // written before the data can be rewritten in place once the sizes are known.
+// Empty when the names are too long for the header's 16-bit sizes.
 std::vector<uint8_t> BuildLevel2Header(const LzhEntry& entry);
 
 // Seconds since 1970 from a Windows file time, and back.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
-#include "engine/cp932.h"
 #include "engine/path932.h"
 #include "unlha32/crc16.h"
 #include "unlha32/lh5_encoder.h"
@@ -12,12 +12,40 @@
 
 namespace {
 
+enum : uint32_t {
+    EntryDirectory = 0x10,
+    EntryReparsePoint = 0x400,
+    // The system's codes of the failures the writer finds itself.
+    CodeInvalidParameter = 87,
+    CodeFileTooLarge = 223,
+    CodeInvalidName = 123,
+    CodeNameTooLong = 206,
+    CodeFileChanged = 1006,
+    CodeNoTranslation = 1113,
+    CodeNoMoreFiles = 18,
+    CodeFileNotFound = 2,
+};
+
+struct Identity {
+    bool known;
+    uint32_t volume;
+    uint64_t index;
+};
+
+Identity IdentityOf(const FsInfo& info) { return {true, info.volumeSerial, info.fileIndex}; }
+bool Same(const Identity& a, const Identity& b) {
+    return a.known && b.known && a.volume == b.volume && a.index == b.index;
+}
+
 struct Writer {
     const ArcFs* fs;
+    const FsOps* files;
     void* file;
-    std::string tempPath, archivePath;
+    TrueText workPath;
+    Identity archiveDir, archiveFile, workFile;
     uint64_t offset;
     std::string* error;
+    uint32_t systemError;
     int result;
     std::unique_ptr<Lh5Encoder> encoder;
     std::vector<uint8_t> buffer;
@@ -26,18 +54,20 @@ struct Writer {
     bool writeFailed;
 };
 
-int Fail(Writer& w, int result, const std::string& text) {
+// The first failure is the one reported.
+int Fail(Writer& w, int result, uint32_t code, const std::string& text) {
     if (w.result == ArchiveOk) {
         w.result = result;
+        w.systemError = code;
         *w.error = text;
+        if (code) *w.error += ": error " + std::to_string(code);
     }
     return w.result;
 }
 
 bool Put(Writer& w, const void* data, size_t size) {
-    std::string e;
-    if (!w.fs->Write(w.file, data, size, &e)) {
-        Fail(w, ArchiveWriteError, "cannot write the archive: " + e);
+    if (uint32_t e = w.fs->Write(w.file, data, size)) {
+        Fail(w, ArchiveWriteError, e, "cannot write the archive");
         return false;
     }
     w.offset += size;
@@ -45,9 +75,8 @@ bool Put(Writer& w, const void* data, size_t size) {
 }
 
 bool SeekTo(Writer& w, uint64_t offset) {
-    std::string e;
-    if (!w.fs->Seek(w.file, offset, &e)) {
-        Fail(w, ArchiveWriteError, "cannot write the archive: " + e);
+    if (uint32_t e = w.fs->Seek(w.file, offset)) {
+        Fail(w, ArchiveWriteError, e, "cannot write the archive");
         return false;
     }
     w.offset = offset;
@@ -65,232 +94,340 @@ bool PackedSink(void* context, const uint8_t* data, size_t size) {
     return true;
 }
 
-// Reads path through, handing each piece to use; false (and the result set) on a read error.
+// A path as the user reads it, for the error text.
+std::string Join(const Writer& w, const std::string& shown, const std::string& name) {
+    char separator = static_cast<char>(w.fs->separator);
+    // Read character by character: 表 ends in the byte of a backslash.
+    bool closed = separator == '\\' ? EndsWithBackslash932(shown.c_str()) : !shown.empty() && shown.back() == separator;
+    return closed ? shown + name : shown + separator + name;
+}
+
+// Reads the open file through, handing each piece to use; false (and the result set) on a read error.
 template <typename Use>
-bool ReadThrough(Writer& w, const std::string& path, Use use) {
-    std::string e;
-    void* in = w.fs->OpenRead(path, &e);
-    if (!in) {
-        Fail(w, ArchiveReadError, "cannot read " + path + ": " + e);
-        return false;
-    }
+bool ReadThrough(Writer& w, FsNode* in, const std::string& shown, Use use) {
     for (;;) {
-        long n = w.fs->Read(in, w.buffer.data(), w.buffer.size(), &e);
-        if (n < 0) {
-            w.fs->CloseRead(in);
-            Fail(w, ArchiveReadError, "cannot read " + path + ": " + e);
+        uint32_t got = 0;
+        if (uint32_t e = w.files->Read(in, w.buffer.data(), static_cast<uint32_t>(w.buffer.size()), &got)) {
+            Fail(w, ArchiveReadError, e, "cannot read " + shown);
             return false;
         }
-        if (n == 0) break;
-        if (!use(w.buffer.data(), static_cast<size_t>(n))) break;
+        if (got == 0) break;
+        if (!use(w.buffer.data(), static_cast<size_t>(got))) break;
     }
-    w.fs->CloseRead(in);
     return w.result == ArchiveOk;
 }
 
-void FillEntry(LzhEntry& entry, const ArcFileInfo& info, const std::vector<std::string>& dirs) {
+void FillEntry(LzhEntry& entry, const FsInfo& info, const std::vector<std::string>& dirs) {
     entry.packedSize = entry.originalSize = 0;
     entry.crc = 0;
-    entry.unixTime = UnixTimeFromFileTime(info.modified);
+    entry.unixTime = UnixTimeFromFileTime(info.written);
     entry.created = info.created;
-    entry.modified = info.modified;
+    entry.modified = info.written;
     entry.accessed = info.accessed;
-    entry.attributes = static_cast<uint16_t>(info.attributes & 0xFF);
+    entry.attributes = static_cast<uint16_t>(info.attributes & 0x3F);
     entry.dirs = dirs;
 }
 
-bool AddDirectoryEntry(Writer& w, const ArcFileInfo& info, const std::vector<std::string>& dirs) {
-    LzhEntry entry;
-    FillEntry(entry, info, dirs);
-    std::memcpy(entry.method, "-lhd-", 6);
-    entry.attributes |= 0x10;
+bool PutHeader(Writer& w, const LzhEntry& entry, const std::string& shown) {
     std::vector<uint8_t> h = BuildLevel2Header(entry);
+    if (h.empty()) {
+        Fail(w, ArchiveNameNotHeld, CodeNameTooLong, "the path is too long for the archive: " + shown);
+        return false;
+    }
     return Put(w, h.data(), h.size());
 }
 
-bool AddFile(Writer& w, const std::string& path, const ArcFileInfo& info, const std::vector<std::string>& dirs) {
-    if (info.size >= 0xFFFFFFFFull) {
-        Fail(w, ArchiveTooLarge, "file too large for the archive: " + path);
-        return false;
+bool AddDirectoryEntry(Writer& w, FsNode* dir, const std::vector<std::string>& dirs, const std::string& shown) {
+    FsInfo info;
+    if (uint32_t e = w.files->Query(dir, &info)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
+    LzhEntry entry;
+    FillEntry(entry, info, dirs);
+    std::memcpy(entry.method, "-lhd-", 6);
+    entry.attributes |= EntryDirectory;
+    return PutHeader(w, entry, shown);
+}
+
+typedef std::function<uint32_t(FsNode**)> Opener;
+
+// Packs the file open gives (each call opens it anew); the header's times and the
+// file's identity come from its own handle, not from the listing.
+bool AddFile(Writer& w, const Opener& open, const std::string& name, const std::vector<std::string>& dirs,
+             const std::string& shown) {
+    FsNode* in = nullptr;
+    if (uint32_t e = open(&in)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
+    FsInfo info;
+    if (uint32_t e = w.files->Query(in, &info)) {
+        w.files->Close(in);
+        return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
+    }
+    // Our own work file, when the work directory lies in the tree.
+    if (Same(IdentityOf(info), w.workFile)) {
+        w.files->Close(in);
+        return true;
+    }
+    if (info.size > LargestArchiveEntry) {
+        w.files->Close(in);
+        return Fail(w, ArchiveTooLarge, CodeFileTooLarge, "too large for the archive: " + shown), false;
     }
     LzhEntry entry;
     FillEntry(entry, info, dirs);
-    entry.name = info.name;
+    entry.name = name;
     std::memcpy(entry.method, "-lh5-", 6);
     uint64_t headerAt = w.offset;
-    std::vector<uint8_t> h = BuildLevel2Header(entry);
-    if (!Put(w, h.data(), h.size())) return false;
+    if (!PutHeader(w, entry, shown)) return w.files->Close(in), false;
     uint64_t dataAt = w.offset;
 
     uint16_t crc = 0;
     uint64_t total = 0;
     bool packed = false;
-    if (info.size > 0) {
-        Lh5Encoder& e = *w.encoder;
-        Lh5Begin(e, PackedSink, &w);
-        w.packed = 0;
-        w.limit = info.size;
-        w.writeFailed = false;
-        bool going = true;
-        bool read = ReadThrough(w, path, [&](const uint8_t* data, size_t n) {
-            crc = UpdateCrc16(crc, data, n);
-            total += n;
-            going = Lh5Feed(e, data, n);
-            return going;   // once compression stopped paying, the file is read again to store it
-        });
-        if (!read || w.writeFailed) return false;
-        // A file that grew while it was read is taken as read.
-        if (total >= 0xFFFFFFFFull) {
-            Fail(w, ArchiveTooLarge, "file too large for the archive: " + path);
-            return false;
-        }
-        w.limit = std::max<uint64_t>(total, 1);
-        if (going && Lh5Finish(e) && w.packed < total) packed = true;
-        if (w.writeFailed) return false;
-    }
-    if (!packed) {
-        std::string err;
+    Lh5Encoder& encoder = *w.encoder;
+    Lh5Begin(encoder, PackedSink, &w);
+    w.packed = 0;
+    w.limit = std::max<uint64_t>(info.size, 1);
+    w.writeFailed = false;
+    bool going = true;
+    bool read = ReadThrough(w, in, shown, [&](const uint8_t* data, size_t n) {
+        crc = UpdateCrc16(crc, data, n);
+        total += n;
+        going = Lh5Feed(encoder, data, n);
+        return going;   // once compression stopped paying, the file is read again to store it
+    });
+    w.files->Close(in);
+    if (!read || w.writeFailed) return false;
+    // A file that grew while it was read is taken as read.
+    if (total > LargestArchiveEntry)
+        return Fail(w, ArchiveTooLarge, CodeFileTooLarge, "too large for the archive: " + shown), false;
+    w.limit = std::max<uint64_t>(total, 1);
+    if (total > 0 && going && Lh5Finish(encoder) && w.packed < total) packed = true;
+    if (w.writeFailed) return false;
+    if (!packed && total == 0) {
         if (!SeekTo(w, dataAt)) return false;
-        if (!w.fs->Truncate(w.file, &err)) return Fail(w, ArchiveWriteError, "cannot write the archive: " + err), false;
+        if (uint32_t e = w.fs->Truncate(w.file)) return Fail(w, ArchiveWriteError, e, "cannot write the archive"), false;
+        std::memcpy(entry.method, "-lh0-", 6);
+        crc = 0;
+        w.packed = 0;
+    } else if (!packed) {
+        if (!SeekTo(w, dataAt)) return false;
+        if (uint32_t e = w.fs->Truncate(w.file)) return Fail(w, ArchiveWriteError, e, "cannot write the archive"), false;
         std::memcpy(entry.method, "-lh0-", 6);
         crc = 0;
         total = 0;
-        if (info.size > 0) {
-            bool read = ReadThrough(w, path, [&](const uint8_t* data, size_t n) {
-                crc = UpdateCrc16(crc, data, n);
-                total += n;
-                return Put(w, data, n);
-            });
-            if (!read) return false;
-            if (total >= 0xFFFFFFFFull) return Fail(w, ArchiveTooLarge, "file too large for the archive: " + path), false;
+        if (uint32_t e = open(&in)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
+        // The second reading must be of the same file, not one put in its place.
+        FsInfo again;
+        uint32_t e = w.files->Query(in, &again);
+        if (e || !Same(IdentityOf(again), IdentityOf(info))) {
+            w.files->Close(in);
+            return Fail(w, ArchiveReadError, e ? e : CodeFileChanged, "cannot read " + shown), false;
         }
+        read = ReadThrough(w, in, shown, [&](const uint8_t* data, size_t n) {
+            crc = UpdateCrc16(crc, data, n);
+            total += n;
+            return Put(w, data, n);
+        });
+        w.files->Close(in);
+        if (!read) return false;
+        if (total > LargestArchiveEntry)
+            return Fail(w, ArchiveTooLarge, CodeFileTooLarge, "too large for the archive: " + shown), false;
         w.packed = total;
     }
     uint64_t end = w.offset;
     entry.packedSize = static_cast<uint32_t>(w.packed);
     entry.originalSize = static_cast<uint32_t>(total);
     entry.crc = crc;
-    h = BuildLevel2Header(entry);
+    std::vector<uint8_t> h = BuildLevel2Header(entry);
     return SeekTo(w, headerAt) && Put(w, h.data(), h.size()) && SeekTo(w, end);
 }
 
-std::string Join(const ArcFs& fs, const std::string& dir, const std::string& name) {
-    if (EndsWithSeparator(fs, dir)) return dir + name;
-    return dir + fs.separator + name;
+struct Listed {
+    TrueText name;
+    std::string text;
+    uint32_t attributes;
+    bool lossy;
+};
+
+bool IsDotName(const FsEntry& e) {
+    return e.name[0] == u'.' && (e.nameUnits == 1 || (e.nameUnits == 2 && e.name[1] == u'.'));
 }
 
-bool AddTree(Writer& w, const std::string& dir, const std::vector<std::string>& dirs) {
-    std::vector<ArcFileInfo> entries;
-    std::string e;
-    if (!w.fs->List(dir, &entries, &e)) return Fail(w, ArchiveReadError, "cannot read " + dir + ": " + e), false;
-    std::sort(entries.begin(), entries.end(),
-              [](const ArcFileInfo& a, const ArcFileInfo& b) { return a.name < b.name; });
-    for (const ArcFileInfo& info : entries) {
-        // A listed name that no real name can be (the yen sign comes back as a
-        // backslash) would name another file, perhaps outside the tree.
-        if (!IsOwnName932(info.name.c_str()))
-            return Fail(w, ArchiveReadError, "cannot read the name of an entry in " + dir), false;
-        std::string path = Join(*w.fs, dir, info.name);
-        // Our own temporary file may sit in the tree when the work directory does.
-        if (info.link || w.fs->SamePath(path, w.tempPath)) continue;
-        if (info.directory) {
+bool ListDirectory(Writer& w, FsNode* dir, const std::string& shown, std::vector<Listed>* out) {
+    std::unique_ptr<FsEntry> e(new FsEntry);
+    for (;;) {
+        uint32_t r = w.files->Next(dir, e.get());
+        if (r == CodeNoMoreFiles || r == CodeFileNotFound) break;
+        if (r) return Fail(w, ArchiveReadError, r, "cannot read " + shown), false;
+        if (IsDotName(*e)) continue;
+        out->push_back({TrueText(e->name, e->nameUnits), e->text, e->attributes, e->lossy});
+    }
+    std::sort(out->begin(), out->end(), [](const Listed& a, const Listed& b) { return a.text < b.text; });
+    return true;
+}
+
+bool AddTree(Writer& w, FsNode* dir, const std::vector<std::string>& dirs, const std::string& shown) {
+    FsInfo self;
+    if (uint32_t e = w.files->Query(dir, &self)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
+    if (Same(IdentityOf(self), w.archiveDir))
+        return Fail(w, ArchiveSelfInclusion, CodeInvalidParameter, "the archive would lie inside what it packs: " + shown),
+               false;
+    std::vector<Listed> entries;
+    if (!ListDirectory(w, dir, shown, &entries)) return false;
+    for (const Listed& e : entries) {
+        std::string path = Join(w, shown, e.text);
+        // A listed name that no real name can be (a host may list "a\b") would name
+        // another entry; one the code page lacks would be packed under another name.
+        if (!IsOwnTrueName(e.name.data(), e.name.size()))
+            return Fail(w, ArchiveNameNotHeld, CodeInvalidName, "no entry can have the name " + path), false;
+        if (e.lossy) return Fail(w, ArchiveNameNotHeld, CodeNoTranslation, "the archive cannot hold the name " + path), false;
+        bool directory = (e.attributes & EntryDirectory) != 0;
+        // A junction or linked directory may lead back up the tree: it is left out.
+        if (directory && (e.attributes & EntryReparsePoint)) continue;
+        if (directory) {
+            FsNode* child = nullptr;
+            if (uint32_t r = w.files->Open(dir, e.name.c_str(), FsList, &child))
+                return Fail(w, ArchiveReadError, r, "cannot read " + path), false;
             std::vector<std::string> sub = dirs;
-            sub.push_back(info.name);
-            if (!AddDirectoryEntry(w, info, sub) || !AddTree(w, path, sub)) return false;
-        } else if (!AddFile(w, path, info, dirs)) {
-            return false;
+            sub.push_back(e.text);
+            bool ok = AddDirectoryEntry(w, child, sub, path) && AddTree(w, child, sub, path);
+            w.files->Close(child);
+            if (!ok) return false;
+        } else {
+            const TrueText& name = e.name;
+            Opener open = [&](FsNode** node) { return w.files->Open(dir, name.c_str(), FsRead, node); };
+            if (!AddFile(w, open, e.text, dirs, path)) return false;
         }
     }
     return true;
 }
 
-// The last component of a full path, read character by character; empty for a root.
-std::string LastComponent(const std::string& path, char separator) {
-    const char* last = FindLastChar932(path.c_str(), separator);
-    if (!last || last[1] == '\0') return std::string();
-    return last + 1;
+bool IsSeparator(const ArcFs& fs, char16_t c) { return c == fs.separator; }
+
+// The last name of a full path; empty for a root.
+TrueText LastName(const ArcFs& fs, const TrueText& path) {
+    size_t i = path.size();
+    while (i > 0 && !IsSeparator(fs, path[i - 1])) --i;
+    return i == 0 ? TrueText() : path.substr(i);
 }
 
-std::string ParentOf(const std::string& path, char separator) {
-    std::string name = LastComponent(path, separator);
-    std::string parent = path.substr(0, path.size() - name.size());
+// The directory that holds a full path, as FullPath writes directories.
+TrueText ParentOf(const ArcFs& fs, const TrueText& path) {
+    TrueText parent = path.substr(0, path.size() - LastName(fs, path).size());
     // Keep the separator only where it makes a root ("C:\", "/").
-    if (parent.size() > 1 && parent.back() == separator && parent[parent.size() - 2] != ':') parent.pop_back();
+    if (parent.size() > 1 && IsSeparator(fs, parent.back()) && parent[parent.size() - 2] != u':') parent.pop_back();
     return parent;
 }
 
-bool Inside(const ArcFs& fs, const std::string& file, const std::string& dir) {
-    std::string d = dir;
-    if (!EndsWithSeparator(fs, d)) d += fs.separator;
-    return file.size() > d.size() && fs.SamePath(file.substr(0, d.size()), d);
+uint32_t IdentityAt(const FsOps& files, const TrueText& path, FsInfo* info) {
+    FsNode* node = nullptr;
+    uint32_t e = files.Open(nullptr, path.c_str(), FsExamine, &node);
+    if (e) return e;
+    e = files.Query(node, info);
+    files.Close(node);
+    return e;
 }
 
-bool AddSource(Writer& w, const std::string& source) {
-    std::string e;
-    ArcFileInfo info;
-    if (!w.fs->Stat(source, &info, &e)) return Fail(w, ArchiveSourceMissing, "not found: " + source), false;
-    std::string name = LastComponent(source, w.fs->separator);
-    if (!info.directory) {
-        info.name = name;
-        return AddFile(w, source, info, {});
+bool AddSource(Writer& w, const TrueText& source, const std::string& shown) {
+    FsInfo info;
+    if (uint32_t e = IdentityAt(*w.files, source, &info))
+        return Fail(w, ArchiveSourceMissing, e, "not found: " + shown), false;
+    TrueText name = LastName(*w.fs, source);
+    char text[FsTextBytes];
+    bool lossy = false;
+    if (!name.empty() && (!w.files->ToText(name.data(), name.size(), text, sizeof text, &lossy) || lossy))
+        return Fail(w, ArchiveNameNotHeld, CodeNoTranslation, "the archive cannot hold the name " + shown), false;
+    if (!(info.attributes & EntryDirectory)) {
+        if (Same(IdentityOf(info), w.archiveFile))
+            return Fail(w, ArchiveSelfInclusion, CodeInvalidParameter, "the archive would pack itself: " + shown), false;
+        Opener open = [&](FsNode** node) { return w.files->Open(nullptr, source.c_str(), FsRead, node); };
+        return AddFile(w, open, text, {}, shown);
     }
-    if (name.empty()) return AddTree(w, source, {});
-    std::vector<std::string> dirs{name};
-    return AddDirectoryEntry(w, info, dirs) && AddTree(w, source, dirs);
+    FsNode* dir = nullptr;
+    if (uint32_t e = w.files->Open(nullptr, source.c_str(), FsList, &dir))
+        return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
+    bool ok;
+    if (name.empty()) {
+        ok = AddTree(w, dir, {}, shown);
+    } else {
+        std::vector<std::string> dirs{text};
+        ok = AddDirectoryEntry(w, dir, dirs, shown) && AddTree(w, dir, dirs, shown);
+    }
+    w.files->Close(dir);
+    return ok;
+}
+
+// The full true form of a path the command line gave.
+TrueText FullTrue(const ArcFs& fs, const std::string& text) {
+    TrueText path;
+    if (!fs.files->ToTrue(text.c_str(), &path)) return TrueText();
+    return fs.FullPath(path);
+}
+
+int Pack(Writer& w, const ArcFs& fs, const ArchiveJob& job) {
+    TrueText archive = FullTrue(fs, job.archive);
+    if (archive.empty() || LastName(fs, archive).empty())
+        return Fail(w, ArchiveBadCommand, CodeInvalidName, "no archive can have the name " + job.archive);
+    TrueText archiveDir = ParentOf(fs, archive);
+    FsInfo info;
+    // The directory the archive goes into, by whatever name the system reaches it.
+    if (uint32_t e = IdentityAt(*w.files, archiveDir, &info))
+        return Fail(w, ArchiveWriteError, e, "cannot reach the directory of " + job.archive);
+    w.archiveDir = IdentityOf(info);
+    if (IdentityAt(*w.files, archive, &info) == 0) w.archiveFile = IdentityOf(info);
+
+    std::vector<TrueText> sources;
+    for (const std::string& s : job.sources) {
+        TrueText full = FullTrue(fs, s);
+        if (full.empty() || IdentityAt(*w.files, full, &info) != 0)
+            return Fail(w, ArchiveSourceMissing, CodeFileNotFound, "not found: " + s);
+        sources.push_back(full);
+    }
+    TrueText work = job.workDir.empty() ? archiveDir : FullTrue(fs, job.workDir);
+    if (work.empty()) return Fail(w, ArchiveWriteError, CodeInvalidName, "no work directory can have the name " + job.workDir);
+    // A killed run leaves its work file behind; a copy onto another volume leaves one beside the archive.
+    RemoveStaleWorkFiles(fs, work);
+    if (work != archiveDir) RemoveStaleWorkFiles(fs, archiveDir);
+
+    if (uint32_t e = fs.CreateWork(work, &w.workPath, &w.file))
+        return Fail(w, ArchiveWriteError, e, "cannot make a work file in " + (job.workDir.empty() ? job.archive : job.workDir));
+    if (uint32_t e = IdentityAt(*w.files, w.workPath, &info)) {
+        // Unknown, the work file could be packed into itself when the work directory lies in the tree.
+        Fail(w, ArchiveWriteError, e, "cannot read the work file");
+    } else {
+        w.workFile = IdentityOf(info);
+    }
+    w.encoder.reset(new Lh5Encoder);
+    w.buffer.resize(65536);
+    bool ok = w.result == ArchiveOk;
+    for (size_t i = 0; ok && i < sources.size(); ++i) ok = AddSource(w, sources[i], job.sources[i]);
+    const uint8_t end = 0;
+    if (ok) ok = Put(w, &end, 1);
+    if (uint32_t e = fs.CloseWork(w.file)) {
+        if (ok) Fail(w, ArchiveWriteError, e, "cannot write the archive");
+        ok = false;
+    }
+    if (ok) {
+        if (uint32_t e = fs.Replace(w.workPath, archive)) {
+            Fail(w, ArchiveWriteError, e, "cannot put the archive in place");
+            ok = false;
+        }
+    }
+    if (!ok) fs.Remove(w.workPath);
+    return w.result;
 }
 
 }  // namespace
 
-int WriteArchive(const ArcFs& fs, const ArchiveJob& job, std::string* error) {
+int WriteArchive(const ArcFs& fs, const ArchiveJob& job, std::string* error, uint32_t* systemError) {
     error->clear();
-    if (job.archive.empty() || job.sources.empty()) {
-        *error = "no archive or nothing to pack";
-        return ArchiveBadCommand;
-    }
     Writer w{};
     w.fs = &fs;
+    w.files = fs.files;
     w.error = error;
     w.result = ArchiveOk;
-    w.archivePath = fs.FullPath(job.archive);
-    std::vector<std::string> sources;
-    for (const std::string& s : job.sources) {
-        std::string full = fs.FullPath(s);
-        ArcFileInfo info;
-        std::string e;
-        if (!fs.Stat(full, &info, &e)) {
-            *error = "not found: " + s;
-            return ArchiveSourceMissing;
-        }
-        if (fs.SamePath(full, w.archivePath) || (info.directory && Inside(fs, w.archivePath, full))) {
-            *error = "the archive lies inside what it would pack: " + w.archivePath;
-            return ArchiveSelfInclusion;
-        }
-        sources.push_back(full);
+    if (job.archive.empty() || job.sources.empty()) {
+        Fail(w, ArchiveBadCommand, CodeInvalidParameter, "no archive or nothing to pack");
+    } else {
+        Pack(w, fs, job);
     }
-    std::string work = job.workDir.empty() ? ParentOf(w.archivePath, fs.separator) : job.workDir;
-    std::string e;
-    w.file = fs.CreateTemp(work, &w.tempPath, &e);
-    if (!w.file) {
-        *error = "cannot create a work file in " + work + ": " + e;
-        return ArchiveWriteError;
-    }
-    w.encoder.reset(new Lh5Encoder);
-    w.buffer.resize(65536);
-    bool ok = true;
-    for (const std::string& s : sources) {
-        ok = AddSource(w, s);
-        if (!ok) break;
-    }
-    const uint8_t end = 0;
-    if (ok) ok = Put(w, &end, 1);
-    if (!fs.CloseWrite(w.file, &e) && ok) {
-        Fail(w, ArchiveWriteError, "cannot write the archive: " + e);
-        ok = false;
-    }
-    if (ok && !fs.Replace(w.tempPath, w.archivePath, &e)) {
-        Fail(w, ArchiveWriteError, "cannot put the archive in place: " + e);
-        ok = false;
-    }
-    if (!ok) fs.Remove(w.tempPath);
+    if (systemError) *systemError = w.systemError;
     return w.result;
 }

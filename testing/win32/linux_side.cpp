@@ -86,3 +86,16 @@ int RunOnLinux(const std::string& winDir, const std::string& unixDir, const std:
     CloseHandle(h);
     return std::atoi(buf);
 }
+
+std::string MakeSharedTempDirectory(const std::string& name, std::string* unixPath) {
+    static int serial = 0;
+    for (;;) {
+        std::string leaf = "kestrel-" + name + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
+        std::string dir = "Z:\\tmp\\" + leaf + "\\";
+        if (CreateDirectoryA(dir.c_str(), nullptr)) {
+            *unixPath = "/tmp/" + leaf + "/";
+            return dir;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return "";
+    }
+}

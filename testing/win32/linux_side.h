@@ -25,3 +25,8 @@ bool RemoveHostTree(const std::string& dir);
 // unixDir (both ending in their separator), and returns its exit code; -1 when it did not
 // finish within a minute.
 int RunOnLinux(const std::string& winDir, const std::string& unixDir, const std::string& script);
+
+// A new directory under Z:\tmp (ending in a backslash), which the Linux side sees as
+// *unixPath (/tmp/..., ending in a slash). Process ids repeat across Wine prefixes and
+// runs, so the first name not yet taken is used. "" when none can be made.
+std::string MakeSharedTempDirectory(const std::string& name, std::string* unixPath);

@@ -1,5 +1,6 @@
 // Compression ratio and speed of the archive writer beside gzip -6 on the same files:
 //   bench_lha [directory]   (default: a mixed tree of /usr/share/doc and /usr/bin)
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,16 +15,23 @@
 
 namespace {
 
-void CollectFiles(const ArcFs& fs, const std::string& dir, std::vector<std::string>& out) {
-    std::vector<ArcFileInfo> entries;
-    std::string e;
-    if (!fs.List(dir, &entries, &e)) return;
-    for (const ArcFileInfo& i : entries) {
-        if (i.link) continue;
-        std::string p = dir + "/" + i.name;
-        if (i.directory) CollectFiles(fs, p, out);
-        else out.push_back(p);
+// The files the archive packs: links to directories are left out.
+void CollectFiles(const std::string& dir, std::vector<std::string>& out) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (struct dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string p = dir + "/" + name;
+        struct stat link, target;
+        if (lstat(p.c_str(), &link) != 0 || stat(p.c_str(), &target) != 0) continue;
+        if (S_ISDIR(target.st_mode)) {
+            if (!S_ISLNK(link.st_mode)) CollectFiles(p, out);
+        } else {
+            out.push_back(p);
+        }
     }
+    closedir(d);
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -43,7 +51,7 @@ int main(int argc, char** argv) {
         std::system(("mkdir -p " + tmp).c_str());
     }
     std::vector<std::string> files;
-    CollectFiles(fs, tree, files);
+    CollectFiles(tree, files);
     std::vector<char> all;
     for (const std::string& f : files) {
         FILE* in = std::fopen(f.c_str(), "rb");

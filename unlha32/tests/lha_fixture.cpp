@@ -1,6 +1,7 @@
 #include "unlha32/tests/lha_fixture.h"
 
 #include <dirent.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,19 @@ std::string ReadWhole(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string Cp932(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string out(utf8.size() * 2 + 8, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    char* to = &out[0];
+    size_t left = utf8.size(), room = out.size();
+    size_t r = iconv(cd, &in, &left, &to, &room);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return "(no code page 932 form)";
+    out.resize(out.size() - room);
+    return out;
 }
 
 bool Exists(const std::string& path) {

@@ -2,6 +2,8 @@
 // archive's name as it was, and leaves no temporary file behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -11,64 +13,71 @@
 
 namespace {
 
-// The POSIX file system with one fault injected.
+// The POSIX platform with one fault injected.
 struct Faults {
-    std::string unreadable;        // a file name whose reading fails halfway
-    std::string unlistable;        // a directory name whose listing fails
+    std::u16string unreadable;     // a file name whose reading fails halfway
+    std::u16string unlistable;     // a directory name whose listing fails
     long long writeBudget = -1;    // bytes the disk takes before it is full
     bool replaceFails = false;
 };
 Faults faults;
+std::vector<FsNode*> unreadableNodes, unlistableNodes;
 
-long FaultyRead(void* file, void* buffer, size_t size, std::string* error);
-std::vector<void*> unreadableHandles;
-
-void* FaultyOpenRead(const std::string& path, std::string* error) {
-    void* f = PosixArcFs().OpenRead(path, error);
-    if (f && !faults.unreadable.empty() && path.size() >= faults.unreadable.size() &&
-        path.compare(path.size() - faults.unreadable.size(), std::string::npos, faults.unreadable) == 0)
-        unreadableHandles.push_back(f);
-    return f;
+bool Holds(const std::vector<FsNode*>& nodes, FsNode* node) {
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
 }
 
-long FaultyRead(void* file, void* buffer, size_t size, std::string* error) {
-    for (void* h : unreadableHandles)
-        if (h == file) return *error = "device error", -1;
-    return PosixArcFs().Read(file, buffer, size, error);
+uint32_t FaultyOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode** node) {
+    uint32_t e = PosixArcFs().files->Open(parent, name, access, node);
+    if (e == 0 && parent && name == faults.unreadable) unreadableNodes.push_back(*node);
+    if (e == 0 && parent && name == faults.unlistable) unlistableNodes.push_back(*node);
+    return e;
 }
 
-void FaultyCloseRead(void* file) {
-    unreadableHandles.erase(std::remove(unreadableHandles.begin(), unreadableHandles.end(), file),
-                            unreadableHandles.end());
-    PosixArcFs().CloseRead(file);
+void FaultyClose(FsNode* node) {
+    unreadableNodes.erase(std::remove(unreadableNodes.begin(), unreadableNodes.end(), node), unreadableNodes.end());
+    unlistableNodes.erase(std::remove(unlistableNodes.begin(), unlistableNodes.end(), node), unlistableNodes.end());
+    PosixArcFs().files->Close(node);
 }
 
-bool FaultyList(const std::string& dir, std::vector<ArcFileInfo>* entries, std::string* error) {
-    if (!faults.unlistable.empty() && dir.size() >= faults.unlistable.size() &&
-        dir.compare(dir.size() - faults.unlistable.size(), std::string::npos, faults.unlistable) == 0)
-        return *error = "access denied", false;
-    return PosixArcFs().List(dir, entries, error);
+uint32_t FaultyRead(FsNode* file, void* buffer, uint32_t size, uint32_t* got) {
+    if (Holds(unreadableNodes, file)) return *got = 0, 1117;   // device error
+    return PosixArcFs().files->Read(file, buffer, size, got);
 }
 
-bool FaultyWrite(void* file, const void* data, size_t size, std::string* error) {
+uint32_t FaultyNext(FsNode* dir, FsEntry* entry) {
+    if (Holds(unlistableNodes, dir)) return 5;   // access denied
+    return PosixArcFs().files->Next(dir, entry);
+}
+
+uint32_t FaultyWrite(void* file, const void* data, size_t size) {
     if (faults.writeBudget >= 0) {
-        if (static_cast<long long>(size) > faults.writeBudget) return *error = "disk full", false;
+        if (static_cast<long long>(size) > faults.writeBudget) return 112;   // disk full
         faults.writeBudget -= static_cast<long long>(size);
     }
-    return PosixArcFs().Write(file, data, size, error);
+    return PosixArcFs().Write(file, data, size);
 }
 
-bool FaultyReplace(const std::string& from, const std::string& target, std::string* error) {
-    if (faults.replaceFails) return *error = "sharing violation", false;
-    return PosixArcFs().Replace(from, target, error);
+uint32_t FaultyReplace(const TrueText& from, const TrueText& target) {
+    if (faults.replaceFails) return 32;   // sharing violation
+    return PosixArcFs().Replace(from, target);
+}
+
+const FsOps& FaultyFiles() {
+    static const FsOps files = [] {
+        FsOps f = *PosixArcFs().files;
+        f.Open = FaultyOpen;
+        f.Close = FaultyClose;
+        f.Read = FaultyRead;
+        f.Next = FaultyNext;
+        return f;
+    }();
+    return files;
 }
 
 ArcFs FaultyFs() {
     ArcFs fs = PosixArcFs();
-    fs.OpenRead = FaultyOpenRead;
-    fs.Read = FaultyRead;
-    fs.CloseRead = FaultyCloseRead;
-    fs.List = FaultyList;
+    fs.files = &FaultyFiles();
     fs.Write = FaultyWrite;
     fs.Replace = FaultyReplace;
     return fs;
@@ -83,11 +92,11 @@ struct FailureCase {
 
 TEST(LzhWriter, FailuresLeaveTheArchiveNameAndWorkDirectoryAsTheyWere) {
     const FailureCase cases[] = {
-        {"a file that cannot be read", {"SRC/sub/bad.bin", "", -1, false}, false, ArchiveReadError},
-        {"a directory that cannot be listed", {"", "SRC/sub", -1, false}, false, ArchiveReadError},
-        {"the disk fills in the middle of a file", {"", "", 50000, false}, false, ArchiveWriteError},
-        {"the disk fills at the end mark", {"", "", -2, false}, false, ArchiveWriteError},
-        {"the archive cannot be put in place", {"", "", -1, true}, false, ArchiveWriteError},
+        {"a file that cannot be read", {u"bad.bin", u"", -1, false}, false, ArchiveReadError},
+        {"a directory that cannot be listed", {u"", u"sub", -1, false}, false, ArchiveReadError},
+        {"the disk fills in the middle of a file", {u"", u"", 50000, false}, false, ArchiveWriteError},
+        {"the disk fills at the end mark", {u"", u"", -2, false}, false, ArchiveWriteError},
+        {"the archive cannot be put in place", {u"", u"", -1, true}, false, ArchiveWriteError},
         {"the archive chosen inside the tree", {}, true, ArchiveSelfInclusion},
     };
     for (const FailureCase& c : cases) {
@@ -117,6 +126,44 @@ TEST(LzhWriter, FailuresLeaveTheArchiveNameAndWorkDirectoryAsTheyWere) {
         EXPECT_EQ("the old archive", ReadWhole(archive));
         EXPECT_TRUE(ReadTree(tmp.path + "/work").empty());
         faults = Faults();
+    }
+}
+
+struct InsideCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;   // link -> target, below the test's directory
+    const char* archive;                                      // below the test's directory
+    bool refused;
+};
+
+// "Inside" is a matter of which directory the archive lands in, not of how its path is
+// spelt: another name of a packed directory is as inside as its own.
+TEST(LzhWriter, TheArchiveNeverLandsInADirectoryItPacks) {
+    const InsideCase cases[] = {
+        {"inside by its path", {}, "SRC/sub/self.lzh", true},
+        {"through a link to the packed directory", {{"LINK", "SRC"}}, "LINK/self.lzh", true},
+        {"through a link to a directory below it", {{"LSUB", "SRC/sub"}}, "LSUB/self.lzh", true},
+        {"through a link in the tree that leads out of it", {{"SRC/out", "../OUT"}}, "SRC/out/a.lzh", false},
+    };
+    for (const InsideCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        WriteTree(tmp.path, {{"SRC/a.txt", "a"}, {"SRC/sub/z.txt", "z"}, {"OUT/", ""}, {"work/", ""}});
+        for (const auto& link : c.links)
+            ASSERT_EQ(0, symlink(link.second.c_str(), (tmp.path + "/" + link.first).c_str()));
+        std::string archive = tmp.path + "/" + c.archive;
+        ArchiveJob job{archive, tmp.path + "/work", {tmp.path + "/SRC"}};
+        std::string error;
+        EXPECT_EQ(c.refused ? ArchiveSelfInclusion : ArchiveOk, WriteArchive(PosixArcFs(), job, &error)) << error;
+        EXPECT_TRUE(ReadTree(tmp.path + "/work").empty());
+        EXPECT_EQ(!c.refused, Exists(archive));
+        if (!c.refused) {
+            // The link was left out, so the archive is not in what it packed.
+            std::string listing;
+            ASSERT_EQ(0, RunCommand("lha l " + Quote(archive), &listing)) << listing;
+            EXPECT_NE(std::string::npos, listing.find("SRC/a.txt")) << listing;
+            EXPECT_EQ(std::string::npos, listing.find("out")) << listing;
+        }
     }
 }
 

@@ -49,7 +49,9 @@ std::vector<RoundTrip> RoundTrips() {
          {{"a/b/c/d/e/f/g/h/i/j/k/l/deep.txt", RepetitiveText(5000)}, {"a/empty/", ""}, {"z/", ""}},
          {}},
         {"code page 932 names",
-         {{"表示/ソース.txt", RepetitiveText(3000)}, {"能力/申請.dat", Repeat("表示能力", 7000)}}, {}},
+         {{u8"表示/ソース.txt", RepetitiveText(3000)}, {u8"能力/申請.dat", Repeat("表示能力", 7000)}}, {}},
+        {"names ending in a dot or a blank beside the same names without",
+         {{"foo/a.txt", "in foo"}, {"foo./b.txt", "in foo."}, {"bar ", "bar blank"}, {"bar", "bar"}}, {"foo/a.txt", "foo./b.txt", "bar ", "bar"}},
         {"many small files",
          [] {
              std::vector<TreeFile> f;
@@ -83,7 +85,8 @@ TEST(LzhWriter, LhasaExtractsEveryTreeByteForByte) {
         ASSERT_EQ(0, RunCommand("lha xfqw=" + Quote(tmp.path + "/out") + " " + Quote(archive), &listing)) << listing;
         // The whole extracted tree, names and case included, is the packed directory.
         std::vector<TreeFile> want = {{"SRC/", ""}}, got = ReadTree(tmp.path + "/out");
-        for (const TreeFile& f : ReadTree(src)) want.push_back({"SRC/" + f.path, f.bytes});
+        for (const TreeFile& f : ReadTree(src)) want.push_back({"SRC/" + Cp932(f.path), f.bytes});
+        std::sort(want.begin(), want.end(), [](const TreeFile& a, const TreeFile& b) { return a.path < b.path; });
         ASSERT_EQ(want.size(), got.size());
         for (size_t i = 0; i < want.size(); i++) {
             EXPECT_EQ(want[i].path, got[i].path);

@@ -58,15 +58,13 @@ extern "C" int WINAPI Unlha(HWND window, LPCSTR commandLine, LPSTR output, DWORD
     ArchiveJob job;
     std::string error;
     int result;
-    DWORD systemError = 0;
-    LastFsFailure = 0;
+    uint32_t systemError = 0;
     if (!ParseCommandLine(commandLine, &job, &error)) {
         result = ArchiveBadCommand;
         systemError = ERROR_INVALID_PARAMETER;
     } else {
-        result = WriteArchive(Win32ArcFs(), job, &error);
-        if (result == ArchiveSelfInclusion) systemError = ERROR_INVALID_PARAMETER;
-        else if (result != ArchiveOk) systemError = LastFsFailure ? LastFsFailure : ERROR_GEN_FAILURE;
+        result = WriteArchive(Win32ArcFs(), job, &error, &systemError);
+        if (result != ArchiveOk && systemError == 0) systemError = ERROR_GEN_FAILURE;
     }
     Report(output, outputSize, result == ArchiveOk ? std::string() : error);
 

@@ -1,9 +1,8 @@
-// The archive writer's file system on Win32, with code page 932 paths.
+// The archive writer's platform on Win32: the program's file-system table for what it
+// packs, and wide calls on \\?\ paths for the archive and its work file.
 #pragma once
 #include <windows.h>
 
 #include "unlha32/archive_fs.h"
 
 const ArcFs& Win32ArcFs();
-// The system error of the last failed file-system step (0 when none failed).
-extern DWORD LastFsFailure;

@@ -81,8 +81,6 @@ std::string Noise(size_t n) {
     return s;
 }
 
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
 class ArchiveCommand : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,8 +123,7 @@ protected:
     void TearDown() override {
         // Removed on the Linux side: lhasa writes the extracted names as code page 932
         // bytes, which are no valid file names for Wine and would stay behind.
-        if (unixRoot.empty()) return;
-        RunHostTool("/bin/rm", L"-rf " + Wide(unixRoot), [&] { return !Exists(root); });
+        RemoveHostTree(root);
     }
 
     bool DriveLineShown() {
