@@ -662,6 +662,36 @@ TEST_F(MainWindowTest, ThePickerOfASmallWindowInTheCornerShowsItsButtons) {
     }
 }
 
+// Every dialog and message box the commands open, over a window pushed into either corner.
+TEST_F(MainWindowTest, EveryDialogOfAWindowInACornerShowsItsButtons) {
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    lstrcpyA(Settings.ExeApl, "C:\\nowhere\\filer.exe");   // the filer command then says so in a box
+    const POINT corners[] = {{work.left - 150, work.top}, {work.right - 120, work.bottom - 60}};
+    // The path dialogs are cancelled: their OK on an empty path asks again.
+    const struct { int id, press; } commands[] = {
+        {CMD_ABOUT, IDOK},        {CMD_OTHEROPTIONS, IDOK},     {CMD_DISPLAYSETTINGS, IDOK},
+        {CMD_FILERPROGRAM, IDCANCEL}, {CMD_ENDSOUND, IDCANCEL}, {CMD_WORKDIR, IDCANCEL},
+        {CMD_DRIVEINFO, IDOK},    {CMD_FONT, IDOK},             {CMD_LAUNCHFILER, IDOK},
+    };
+    for (const POINT& corner : corners) {
+        SetWindowPos(MainWindow, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        for (const auto& command : commands) {
+            MessageBoxCatcher catcher;
+            catcher.press = command.press;
+            Command(command.id);
+            const int id = command.id;
+            ASSERT_FALSE(catcher.buttons.empty()) << id;
+            for (const RECT& button : catcher.buttons) {
+                RECT inside;
+                IntersectRect(&inside, &button, &work);
+                EXPECT_TRUE(EqualRect(&inside, &button)) << "command " << id << " at " << corner.x << "," << corner.y
+                                                         << ": button at " << button.left << "," << button.top;
+            }
+        }
+    }
+}
+
 TEST_F(MainWindowTest, TheSavedPlaceIsTheRestoredOneWhenClosedMinimisedOrMaximised) {
     const int states[] = {SW_MINIMIZE, SW_MAXIMIZE, SW_SHOWNORMAL};
     for (int state : states) {

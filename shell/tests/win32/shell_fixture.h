@@ -142,6 +142,7 @@ inline void Command(int id) { SendMessageA(MainWindow, WM_COMMAND, id, 0); }
 struct MessageBoxCatcher {
     std::vector<std::string> texts;   // one entry per box: its window texts joined by "|"
     std::vector<RECT> buttons;        // the screen places of OK and Cancel, of boxes that have them
+    int press = IDOK;                 // the button pressed in each box
     HHOOK hook;
     static MessageBoxCatcher*& Current() {
         static MessageBoxCatcher* current = nullptr;
@@ -166,7 +167,7 @@ struct MessageBoxCatcher {
                     RECT r;
                     if (GetDlgItem(box, id) && GetWindowRect(GetDlgItem(box, id), &r)) Current()->buttons.push_back(r);
                 }
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                PostMessageA(box, WM_COMMAND, Current()->press, 0);
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
