@@ -7,8 +7,8 @@
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/levels.h"
-#include "view/list_contents.h"
 #include "view/row_text.h"
+#include "view/win32/list_fill.h"
 #include <cstring>
 
 namespace {
@@ -20,12 +20,6 @@ const char ClipboardRefused[] = "クリップボードにコピー出来ませ�
 
 // An all-directories report is re-sorting the table and draining messages.
 bool ReportRunning = false;
-
-void AddListRow(void* list, int32_t rowNumber) {
-    SendMessageA(static_cast<HWND>(list), LB_ADDSTRING, 0, static_cast<LPARAM>(rowNumber));
-}
-
-void ResetList(void* list) { SendMessageA(static_cast<HWND>(list), LB_RESETCONTENT, 0, 0); }
 
 // Message 11; the tree report names the step that failed.
 void ShowNoMemory(ReportKind kind, const char* step) {
@@ -47,8 +41,7 @@ void PrepareAllDirectories(HWND mainWindow, ReportKind kind) {
     SortDirTable(ReportSortRequest(kind));
     SetCommandState(false);
     OpenIcon(mainWindow);
-    ListBoxOps list = {MainList, AddListRow, ResetList};
-    FillTopLevel(&list);
+    FillListTopLevel(MainList);
     SendMessageA(MainList, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(MainList, nullptr, FALSE);
     SetWindowTextA(mainWindow, CurrentPath);
