@@ -40,3 +40,7 @@ void FormatProgressLine(char* out, size_t size, uint32_t directories, uint32_t f
         std::strcat(out, tail);
     }
 }
+
+bool WalkIsOver(const char* status, const char* root) {
+    return status[0] != '\0' && !SameFolded932(status, root) && !LiesBelow932(status, root);
+}

@@ -19,3 +19,8 @@ bool ProgressDue(ProgressPace* pace, uint32_t now);
 // end, cut between characters. out holds size bytes.
 void FormatProgressLine(char* out, size_t size, uint32_t directories, uint32_t files, uint64_t bytes,
                         const char* entering, unsigned width);
+
+// True when a status text shows that the walk is over: the walk shows the root and each
+// directory below it as it enters them (and the empty text before it starts); any other
+// text comes after it, when the tables take their total rows.
+bool WalkIsOver(const char* status, const char* root);

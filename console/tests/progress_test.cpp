@@ -60,4 +60,22 @@ TEST(ProgressLine, CountsBytesAndTheDirectoryWithinTheWidth) {
     }
 }
 
+TEST(ProgressLine, TheWalkIsOverAtTheFirstTextThatNamesNoDirectoryOfIt) {
+    struct Case {
+        const char* status;
+        bool over;
+    };
+    const Case cases[] = {
+        {"", false},   // the scan's first text, before the walk
+        {"C:\\WORK\\", false},
+        {"c:\\work\\", false},
+        {"C:\\WORK\\DOCS\\OLD\\", false},
+        {"C:\\WORK\\\x95\x5C\\", false},
+        {"C:\\WORKS\\", true},
+        {"只今、調査中です！！", true},
+        {"只今、ソート中です！！", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WalkIsOver(c.status, "C:\\WORK\\"), c.over) << c.status;
+}
+
 }  // namespace

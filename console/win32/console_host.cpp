@@ -81,7 +81,7 @@ void ShowProgress() {
 void StatusText(const char* text) {
     CopyWholeChars932(status, sizeof status, text);
     // Once the walk is done the tables hold the total rows too, which the counts must not add.
-    if (walking && !(SameFolded932(text, walkRoot) || LiesBelow932(text, walkRoot))) walking = false;
+    if (walking && WalkIsOver(text, walkRoot)) walking = false;
     ShowProgress();
 }
 
