@@ -22,7 +22,7 @@ uint32_t directories = 0, files = 0;
 uint64_t bytes = 0;
 ProgressPace pace;
 size_t shownLength = 0;     // bytes of the progress line on the console now
-bool errorsToConsole = false;
+bool progressOn = false;      // standard error is a console and the scan runs
 
 HANDLE ErrorHandle() { return GetStdHandle(STD_ERROR_HANDLE); }
 
@@ -65,7 +65,7 @@ void CountSoFar() {
 }
 
 void ShowProgress() {
-    if (!errorsToConsole || !ProgressDue(&pace, GetTickCount())) return;
+    if (!progressOn || !ProgressDue(&pace, GetTickCount())) return;
     HANDLE handle = ErrorHandle();
     if (walking) CountSoFar();
     char line[PathBufferSize + 200];
@@ -81,7 +81,11 @@ void ShowProgress() {
 void StatusText(const char* text) {
     CopyWholeChars932(status, sizeof status, text);
     // Once the walk is done the tables hold the total rows too, which the counts must not add.
-    if (walking && WalkIsOver(text, walkRoot)) walking = false;
+    if (walking && WalkIsOver(text, walkRoot)) {
+        // The tables still hold only what the walk found: the last live counts.
+        CountSoFar();
+        walking = false;
+    }
     ShowProgress();
 }
 
@@ -136,21 +140,26 @@ void InstallConsoleHost() {
     walking = true;
     loggedErrors = 0;
     pace = ProgressPace();
-    errorsToConsole = IsConsole(ErrorHandle());
+    progressOn = IsConsole(ErrorHandle());
     Host = &consoleHost;
 }
 
 uint32_t LoggedErrors() { return loggedErrors; }
 
-void EndProgress() {
+void ClearProgressLine() {
     if (shownLength == 0) return;
     std::string text = "\r" + std::string(shownLength, ' ') + "\r";
     shownLength = 0;
     WriteRaw(text.data(), text.size());
 }
 
+void EndProgress() {
+    ClearProgressLine();
+    progressOn = false;
+}
+
 void WriteError(const char* text, size_t n) {
-    EndProgress();
+    ClearProgressLine();
     WriteRaw(text, n);
 }
 

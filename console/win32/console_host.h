@@ -15,7 +15,7 @@ void SetWalkRoot(const char* root);
 // Error-list entries logged since the table was installed.
 uint32_t LoggedErrors();
 
-// Removes the progress line, if one is shown.
+// Removes the progress line, if one is shown, and shows none after it: the scan is over.
 void EndProgress();
 
 // Code page 932 text to standard error (converted for a console), after the progress line
