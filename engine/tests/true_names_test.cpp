@@ -4,6 +4,7 @@
 #include "engine/sort.h"
 #include "engine/true_paths.h"
 #include "scan_fixture.h"
+#include "testing/uni_tree.h"
 #include <cstring>
 #include <set>
 
@@ -25,33 +26,18 @@ protected:
     }
 };
 
-// Each directory holds one file of its own size, so a row's numbers tell which
-// directory it counted.
-const struct {
-    const char16_t* name;
-    const char* text;
-    uint64_t size;
-} Uni[] = {
-    {u"café", "C:\\UNI\\caf?", 1000}, {u"cafe", "C:\\UNI\\cafe", 3000}, {u"한글", "C:\\UNI\\??", 2000},
-    {u"emoji😀", "C:\\UNI\\emoji?", 4000}, {u"ok", "C:\\UNI\\ok", 5000},
-};
-
 TEST_F(TrueNamesTest, NamesTheCodePageLacksAreEnteredCountedAndShownWithQuestionMarks) {
-    std::vector<std::u16string> lines;
-    for (const auto& d : Uni) {
-        std::string size = std::to_string(d.size);
-        lines.push_back(std::u16string(d.name) + u"\\f.dat " + std::u16string(size.begin(), size.end()));
-    }
-    AddFakeTree(u"C:\\UNI\\", lines);
+    AddFakeTree(u"C:\\UNI\\", UniTreeLines(u""));
     Scan("C:\\UNI");
     std::set<std::string> texts;
-    for (const auto& d : Uni) {
-        const DirRecord* row = Row(d.text);
-        ASSERT_NE(row, nullptr) << d.text;
-        EXPECT_EQ(row->sizeTree, d.size) << d.text;
-        EXPECT_EQ(row->filesOwn, 1u) << d.text;
-        EXPECT_TRUE(Reached(d.text) == u"C:\\UNI\\" + std::u16string(d.name)) << d.text;
-        texts.insert(d.text);
+    for (const UniDirectory& d : UniTree) {
+        std::string text = std::string("C:\\UNI\\") + d.text;
+        const DirRecord* row = Row(text);
+        ASSERT_NE(row, nullptr) << text;
+        EXPECT_EQ(row->sizeTree, d.size) << text;
+        EXPECT_EQ(row->filesOwn, 1u) << text;
+        EXPECT_TRUE(Reached(text) == u"C:\\UNI\\" + std::u16string(d.name)) << text;
+        texts.insert(text);
     }
     EXPECT_EQ(texts.size(), 5u);
     ASSERT_NE(Row("\\TOTAL"), nullptr);

@@ -5,6 +5,7 @@
 #include "engine/tables.h"
 #include "engine/true_paths.h"
 #include "testing/win32/real_scan.h"
+#include "testing/uni_tree.h"
 #include "testing/win32/true_tree.h"
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -63,22 +64,11 @@ protected:
     std::string rootText;
 };
 
-const struct {
-    const char16_t* name;
-    const char* text;
-    uint64_t size;
-} Uni[] = {
-    {u"café", "caf?", 1000}, {u"cafe", "cafe", 3000}, {u"한글", "??", 2000},
-    {u"emoji😀", "emoji?", 4000}, {u"ok", "ok", 5000},
-};
-
 TEST_F(Win32TrueNamesTest, EveryDirectoryOfTheTreeIsCountedUnderATextOfItsOwn) {
-    std::vector<std::u16string> lines;
-    for (const auto& d : Uni) lines.push_back(u"UNI\\" + std::u16string(d.name) + u"\\f.dat " + Digits(d.size));
-    MakeTrueTree(root, lines);
+    MakeTrueTree(root, UniTreeLines(u"UNI\\"));
     Scan(u"UNI");
     std::set<std::string> texts;
-    for (const auto& d : Uni) {
+    for (const UniDirectory& d : UniTree) {
         std::string text = rootText + "UNI\\" + d.text;
         const DirRecord* row = Row(text);
         ASSERT_NE(row, nullptr) << text;

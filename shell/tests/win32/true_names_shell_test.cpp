@@ -69,8 +69,8 @@ protected:
         SetCurrentPath(Text(root + sub).c_str());
         return StartScan();
     }
-    // The listed row whose table row has this subtree size; selected and opened.
-    bool OpenRowOfSize(uint64_t size) {
+    // Selects the listed directory row whose subtree has this size.
+    bool SelectRowOfSize(uint64_t size) {
         LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i) {
             LRESULT row = SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1;
@@ -78,11 +78,15 @@ protected:
             if (CurrentLevel >= 2 && row == DotRowIndex) continue;   // the "." row
             SendMessageA(MainList, LB_SETCURSEL, i, 0);
             SendMessageA(MainList, LB_SETCARETINDEX, i, FALSE);
-            SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_MAINLIST, LBN_DBLCLK),
-                         reinterpret_cast<LPARAM>(MainList));
             return true;
         }
         return false;
+    }
+    // The same, opened.
+    bool OpenRowOfSize(uint64_t size) {
+        if (!SelectRowOfSize(size)) return false;
+        SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_MAINLIST, LBN_DBLCLK), reinterpret_cast<LPARAM>(MainList));
+        return true;
     }
     // The subtree sizes of the listed rows, in list order.
     std::vector<uint64_t> ListedSizes() {
@@ -140,42 +144,6 @@ TEST_F(TrueNamesShellTest, ARowWhosePathPassesMaxPathOpens) {
     EXPECT_EQ(ListedSizes(), (std::vector<uint64_t>{0, 5, 5}));   // ".", below, " TOTAL"
 }
 
-// While it lives, every question of a deletion this thread asks is answered yes and its
-// text kept; any other box is closed with OK and its text kept too.
-struct YesToDeletion {
-    static std::vector<std::string>& Texts() {
-        static std::vector<std::string> texts;
-        return texts;
-    }
-    static BOOL CALLBACK Collect(HWND child, LPARAM into) {
-        char text[2048] = "";
-        GetWindowTextA(child, text, sizeof text);
-        if (text[0]) *reinterpret_cast<std::string*>(into) += std::string(text) + "|";
-        return TRUE;
-    }
-    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE) {
-            HWND box = reinterpret_cast<HWND>(wParam);
-            char className[64] = "";
-            GetClassNameA(box, className, sizeof className);
-            if (std::strcmp(className, "#32770") == 0) {
-                std::string all;
-                EnumChildWindows(box, Collect, reinterpret_cast<LPARAM>(&all));
-                Texts().push_back(all);
-                bool question = all.find("を削除しますか") != std::string::npos;
-                PostMessageA(box, WM_COMMAND, question ? IDYES : IDOK, 0);
-            }
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    YesToDeletion() {
-        Texts().clear();
-        hook = SetWindowsHookExA(WH_CBT, Watch, nullptr, GetCurrentThreadId());
-    }
-    ~YesToDeletion() { UnhookWindowsHookEx(hook); }
-    HHOOK hook;
-};
-
 bool Exists(const std::u16string& path) { return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Linux keeps CaseRoot and CASEROOT apart: the one named is the one listed, opened and
@@ -194,9 +162,10 @@ TEST_F(TrueNamesShellTest, TheRootAsNamedIsTheOneOpenedAndDeletedFrom) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "Other"), names.end());
     Command(CMD_DIRUP);
     ASSERT_TRUE(SelectListedRow("Sub"));
-    YesToDeletion yes;
+    MessageBoxCatcher yes;
+    yes.press = IDYES;
     Command(CMD_DELETEDIR);
-    ASSERT_EQ(YesToDeletion::Texts().size(), 1u);
+    ASSERT_EQ(yes.texts.size(), 1u);
     EXPECT_FALSE(Exists(root + u"CaseRoot\\Sub"));
     EXPECT_TRUE(Exists(root + u"CASEROOT\\Sub\\Other"));
     // The rescan is of the root as named: CaseRoot, now without its Sub (CASEROOT has two).
@@ -213,15 +182,13 @@ TEST_F(TrueNamesShellTest, DeletingARowRemovesThatEntryOnly) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Scan(u"DT"), 0);
-        LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i)
-            if (DirTab.rows[SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1].sizeTree == c.size)
-                SendMessageA(MainList, LB_SETCURSEL, i, 0);
-        YesToDeletion yes;
+        ASSERT_TRUE(SelectRowOfSize(c.size)) << c.text;
+        MessageBoxCatcher yes;
+        yes.press = IDYES;
         Command(CMD_DELETEDIR);
-        ASSERT_FALSE(YesToDeletion::Texts().empty()) << c.text;
-        EXPECT_NE(YesToDeletion::Texts()[0].find("'" + Upper(Text(root)) + c.text + "' を削除しますか"), std::string::npos)
-            << YesToDeletion::Texts()[0];
+        ASSERT_EQ(yes.texts.size(), 1u) << c.text;
+        EXPECT_NE(yes.texts[0].find("'" + Upper(Text(root)) + c.text + "' を削除しますか"), std::string::npos)
+            << yes.texts[0];
         EXPECT_FALSE(Exists(root + c.gone)) << c.text;
         EXPECT_TRUE(Exists(root + c.kept)) << c.text;
     }
@@ -236,10 +203,7 @@ TEST_F(TrueNamesShellTest, RowsTheArchiverWouldMistakeAreRefused) {
     LoadStringA(GetModuleHandleA(nullptr), MSG_ARCHIVERERROR, archiverError, sizeof archiverError);
     const struct { uint64_t size; const char* text; } cases[] = {{1, "DT\\VICTIM."}, {300, "DT\\caf?"}};
     for (const auto& c : cases) {
-        LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i)
-            if (DirTab.rows[SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1].sizeTree == c.size)
-                SendMessageA(MainList, LB_SETCURSEL, i, 0);
+        ASSERT_TRUE(SelectRowOfSize(c.size)) << c.text;
         MessageBoxCatcher catcher;
         Command(CMD_COMPRESSDIR);
         ASSERT_EQ(catcher.texts.size(), 1u) << c.text;
