@@ -47,18 +47,13 @@ const DirRecord* SelectedDirectory(TrueText* path) {
     return row;
 }
 
-// Until the archiver acts by true names, it reaches an entry through the narrow calls,
-// which take "foo." for foo and best-fit a name the code page lacks: such a row is
-// refused (message id and the row's text) rather than another entry being packed.
-// Otherwise text receives the true path in the code page, the scan root spelt as given.
-bool NarrowPathReaches(const TrueText& path, const DirRecord* row, int message, char* text, size_t size) {
+// The archiver is handed the directory as code page 932 text in its command line: a
+// row whose true path that text cannot hold (a name the code page lacks) is refused
+// with message id and the row's text, rather than another entry being packed. Otherwise
+// text receives the true path in the code page, the scan root spelt as it was given.
+bool TextHoldsPath(const TrueText& path, const DirRecord* row, int message, char* text, size_t size) {
     bool lossy = false;
-    bool fits = Fs->ToText(path.data(), path.size(), text, size, &lossy);
-    for (size_t i = 0; fits && !lossy && i < path.size(); ++i) {
-        bool endOfName = i + 1 == path.size() || path[i + 1] == u'\\';
-        if (endOfName && (path[i] == u'.' || path[i] == u' ')) lossy = true;
-    }
-    if (fits && !lossy) return true;
+    if (Fs->ToText(path.data(), path.size(), text, size, &lossy) && !lossy) return true;
     ShowStringMessage(message, row->name);
     return false;
 }
@@ -112,7 +107,7 @@ void OnCompressDirectory() {
     TrueText target;
     const DirRecord* row = SelectedDirectory(&target);
     char path[PathBufferSize];
-    if (row && NarrowPathReaches(target, row, MSG_ARCHIVERERROR, path, sizeof path)) {
+    if (row && TextHoldsPath(target, row, MSG_ARCHIVERERROR, path, sizeof path)) {
         CompressDirectory(path);
         DisableUpAtRoot();
     }

@@ -2,6 +2,7 @@
 // the same text, levels past MAX_PATH, the scan root's spelling, the file manager.
 #include "shell/tests/win32/shell_fixture.h"
 #include "engine/true_paths.h"
+#include "ops/win32/archive.h"
 #include "testing/win32/linux_side.h"
 #include "view/list_contents.h"
 #include "testing/win32/true_tree.h"
@@ -194,23 +195,32 @@ TEST_F(TrueNamesShellTest, DeletingARowRemovesThatEntryOnly) {
     }
 }
 
-// Until the archiver acts by true names, a row it would take for another entry is
-// refused with the row's text, and nothing is packed.
-TEST_F(TrueNamesShellTest, RowsTheArchiverWouldMistakeAreRefused) {
-    MakeTrueTree(root, {u"DT\\VICTIM.\\a 1", u"DT\\VICTIM\\a 20", u"DT\\café\\a 300", u"DT\\cafe\\a 4000"});
+bool nameAsked = false;
+BOOL WINAPI AskNoName(OPENFILENAMEA*) {
+    nameAsked = true;
+    return FALSE;
+}
+
+// The archiver's command line holds code page 932 text: a row whose name the code page
+// lacks is refused with the row's text, and nothing is packed.
+TEST_F(TrueNamesShellTest, ARowWhosePathTheArchiverCannotBeHandedIsRefused) {
+    MakeTrueTree(root, {u"DT\\café\\a 300", u"DT\\cafe\\a 4000"});
     ASSERT_EQ(Scan(u"DT"), 0);
     char archiverError[256] = "";
     LoadStringA(GetModuleHandleA(nullptr), MSG_ARCHIVERERROR, archiverError, sizeof archiverError);
-    const struct { uint64_t size; const char* text; } cases[] = {{1, "DT\\VICTIM."}, {300, "DT\\caf?"}};
-    for (const auto& c : cases) {
-        ASSERT_TRUE(SelectRowOfSize(c.size)) << c.text;
-        MessageBoxCatcher catcher;
-        Command(CMD_COMPRESSDIR);
-        ASSERT_EQ(catcher.texts.size(), 1u) << c.text;
-        EXPECT_NE(catcher.texts[0].find(std::string(archiverError) + "  " + Upper(Text(root)) + c.text),
-                  std::string::npos)
-            << catcher.texts[0];
-    }
+    ASSERT_TRUE(SelectRowOfSize(300));
+    // Were the archive's name asked for, the refusal would have come too late.
+    nameAsked = false;
+    auto dialog = ArchiveSaveDialog;
+    ArchiveSaveDialog = AskNoName;
+    MessageBoxCatcher catcher;
+    Command(CMD_COMPRESSDIR);
+    ArchiveSaveDialog = dialog;
+    EXPECT_FALSE(nameAsked);
+    ASSERT_EQ(catcher.texts.size(), 1u);
+    EXPECT_NE(catcher.texts[0].find(std::string(archiverError) + "  " + Upper(Text(root)) + "DT\\caf?"),
+              std::string::npos)
+        << catcher.texts[0];
 }
 
 // The file manager is handed the current directory quoted and by its true name, as
