@@ -10,23 +10,9 @@ const std::string Mark = "\xEF\xBB\xBF";
 const std::string Columns =
     "Kind,Path,Depth,Bytes,Gap,Files,Subdirectories,Own bytes,Own gap,Own files,Own subdirectories";
 
-bool PutInString(void* context, const char* bytes, size_t n) {
-    static_cast<std::string*>(context)->append(bytes, n);
-    return true;
-}
-
 bool RefuseBytes(void*, const char*, size_t) { return false; }
 
-class CsvReportTest : public ScannedReportTest {
-protected:
-    std::string Csv() {
-        std::string text;
-        TextSink sink = {&text, PutInString};
-        SortDirTable(PathOrder);
-        EXPECT_EQ(WriteScanCsv(sink, "2024-05-06 07:08:09"), 0);
-        return text;
-    }
-};
+typedef ScannedReportTest CsvReportTest;
 
 TEST_F(CsvReportTest, TheWorkTreeInPathOrderWithSubtreeAndOwnFigures) {
     AddWorkFiles();

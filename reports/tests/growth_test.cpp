@@ -82,11 +82,6 @@ TEST(EarlierScan, WhatIsNotTheCsvOfAScanIsRefused) {
     }
 }
 
-bool PutInString(void* context, const char* bytes, size_t n) {
-    static_cast<std::string*>(context)->append(bytes, n);
-    return true;
-}
-
 // One line of a growth listing, reduced to what the tests compare.
 struct Growth {
     std::string kind, path;
@@ -103,14 +98,6 @@ std::ostream& operator<<(std::ostream& out, const Growth& g) {
 
 class GrowthTest : public ScannedReportTest {
 protected:
-    std::string Csv() {
-        std::string text;
-        TextSink sink = {&text, PutInString};
-        SortDirTable(PathOrder);
-        EXPECT_EQ(WriteScanCsv(sink, "2024-05-06 07:08:09"), 0);
-        return text;
-    }
-
     void ReadEarlier(const std::string& csv) {
         size_t line = 0;
         ASSERT_EQ(ReadEarlierScan(csv, &earlier, &line), EarlierRead);
@@ -147,6 +134,15 @@ protected:
         return text;
     }
 
+    // The work tree scanned, kept as the earlier CSV, changed and scanned again.
+    void ScanChangedWorkTree() {
+        AddWorkFiles();
+        Scan("C:\\WORK");
+        ReadEarlier(Csv());
+        ChangeWorkFiles();
+        Scan("C:\\WORK");
+    }
+
     // Between the two scans: NEW with a 700-byte file, SRC grown by P.EXE, DOCS\OLD gone.
     void ChangeWorkFiles() {
         AddFakeTree("C:\\WORK\\", {"NEW\\X.TXT 700", "SRC\\P.EXE 3000"});
@@ -165,11 +161,7 @@ protected:
 };
 
 TEST_F(GrowthTest, AddedGrownAndRemovedDirectoriesByGrowthLargestFirst) {
-    AddWorkFiles();
-    Scan("C:\\WORK");
-    ReadEarlier(Csv());
-    ChangeWorkFiles();
-    Scan("C:\\WORK");
+    ScanChangedWorkTree();
 
     EXPECT_EQ(ListedGrowth(), (std::vector<Growth>{
         {"dir", "C:\\WORK\\SRC", 3000, GrowthKept},
@@ -205,11 +197,7 @@ TEST_F(GrowthTest, AddedGrownAndRemovedDirectoriesByGrowthLargestFirst) {
 }
 
 TEST_F(GrowthTest, TheReportFollowsTheUnitAndTheRelativePathsOption) {
-    AddWorkFiles();
-    Scan("C:\\WORK");
-    ReadEarlier(Csv());
-    ChangeWorkFiles();
-    Scan("C:\\WORK");
+    ScanChangedWorkTree();
     ListedGrowth();
     Settings.DspByte = UnitKiloByte;
     Settings.CutPathCopy = 0;
@@ -242,11 +230,7 @@ TEST_F(GrowthTest, OwnFiguresAreComparedWhenTheReportShowsThem) {
 }
 
 TEST_F(GrowthTest, AGrowthListingReadBackIsAnEarlierScanWithoutItsRemovedRows) {
-    AddWorkFiles();
-    Scan("C:\\WORK");
-    ReadEarlier(Csv());
-    ChangeWorkFiles();
-    Scan("C:\\WORK");
+    ScanChangedWorkTree();
     ListedGrowth();
     // Paths that differ from the scan's only in letter case are the same directories.
     std::string listing = GrowthCsv();

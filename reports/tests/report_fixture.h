@@ -4,6 +4,7 @@
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
+#include "reports/csv_report.h"
 #include "reports/report_text.h"
 #include "settings/settings.h"
 #include "testing/fake_host.h"
@@ -91,6 +92,20 @@ protected:
         std::strcpy(path, root);
         ScanDirectory(path);
         SetRoot(path);
+    }
+
+    // The CSV of the scan in path order, as kestrel-report writes it, with a fixed time.
+    std::string Csv() {
+        std::string text;
+        TextSink sink = {&text, PutInString};
+        SortDirTable(PathOrder);
+        EXPECT_EQ(WriteScanCsv(sink, "2024-05-06 07:08:09"), 0);
+        return text;
+    }
+
+    static bool PutInString(void* context, const char* bytes, size_t n) {
+        static_cast<std::string*>(context)->append(bytes, n);
+        return true;
     }
 };
 

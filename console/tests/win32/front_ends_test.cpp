@@ -2,19 +2,11 @@
 // kestrel-report writes is byte for byte what the window's copy commands put on the
 // clipboard after a real scan.
 #include "console/tests/win32/report_process.h"
-#include "engine/state.h"
-#include "res/resource.h"
-#include "settings/settings.h"
 #include "settings/win32/registry.h"
-#include "shell/win32/app.h"
-#include "shell/win32/host_shell.h"
-#include "shell/win32/levels.h"
-#include "shell/win32/main_window.h"
-#include "shell/win32/startup.h"
+#include "shell/tests/win32/shell_fixture.h"
 #include "testing/win32/clipboard_text.h"
 #include "testing/win32/test_files.h"
 #include <windows.h>
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -70,26 +62,10 @@ class FrontEndsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MakeFrontTree();
-        AppInstance = GetModuleHandleA(nullptr);
-        InitCommonControls();
-        RegisterMainClass(AppInstance);
-        InstallShellHost();
-        LoadSettings();
-        CurrentPath[0] = ScanRoot[0] = '\0';
-        CurrentLevel = 1;
-        AbortFlag = false;
-        ScanRunning = false;
-        ASSERT_NE(CreateMainWindow(SW_SHOWNORMAL), nullptr);
+        OpenMainWindow();
+        ASSERT_NE(MainWindow, nullptr);
     }
-    void TearDown() override {
-        if (MainWindow) DestroyWindow(MainWindow);
-        if (ErrorWindow) DestroyWindow(ErrorWindow);
-        ErrorWindow = nullptr;
-        MSG message;
-        while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        QuitPending = false;
-    }
+    void TearDown() override { CloseMainWindow(); }
 
     // What the command puts on the clipboard, without the terminator.
     std::string Copied(int command) {
@@ -97,7 +73,7 @@ protected:
             EmptyClipboard();
             CloseClipboard();
         }
-        SendMessageA(MainWindow, WM_COMMAND, command, 0);
+        Command(command);
         ClipboardText clipboard = ReadClipboard(MainWindow);
         if (!clipboard.present) return "<nothing copied>";
         std::string bytes = clipboard.bytes;
@@ -144,9 +120,9 @@ TEST_F(FrontEndsTest, EveryReportEqualsTheClipboardsForTheSameSettings) {
         const std::string paths = Copied(CMD_COPYFULLPATH);
         const std::string tree = Copied(CMD_COPYTREE);
         const std::string level = Copied(CMD_COPYCURRENT);
-        SendMessageA(MainWindow, WM_COMMAND, CMD_EXTMODE, 0);
+        Command(CMD_EXTMODE);
         const std::string extensions = Copied(CMD_COPYFULLPATH);
-        SendMessageA(MainWindow, WM_COMMAND, CMD_DIRMODE, 0);
+        Command(CMD_DIRMODE);
         ASSERT_NE(paths.find("DOCS-2"), std::string::npos) << paths;
         ASSERT_NE(paths.find("caf?"), std::string::npos) << paths;
 

@@ -2,6 +2,7 @@
 // listing between two scans, the exit codes, output that cannot be written, and the
 // registry left as it was.
 #include "console/tests/win32/report_process.h"
+#include "shell/tests/win32/shell_fixture.h"
 #include "settings/win32/registry.h"
 #include "testing/win32/linux_side.h"
 #include "testing/win32/test_files.h"
@@ -17,16 +18,6 @@ namespace {
 
 typedef std::vector<std::string> Row;
 
-void MakeFile(const std::string& path, DWORD size) { WriteTestFile(path, std::string(size, 'x')); }
-
-void MakeTree(const std::string& root, const std::vector<std::pair<std::string, DWORD>>& files) {
-    for (const auto& file : files) {
-        for (size_t at = root.size(); (at = file.first.find('\\', at)) != std::string::npos; ++at)
-            CreateDirectoryA(file.first.substr(0, at).c_str(), nullptr);
-        if (file.first.back() != '\\') MakeFile(file.first, file.second);
-    }
-}
-
 std::string Lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
@@ -41,7 +32,7 @@ std::vector<Row> PythonRows(const std::string& csv) {
     const std::wstring script = WideOf(KESTREL_SOURCE_DIR "/console/tests/win32/csv_rows.py");
     const std::wstring arguments = L"\"" + script + L"\" \"" + UnixName(csv) + L"\" \"" + UnixName(result) + L"\"";
     EXPECT_TRUE(RunHostTool("/usr/bin/python3", arguments, [&] { return FileExists(WideOf(result)); }, 60000));
-    const std::string text = ReadBytes(WideOf(result));
+    const std::string text = ReadTestFile(result);
     std::vector<Row> rows;
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -112,13 +103,8 @@ protected:
 };
 
 TEST_F(ReportCliTest, TheCsvReadByPythonSumsToItsTotalRow) {
-    MakeTree(tree, {{tree + "README.TXT", 100},
-                    {tree + "DOCS\\A.TXT", 1000},
-                    {tree + "DOCS\\OLD\\B.TXT", 5000},
-                    {tree + "DOCS\\EMPTY\\", 0},
-                    {tree + "A,B\\C.DAT", 300},
-                    {tree + "表\\データ.TXT", 2560},
-                    {tree + "ﾃﾞｰﾀ\\D.TXT", 4097}});
+    MakeTree(tree, {"README.TXT 100", "DOCS\\A.TXT 1000", "DOCS\\OLD\\B.TXT 5000", "DOCS\\EMPTY\\", "A,B\\C.DAT 300",
+                    "表\\データ.TXT 2560", "ﾃﾞｰﾀ\\D.TXT 4097"});
     // Names code page 932 lacks: the CSV holds them as they are.
     std::wstring wide = WideOf(tree);
     MakeTrueTree(std::u16string(wide.begin(), wide.end()),
@@ -184,14 +170,11 @@ std::vector<std::pair<std::string, std::string>> GrowthLines(const std::string& 
 }
 
 TEST_F(ReportCliTest, WhatGrewSinceTheEarlierCsvAfterFilesAreAddedGrownAndRemoved) {
-    MakeTree(tree, {{tree + "README.TXT", 100},
-                    {tree + "DOCS\\A.TXT", 1000},
-                    {tree + "DOCS\\OLD\\B.TXT", 500},
-                    {tree + "SRC\\M.EXE", 4000}});
+    MakeTree(tree, {"README.TXT 100", "DOCS\\A.TXT 1000", "DOCS\\OLD\\B.TXT 500", "SRC\\M.EXE 4000"});
     ReportRun first = RunReport(L"/CSV " + Out("earlier.csv") + L" " + Tree());
     ASSERT_EQ(first.exitCode, 0u) << first.err;
 
-    MakeTree(tree, {{tree + "NEW\\X.TXT", 700}, {tree + "SRC\\N.EXE", 3000}, {tree + "DOCS\\A.TXT", 2000}});
+    MakeTree(tree, {"NEW\\X.TXT 700", "SRC\\N.EXE 3000", "DOCS\\A.TXT 2000"});
     ASSERT_TRUE(DeleteFileA((tree + "DOCS\\OLD\\B.TXT").c_str()));
     ASSERT_TRUE(RemoveDirectoryA((tree + "DOCS\\OLD").c_str()));
 
@@ -234,7 +217,7 @@ TEST_F(ReportCliTest, WhatGrewSinceTheEarlierCsvAfterFilesAreAddedGrownAndRemove
 }
 
 TEST_F(ReportCliTest, EachExitCodeWithWhatItSaysOnStandardError) {
-    MakeTree(tree, {{tree + "README.TXT", 100}, {tree + "DOCS\\A.TXT", 1000}});
+    MakeTree(tree, {"README.TXT 100", "DOCS\\A.TXT 1000"});
     WriteTestFile(output + "not-a-scan.csv", "a,b\r\n1,2\r\n");
     WriteTestFile(output + "other-root.csv", "Scanned,2024-05-06 07:08:09,C:\\ELSEWHERE\r\nKind,Path,Bytes\r\n");
     const std::wstring file = L"\"" + WideOf(tree + "README.TXT") + L"\"";
@@ -276,7 +259,7 @@ TEST_F(ReportCliTest, EachExitCodeWithWhatItSaysOnStandardError) {
             EXPECT_EQ(run.out, "") << c.label;
         }
     }
-    EXPECT_EQ(FilesIn(WideOf(tree)), std::vector<std::wstring>{L"README.TXT"}) << "a file was left in the tree";
+    EXPECT_EQ(TestFileNames(tree), (std::vector<std::string>{"DOCS", "README.TXT"})) << "a file was left in the tree";
     EXPECT_TRUE(FileExists(WideOf(tree + "DOCS\\A.TXT")));
 }
 
@@ -296,7 +279,7 @@ TEST_F(ReportCliTest, UnreadableDirectoriesGiveTheErrorLinesAndExitCodeOne) {
 }
 
 TEST_F(ReportCliTest, AReportThatCannotBeWrittenLeavesNoFile) {
-    MakeTree(tree, {{tree + "A.TXT", 10}});
+    MakeTree(tree, {"A.TXT 10"});
     WriteTestFile(output + "kept.txt", "the earlier report");
     // A file held open without sharing cannot be replaced.
     HANDLE held = CreateFileW(WideOf(output + "kept.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -305,18 +288,18 @@ TEST_F(ReportCliTest, AReportThatCannotBeWrittenLeavesNoFile) {
     CloseHandle(held);
     EXPECT_EQ(run.exitCode, 4u) << run.err;
     EXPECT_NE(run.err.find("出力を書き込めません"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadBytes(WideOf(output + "kept.txt")), "the earlier report");
-    EXPECT_EQ(FilesIn(WideOf(output)), std::vector<std::wstring>{L"kept.txt"});
+    EXPECT_EQ(ReadTestFile(output + "kept.txt"), "the earlier report");
+    EXPECT_EQ(TestFileNames(output), std::vector<std::string>{"kept.txt"});
 
     // Written when nothing stands in the way: the file is replaced whole.
     run = RunReport(Out("kept.txt") + L" " + Tree());
     EXPECT_EQ(run.exitCode, 0u) << run.err;
-    EXPECT_NE(ReadBytes(WideOf(output + "kept.txt")).find("  TOTAL\r\n"), std::string::npos);
-    EXPECT_EQ(FilesIn(WideOf(output)), std::vector<std::wstring>{L"kept.txt"});
+    EXPECT_NE(ReadTestFile(output + "kept.txt").find("  TOTAL\r\n"), std::string::npos);
+    EXPECT_EQ(TestFileNames(output), std::vector<std::string>{"kept.txt"});
 }
 
 TEST_F(ReportCliTest, TheRegistryIsReadAndNeverWritten) {
-    MakeTree(tree, {{tree + "A.TXT", 3000}});
+    MakeTree(tree, {"A.TXT 3000"});
     DeleteSettingsKey();
     ReportRun run = RunReport(Tree());
     EXPECT_EQ(run.exitCode, 0u) << run.err;

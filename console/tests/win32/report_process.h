@@ -1,6 +1,7 @@
 // kestrel-report.exe run from a Windows test: its exit code, standard output and
-// standard error, each as bytes; and the files and registry values the tests use.
+// standard error, each as bytes.
 #pragma once
+#include "testing/win32/test_files.h"
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -26,16 +27,11 @@ inline std::wstring WideOf(const std::string& text, UINT codePage = CP_ACP) {
     return wide;
 }
 
-inline std::string ReadBytes(const std::wstring& path) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "<cannot open>";
-    std::string bytes;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    CloseHandle(h);
-    return bytes;
+inline std::string NarrowOf(const std::wstring& text) {
+    int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(n), '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &narrow[0], n, nullptr, nullptr);
+    return narrow;
 }
 
 inline bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -71,23 +67,10 @@ inline ReportRun RunReport(const std::wstring& arguments) {
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     }
-    run.out = ReadBytes(outPath);
-    run.err = ReadBytes(errPath);
+    run.out = ReadTestFile(NarrowOf(outPath));
+    run.err = ReadTestFile(NarrowOf(errPath));
     DeleteFileW(outPath.c_str());
     DeleteFileW(errPath.c_str());
     EXPECT_TRUE(started) << "kestrel-report.exe not started";
     return run;
-}
-
-// The files directly in dir (ending in a backslash), by name.
-inline std::vector<std::wstring> FilesIn(const std::wstring& dir) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW((dir + L"*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-    } while (FindNextFileW(h, &data));
-    FindClose(h);
-    return names;
 }
