@@ -2,7 +2,9 @@
 // (Windows build), and the engine alone on directory rows held in memory, with
 // the peak memory of each. Figures only: nothing here fails on time.
 #include "engine/file_system.h"
+#include "engine/cp932.h"
 #include "engine/host.h"
+#include "engine/path932.h"
 #include "engine/rollup.h"
 #include "engine/scan.h"
 #include "engine/sort.h"
@@ -53,12 +55,25 @@ uint32_t Clock() {
     using namespace std::chrono;
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
-int CompareNoCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        int x = (*a >= 'A' && *a <= 'Z') ? *a + 32 : static_cast<unsigned char>(*a);
-        int y = (*b >= 'A' && *b <= 'Z') ? *b + 32 : static_cast<unsigned char>(*b);
-        if (x != y || !x) return x - y;
+// lstrcmpiA's stand-in: the key folds ASCII letters and keeps double-byte characters.
+uint32_t NoCaseKey(const char* text, char* key, uint32_t size) {
+    uint32_t n = 0;
+    for (const char* p = text;; p = NextChar932(p)) {
+        if (n + 2 >= size) return 0;
+        if (NextChar932(p) - p == 2) {
+            key[n++] = p[0];
+            key[n++] = p[1];
+            continue;
+        }
+        key[n++] = static_cast<char>(FoldAscii932(*p));
+        if (!*p) return n;
     }
+}
+int CompareNoCase(const char* a, const char* b) {
+    char x[64], y[64];
+    NoCaseKey(a, x, sizeof x);
+    NoCaseKey(b, y, sizeof y);
+    return std::strcmp(x, y);
 }
 HostOps QuietHost() {
     HostOps ops = {};
@@ -71,15 +86,7 @@ HostOps QuietHost() {
     ops.CurrentDirectory = [](char* b, uint32_t) { b[0] = 0; return 0u; };
     ops.CharUpper = [](char*) {};
     ops.CompareNoCase = CompareNoCase;
-    ops.NoCaseKey = [](const char* text, char* key, uint32_t size) -> uint32_t {
-        uint32_t n = 0;
-        for (;; ++text) {
-            if (n == size) return 0;
-            char c = *text;
-            key[n++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-            if (!c) return n;
-        }
-    };
+    ops.NoCaseKey = NoCaseKey;
     ops.DiskFreeSpace = [](const char*, uint32_t* s, uint32_t* b, uint32_t* f, uint32_t* t) {
         *s = 8; *b = 512; *f = 1000; *t = 4000; return true; };
     ops.VolumeLabel = [](const char*, char* l, uint32_t) { l[0] = 0; return true; };

@@ -1,8 +1,10 @@
 #include "testing/fake_host.h"
 #include "engine/cp932.h"
 #include "engine/file_system.h"
+#include "engine/path932.h"
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -80,25 +82,26 @@ uint32_t FakeCurrentDirectory(char* buffer, uint32_t size) {
 
 void FakeCharUpper(char* text) { UpperCase932(text); }
 
-int FakeCompareNoCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z') x += 32;
-        if (y >= 'A' && y <= 'Z') y += 32;
-        if (x != y) return x < y ? -1 : 1;
-        if (!x) return 0;
+// lstrcmpiA as the fakes see it: ASCII letters folded, double-byte characters as they are
+// (a trail byte may look like a letter). The key is the folded text.
+std::string FoldedText(const char* text) {
+    std::string folded;
+    for (const char* p = text; *p;) {
+        const char* next = NextChar932(p);
+        if (next - p == 1) folded += static_cast<char>(FoldAscii932(*p));
+        else folded.append(p, next);
+        p = next;
     }
+    return folded;
 }
 
-// The key of FakeCompareNoCase: ASCII letters folded, every other byte as it is.
+int FakeCompareNoCase(const char* a, const char* b) { return std::strcmp(FoldedText(a).c_str(), FoldedText(b).c_str()); }
+
 uint32_t FakeNoCaseKey(const char* text, char* key, uint32_t size) {
-    uint32_t n = 0;
-    for (;; ++text) {
-        if (n == size) return 0;
-        unsigned char c = static_cast<unsigned char>(*text);
-        key[n++] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        if (!c) return n;
-    }
+    std::string folded = FoldedText(text);
+    if (folded.size() + 1 > size) return 0;
+    std::memcpy(key, folded.c_str(), folded.size() + 1);
+    return static_cast<uint32_t>(folded.size() + 1);
 }
 
 bool FakeDiskFreeSpace(const char* root, uint32_t* spc, uint32_t* bps, uint32_t* fc, uint32_t* tc) {
