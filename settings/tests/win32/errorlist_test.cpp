@@ -229,16 +229,16 @@ void PumpFor(DWORD ms) {
     }
 }
 
+// The window's own pixels, not the screen's: the screen may not have been brought up to date.
 int MarkedPixels(HWND window) {
     RECT r;
     GetClientRect(window, &r);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    HDC screen = GetDC(nullptr);
+    HDC dc = GetDC(window);
     int marked = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; x += 2)
-            if ((GetPixel(screen, x, y) & 0xFFFFFF) != 0xFFFFFF) ++marked;
-    ReleaseDC(nullptr, screen);
+            if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) ++marked;
+    ReleaseDC(window, dc);
     return marked;
 }
 

@@ -405,18 +405,18 @@ TEST_F(MainWindowTest, AMinimisedWindowFlashesUntilRestoredWithoutSpinning) {
 // Pixels of the list's client area on the screen that are not the white ground, once the
 // list has painted what it takes to be out of date; the first row, where an empty list
 // with the focus draws its focus frame, is left out.
+// The list's own pixels, not the screen's: the screen may not have been brought up to date.
 int MarkedListPixels() {
     UpdateWindow(MainList);
     RECT r;
     GetClientRect(MainList, &r);
     r.top += RowHeight + 1;
-    MapWindowPoints(MainList, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    HDC screen = GetDC(nullptr);
+    HDC dc = GetDC(MainList);
     int marked = 0;
     for (int y = r.top; y < r.bottom; y += 2)
         for (int x = r.left; x < r.right; x += 2)
-            if ((GetPixel(screen, x, y) & 0xFFFFFF) != 0xFFFFFF) ++marked;
-    ReleaseDC(nullptr, screen);
+            if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) ++marked;
+    ReleaseDC(MainList, dc);
     return marked;
 }
 
