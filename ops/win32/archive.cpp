@@ -5,7 +5,10 @@
 #include "engine/host.h"
 #include "engine/path932.h"
 #include "engine/state.h"
+#include "engine/win32/win32_file_system.h"
+#include "ops/archive_check.h"
 #include "ops/archive_cmdline.h"
+#include "ops/archive_contents.h"
 #include "ops/win32/delete_tree_win32.h"
 #include "settings/settings.h"
 #include "shell/win32/app.h"
@@ -13,15 +16,30 @@
 
 const char* ArchiverFileName = "unlha32.dll";
 BOOL(WINAPI* ArchiveSaveDialog)(OPENFILENAMEA* dialog) = GetSaveFileNameA;
-int (*ArchiveDeleteTree)(const char* path, const char* rescanPath, int recursive) = DeleteTree;
 char ArchiveChosenPath[1024];
+
+namespace {
+
+int DeleteArchived(const char* path, const TrueText& truePath, const char* rescanPath, MayRemoveProc mayRemove,
+                   void* context) {
+    DeleteOps ops = Win32DeleteOps();
+    ops.MayRemove = mayRemove;
+    ops.mayRemoveContext = context;
+    return DeleteTree(ops, path, truePath, rescanPath, 1);
+}
+
+}  // namespace
+
+int (*ArchiveDeleteTree)(const char* path, const TrueText& truePath, const char* rescanPath, MayRemoveProc mayRemove,
+                         void* context) = DeleteArchived;
 
 namespace {
 
 // When the archiver was called, so that an older file of the chosen name is not taken for its work.
 FILETIME archiveStarted;
-// The last ArchiveDirectory left a complete archive on disk.
+// The last ArchiveDirectory left a complete archive on disk, and what it holds.
 bool archiveMade;
+ArchiveContents archived;
 
 bool AskArchiveName(char* archive) {
     OPENFILENAMEA ofn = {};
@@ -73,19 +91,76 @@ int RunArchiver(const char* path, char* archive) {
     return result;
 }
 
-// The archive is on disk, not empty, and written by this run.
-bool ArchiveComplete(const char* archive) {
-    WIN32_FILE_ATTRIBUTE_DATA d;
-    if (!GetFileAttributesExA(archive, GetFileExInfoStandard, &d)) return false;
-    if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-    if (d.nFileSizeHigh == 0 && d.nFileSizeLow == 0) return false;
-    ULARGE_INTEGER written, started;
-    written.LowPart = d.ftLastWriteTime.dwLowDateTime;
-    written.HighPart = d.ftLastWriteTime.dwHighDateTime;
-    started.LowPart = archiveStarted.dwLowDateTime;
-    started.HighPart = archiveStarted.dwHighDateTime;
-    // Two seconds of slack for file systems that keep coarse times.
-    return written.QuadPart + 20000000ull >= started.QuadPart;
+uint32_t ReadAt(void* file, uint64_t offset, void* buffer, uint32_t size, uint32_t* got) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD n = 0;
+    *got = 0;
+    if (!ReadFile(static_cast<HANDLE>(file), buffer, size, &n, &at)) {
+        DWORD e = GetLastError();
+        return e == ERROR_HANDLE_EOF ? 0 : e;
+    }
+    *got = n;
+    return 0;
+}
+
+// The archive was written by this run, and holds the directory: what it holds goes
+// to archived, its own identity too, so that the deletion never takes it.
+bool ReadArchiveBack(const char* archive, const char* directory) {
+    archived = ArchiveContents();
+    TrueText path;
+    if (!Fs->ToTrue(archive, &path)) return false;
+    std::wstring nt = NtPathOf(std::wstring(path.begin(), path.end()).c_str());
+    if (nt.empty()) return false;
+    std::wstring wide = L"\\\\?\\" + nt.substr(4);
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION d;
+    bool ok = GetFileInformationByHandle(file, &d) && !(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (ok) {
+        ULARGE_INTEGER written, started;
+        written.LowPart = d.ftLastWriteTime.dwLowDateTime;
+        written.HighPart = d.ftLastWriteTime.dwHighDateTime;
+        started.LowPart = archiveStarted.dwLowDateTime;
+        started.HighPart = archiveStarted.dwHighDateTime;
+        // Two seconds of slack for file systems that keep coarse times.
+        ok = written.QuadPart + 20000000ull >= started.QuadPart;
+        archived.archiveKnown = true;
+        archived.archiveVolume = d.dwVolumeSerialNumber;
+        archived.archiveIndex = (static_cast<uint64_t>(d.nFileIndexHigh) << 32) | d.nFileIndexLow;
+    }
+    // The name the archive holds the directory under: its last name, none for a root.
+    char name[1024];
+    CopyWholeChars932(name, sizeof name, directory);
+    TrimTrailingBackslash932(name);
+    const char* root = IsDriveRoot932(name) ? "" : LastComponent932(name);
+    ok = ok && ReadArchiveContents(ReadAt, file, root, &archived) == 0;
+    CloseHandle(file);
+    bool holdsDirectory = !archived.entries.empty() && (!*root || (archived.entries[0].path.empty() &&
+                                                                 archived.entries[0].directory));
+    return ok && holdsDirectory;
+}
+
+// Refused before the archiver is called: the archive would land in the tree, or an
+// entry cannot be held by it. Message 25 names the first; each has its error line.
+bool RefusedBeforeTheRun(const char* path, const TrueText& truePath, const char* archive) {
+    TrueText target;
+    if (!Fs->ToTrue(archive, &target)) target.clear();
+    CutTrueToParent(&target);
+    ArchiveSourceCheck check = CheckArchiveSource(path, truePath, target);
+    if (check.archiveInside) {
+        // The archive would be packed into itself, and deleted with the tree.
+        Host->ShowStringMessage(25, archive);
+        return true;
+    }
+    if (check.problems.empty()) return false;
+    Host->ShowStringMessage(25, check.problems[0].path.c_str());
+    for (const ArchiveProblem& p : check.problems) {
+        Host->SetLastError(p.error);
+        Host->LogLastError(p.path.c_str());
+    }
+    return true;
 }
 
 template <typename Proc>
@@ -123,23 +198,21 @@ int LoadArchiver(HMODULE* library, UnlhaProc* unlha, UnlhaGetRunningProc* getRun
     return 1;
 }
 
-int ArchiveDirectory(const char* path) {
+int ArchiveDirectory(const char* path, const TrueText& truePath) {
     char archive[1024];
     if (ProposeArchiveName(path, archive, sizeof archive) != 0) archive[0] = '\0';
     ArchiveChosenPath[0] = '\0';
     archiveStarted.dwLowDateTime = archiveStarted.dwHighDateTime = 0xFFFFFFFFu;
+    archiveMade = false;
     int result = -1;
     if (AskArchiveName(archive)) {
         char full[1024];
         DWORD n = GetFullPathNameA(archive, sizeof full, full, nullptr);
         if (n == 0 || n >= sizeof full) lstrcpynA(full, archive, sizeof full);
         lstrcpynA(ArchiveChosenPath, full, sizeof ArchiveChosenPath);
-        if (LiesBelow932(full, path)) {
-            // The archive would be packed into itself.
-            Host->ShowStringMessage(25, archive);
-        } else {
+        if (!RefusedBeforeTheRun(path, truePath, full)) {
             result = RunArchiver(path, archive);
-            archiveMade = result == 0 && ArchiveComplete(full);
+            archiveMade = result == 0 && ReadArchiveBack(full, path);
             // A library that says it made the archive but left none has failed all the same.
             if (result == 0 && !archiveMade) Host->ShowStringMessage(25, archive);
         }
@@ -148,9 +221,21 @@ int ArchiveDirectory(const char* path) {
     return result;
 }
 
-int CompressDirectory(const char* path) {
-    archiveMade = false;
-    int result = ArchiveDirectory(path);
-    if (result == 0 && archiveMade && Settings.LzhDlt == 0) ArchiveDeleteTree(path, ScanRoot, 1);
+int ArchiveDirectory(const char* path) {
+    TrueText truePath;
+    if (!Fs->ToTrue(path, &truePath)) truePath.clear();
+    return ArchiveDirectory(path, truePath);
+}
+
+int CompressDirectory(const char* path, const TrueText& truePath) {
+    int result = ArchiveDirectory(path, truePath);
+    if (result == 0 && archiveMade && Settings.LzhDlt == 0)
+        ArchiveDeleteTree(path, truePath, ScanRoot, MayRemoveArchived, &archived);
     return result;
+}
+
+int CompressDirectory(const char* path) {
+    TrueText truePath;
+    if (!Fs->ToTrue(path, &truePath)) truePath.clear();
+    return CompressDirectory(path, truePath);
 }

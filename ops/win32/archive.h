@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include "engine/file_system.h"
+
 typedef int(WINAPI* UnlhaProc)(HWND window, LPCSTR commandLine, LPSTR output, DWORD outputSize);
 typedef WORD(WINAPI* UnlhaGetRunningProc)(void);
 typedef BOOL(WINAPI* UnlhaSetBackGroundModeProc)(BOOL backGround);
@@ -11,8 +13,12 @@ typedef BOOL(WINAPI* UnlhaSetCursorModeProc)(BOOL cursor);
 extern const char* ArchiverFileName;
 // The save dialog; tests replace it to answer for the user.
 extern BOOL(WINAPI* ArchiveSaveDialog)(OPENFILENAMEA* dialog);
-// The deletion after a complete archive (DeleteTree); tests replace it to answer its question.
-extern int (*ArchiveDeleteTree)(const char* path, const char* rescanPath, int recursive);
+// The deletion after a complete archive: DeleteTree of the directory (path, its true
+// path), asking mayRemove (with context) before each entry goes, so that only what the
+// archive holds is removed. Tests replace it to answer its question.
+typedef uint32_t (*MayRemoveProc)(void* context, const TrueText& path, const FsInfo& info);
+extern int (*ArchiveDeleteTree)(const char* path, const TrueText& truePath, const char* rescanPath,
+                                MayRemoveProc mayRemove, void* context);
 // The full path of the archive chosen in the last ArchiveDirectory.
 extern char ArchiveChosenPath[1024];
 
@@ -20,11 +26,19 @@ extern char ArchiveChosenPath[1024];
 int LoadArchiver(HMODULE* library, UnlhaProc* unlha, UnlhaGetRunningProc* getRunning,
                  UnlhaSetBackGroundModeProc* setBackGroundMode, UnlhaSetCursorModeProc* setCursorMode);
 
-// 0: archive made; -1: nothing attempted (cancelled, library missing or busy,
-// archive chosen inside the directory); otherwise the archiver's result.
-int ArchiveDirectory(const char* path);
+// 0: archive made; -1: nothing attempted (cancelled, library missing or busy, the
+// archive chosen inside the directory under any of its names, an entry the archive
+// cannot hold); otherwise the archiver's result. Every run that makes no archive is
+// said with message 25; an entry the archive cannot hold is named in it, and each such
+// entry has its error line. truePath: the directory as the platform reaches it; path:
+// its text (code page 932).
+int ArchiveDirectory(const char* path, const TrueText& truePath);
+int ArchiveDirectory(const char* path);   // a path whose text is its true path
 
-// The compress command's work on one existing directory row: archive it and, when
-// the archive is complete on disk and LzhDlt is 0, delete the directory (with the
-// deletion's own confirmation). Returns ArchiveDirectory's result.
+// The compress command's work on one existing directory row: archive it and, when the
+// archive is on disk, read back, and LzhDlt is 0, delete the directory (with the
+// deletion's own confirmation) as far as the archive holds it: not the archive, not
+// an entry made or changed since the archiver read it (it stays, with an error line),
+// not an entry the archive left out (a linked directory). Returns ArchiveDirectory's result.
+int CompressDirectory(const char* path, const TrueText& truePath);
 int CompressDirectory(const char* path);

@@ -108,7 +108,7 @@ void OnCompressDirectory() {
     const DirRecord* row = SelectedDirectory(&target);
     char path[PathBufferSize];
     if (row && TextHoldsPath(target, row, MSG_ARCHIVERERROR, path, sizeof path)) {
-        CompressDirectory(path);
+        CompressDirectory(path, target);
         DisableUpAtRoot();
     }
     EnableCompress(true);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "testing/win32/linux_side.h"
 #include "testing/win32/recording_host.h"
 #include "testing/win32/test_files.h"
+#include "testing/win32/true_tree.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ struct Recorded : HostRecord {
     std::string answer;              // the file the user picks; empty: cancel
     int questions = 0;
     bool yes = true;
+    std::function<void()> beforeDeletion;   // after the archive is made, before the deletion asks
 };
 Recorded* rec;
 
@@ -47,14 +50,18 @@ void NoState(bool) {}
 void NoRescan() {}
 void NoTopLevel(const char*) {}
 
-int DeleteAnswered(const char* path, const char* rescanPath, int recursive) {
+int DeleteAnswered(const char* path, const TrueText& truePath, const char* rescanPath, MayRemoveProc mayRemove,
+                   void* context) {
+    if (rec->beforeDeletion) rec->beforeDeletion();
     DeleteOps ops = Win32DeleteOps();
     ops.Confirm = Answer;
     ops.SetCommandState = NoState;
     ops.Rescan = NoRescan;
     ops.ShowTopLevel = NoTopLevel;
     ops.ShowDriveStatus = NoTopLevel;
-    return DeleteTree(ops, path, rescanPath, recursive);
+    ops.MayRemove = mayRemove;
+    ops.mayRemoveContext = context;
+    return DeleteTree(ops, path, truePath, rescanPath, 1);
 }
 
 std::string BuildDir() {
@@ -299,6 +306,188 @@ TEST_F(ArchiveCommand, TheWorkDirectorySettingNeitherBreaksTheLineNorSilencesThe
             EXPECT_EQ("the old archive", ReadTestFile(root + "SRC.lzh"));
         }
     }
+}
+
+std::u16string True(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// A file of 4 GiB that takes no space: its size alone is what counts.
+void MakeSparseFile(const std::string& path, uint64_t size) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
+    LONG high = static_cast<LONG>(size >> 32);
+    SetFilePointer(h, static_cast<LONG>(size & 0xFFFFFFFFu), &high, FILE_BEGIN);
+    EXPECT_TRUE(SetEndOfFile(h));
+    CloseHandle(h);
+}
+
+struct UnholdableCase {
+    const char* what;
+    std::function<void(const std::string& src)> make;
+    DWORD error;
+    const char* shown;          // below SRC, as the error list shows it
+};
+
+// The archive's headers hold code page 932 names and 32-bit sizes. An entry that cannot
+// be held as itself is not packed under another name: the run is refused before the
+// archiver is called, the first such entry named in the message and each with its error
+// line, and nothing is archived or deleted (LzhDlt on, every question answered yes).
+TEST_F(ArchiveCommand, EntriesTheArchiveCannotHoldAreNamedAndNothingIsArchivedOrDeleted) {
+    const UnholdableCase one[] = {
+        {"a directory named cafe with an accent", [](const std::string& s) { MakeTrueTree(True(s + "\\"), {u"caf\u00e9\\x.txt 3"}); },
+         1113, "caf?"},
+        {"a file named in Hangul", [](const std::string& s) { MakeTrueTree(True(s + "\\"), {u"\ud55c\uae00.txt 4"}); },
+         1113, "??.txt"},
+        {"a file of 4 GiB", [](const std::string& s) { MakeSparseFile(s + "\\huge.bin", 1ull << 32); }, 223, "huge.bin"},
+        {"a Linux name no entry can have",
+         [](const std::string& s) {
+             size_t before = TestFileNames(s + "\\").size();
+             ASSERT_TRUE(RunHostTool("/usr/bin/touch", L"\"" + UnixName(s) + L"/a\\b\"",
+                                     [&] { return TestFileNames(s + "\\").size() == before + 1; }));
+         },
+         123, "a\\b"},
+    };
+    Settings.LzhDlt = 0;
+    recorded.answer = root + "SRC.lzh";
+    auto check = [&](const std::vector<std::pair<DWORD, std::string>>& lines) {
+        std::vector<std::string> tree = TestFileNames(src + "\\");
+        EXPECT_EQ(-1, CompressDirectory(src.c_str()));
+        ASSERT_EQ(1u, recorded.messages.size());
+        EXPECT_EQ(25, recorded.messages[0].first);
+        // The message names the first entry the error list names.
+        ASSERT_FALSE(recorded.log.empty());
+        EXPECT_EQ(recorded.log[0].second, recorded.messages[0].second);
+        std::vector<std::pair<DWORD, std::string>> logged = recorded.log;
+        std::sort(logged.begin(), logged.end());
+        EXPECT_EQ(lines, logged);
+        EXPECT_EQ(0, recorded.questions);
+        EXPECT_FALSE(Exists(root + "SRC.lzh"));
+        EXPECT_TRUE(TestFileNames(root + "work\\").empty());
+        EXPECT_EQ(tree, TestFileNames(src + "\\"));
+        EXPECT_TRUE(Exists(src + "\\表示\\データ.bin"));
+    };
+    for (const UnholdableCase& c : one) {
+        SCOPED_TRACE(c.what);
+        recorded = Recorded();
+        recorded.answer = root + "SRC.lzh";
+        c.make(src);
+        check({{c.error, src + "\\" + c.shown}});
+        RemoveHostTree(src + "\\");
+        CreateDirectoryA(src.c_str(), nullptr);
+        WriteTestFile(src + "\\a.txt", Text(100));
+        CreateDirectoryA((src + "\\表示").c_str(), nullptr);
+        WriteTestFile(src + "\\表示\\データ.bin", Noise(1000));
+        for (const char* extra : {"empty", "表"}) CreateDirectoryA((src + "\\" + extra).c_str(), nullptr);
+        WriteTestFile(src + "\\zero.txt", "");
+    }
+    SCOPED_TRACE("all of them in one tree");
+    recorded = Recorded();
+    recorded.answer = root + "SRC.lzh";
+    std::vector<std::pair<DWORD, std::string>> lines;
+    for (const UnholdableCase& c : one) {
+        c.make(src);
+        lines.push_back({c.error, src + "\\" + c.shown});
+    }
+    std::sort(lines.begin(), lines.end());
+    check(lines);
+}
+
+// C:\AX\SRC is also Z:\<prefix>\drive_c\AX\SRC: saved through any name of the chosen
+// directory or one below it, the archive is refused before the archiver is called
+// (it would be packed into itself, and deleted with the directory).
+TEST_F(ArchiveCommand, AnArchiveSavedThroughAnotherNameOfTheDirectoryIsRefusedBeforeTheRun) {
+    char prefix[1024];
+    DWORD n = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
+    ASSERT_TRUE(n > 0 && n < sizeof prefix) << "the Wine prefix's Linux path";
+    std::string drive = "Z:" + std::string(prefix) + "\\drive_c";
+    std::replace(drive.begin(), drive.end(), '/', '\\');
+    RemoveTestTree("C:\\AX\\");
+    for (const char* dir : {"C:\\AX", "C:\\AX\\SRC", "C:\\AX\\SRC\\sub"}) CreateDirectoryA(dir, nullptr);
+    WriteTestFile("C:\\AX\\SRC\\a.txt", "kept");
+    std::string library = BuildDir() + "idle_unlha32.dll";
+    ArchiverFileName = library.c_str();
+    Settings.LzhDlt = 0;
+    const std::string archives[] = {"c:\\ax\\src\\backup.lzh", drive + "\\AX\\SRC\\backup.lzh",
+                                    drive + "\\AX\\SRC\\sub\\backup.lzh"};
+    for (const std::string& archive : archives) {
+        SCOPED_TRACE(archive);
+        recorded = Recorded();
+        recorded.answer = archive;
+        DeleteFileA((root + "mark").c_str());
+        EXPECT_EQ(-1, CompressDirectory("C:\\AX\\SRC"));
+        ASSERT_EQ(1u, recorded.messages.size());
+        EXPECT_EQ(25, recorded.messages[0].first);
+        EXPECT_FALSE(Exists(root + "mark")) << "the archiver was called";
+        EXPECT_EQ(0, recorded.questions);
+        EXPECT_EQ("kept", ReadTestFile("C:\\AX\\SRC\\a.txt"));
+    }
+    RemoveTestTree("C:\\AX\\");
+}
+
+// After a complete archive the deletion removes what the archive holds, and only that:
+// what was made or changed after the archiver read it stays with an error line, and so
+// do the archive itself and a linked directory the archive left out.
+TEST_F(ArchiveCommand, TheDeletionRemovesOnlyWhatTheArchiveHolds) {
+    CreateDirectoryA((root + "OUTSIDE").c_str(), nullptr);
+    WriteTestFile(root + "OUTSIDE\\keep.txt", "outside");
+    ASSERT_TRUE(RunHostTool("/bin/ln", L"-s " + UnixName(root + "OUTSIDE") + L" " + UnixName(src) + L"/linked",
+                            [&] { return Exists(src + "\\linked"); }));
+    Settings.LzhDlt = 0;
+    recorded.answer = root + "SRC.lzh";
+    recorded.beforeDeletion = [&] {
+        WriteTestFile(src + "\\new.txt", "made after the archiver read the directory");
+        WriteTestFile(src + "\\a.txt", Text(50001));
+        // The same size, a later time.
+        HANDLE h = CreateFileA((src + "\\zero.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER later;
+        later.LowPart = now.dwLowDateTime;
+        later.HighPart = now.dwHighDateTime;
+        later.QuadPart += 50000000;
+        now.dwLowDateTime = later.LowPart;
+        now.dwHighDateTime = later.HighPart;
+        SetFileTime(h, nullptr, nullptr, &now);
+        CloseHandle(h);
+        MoveFileA((root + "SRC.lzh").c_str(), (src + "\\empty\\SRC.lzh").c_str());
+    };
+    EXPECT_EQ(0, CompressDirectory(src.c_str()));
+    EXPECT_EQ(1, recorded.questions);
+    for (const char* kept : {"new.txt", "a.txt", "zero.txt", "empty\\SRC.lzh", "linked"})
+        EXPECT_TRUE(Exists(src + "\\" + kept)) << kept;
+    EXPECT_EQ("outside", ReadTestFile(root + "OUTSIDE\\keep.txt"));
+    for (const char* gone : {"表示\\データ.bin", "表示", "表\\能.txt", "表"}) EXPECT_FALSE(Exists(src + "\\" + gone)) << gone;
+    auto logged = [&](DWORD error, const std::string& below) {
+        return std::find(recorded.log.begin(), recorded.log.end(), std::make_pair(error, src + "\\" + below)) !=
+               recorded.log.end();
+    };
+    EXPECT_TRUE(logged(1168, "new.txt"));
+    EXPECT_TRUE(logged(1006, "a.txt"));
+    EXPECT_TRUE(logged(1006, "zero.txt"));
+    EXPECT_TRUE(logged(1168, "empty\\SRC.lzh"));
+    EXPECT_TRUE(logged(1168, "linked"));
+    RemoveHostTree(src + "\\");
+}
+
+// Past MAX_PATH, and with names ending in a dot or a blank beside the same names
+// without: each entry is archived as itself, then deleted as itself.
+TEST_F(ArchiveCommand, ADeepTreeWithOddNamesIsArchivedAndThenDeletedWhole) {
+    std::u16string deep = u"deep";
+    for (int i = 0; i < 10; ++i) deep += u"\\" + True(std::string(39, static_cast<char>('a' + i)));
+    MakeTrueTree(True(src + "\\"), {deep + u"\\leaf.txt 5", u"foo.\\b.txt 2", u"foo\\a.txt 1", u"bar  3"});
+    ASSERT_GT(src.size() + deep.size(), 400u);
+    Settings.LzhDlt = 0;
+    recorded.answer = root + "SRC.lzh";
+    EXPECT_EQ(0, CompressDirectory(src.c_str()));
+    EXPECT_TRUE(recorded.messages.empty());
+    EXPECT_TRUE(recorded.log.empty());
+    EXPECT_EQ(1, recorded.questions);
+    EXPECT_FALSE(Exists(src));
+    std::string leaf = "SRC/" + Utf8(deep) + "/leaf.txt";
+    std::replace(leaf.begin(), leaf.end(), '\\', '/');
+    std::string script = "cd " + unixRoot + " && lha t SRC.lzh && mkdir out && cd out && lha xfq ../SRC.lzh && "
+                         "test $(wc -c < " + leaf + ") = 5 && test $(wc -c < SRC/foo./b.txt) = 2 && "
+                         "test $(wc -c < SRC/foo/a.txt) = 1 && test $(wc -c < 'SRC/bar ') = 3";
+    EXPECT_EQ(0, RunOnLinux(root, unixRoot, script));
 }
 
 TEST_F(ArchiveCommand, LoadArchiverFindsTheLibraryBesideTheProgram) {
