@@ -259,6 +259,9 @@ TEST_F(ReportCliTest, EachExitCodeWithWhatItSaysOnStandardError) {
             EXPECT_EQ(run.out, "") << c.label;
         }
     }
+    ReportRun refused = RunReport(L"/X " + Tree(), true);
+    EXPECT_EQ(refused.exitCode, 4u) << refused.err;
+    EXPECT_NE(refused.err.find("出力を書き込めません  標準出力"), std::string::npos) << refused.err;
     EXPECT_EQ(TestFileNames(tree), (std::vector<std::string>{"DOCS", "README.TXT"})) << "a file was left in the tree";
     EXPECT_TRUE(FileExists(WideOf(tree + "DOCS\\A.TXT")));
 }

@@ -37,8 +37,9 @@ inline std::string NarrowOf(const std::wstring& text) {
 inline bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Runs the program with arguments (the command line after its name), standard output and
-// standard error going to files, and waits at most a minute.
-inline ReportRun RunReport(const std::wstring& arguments) {
+// standard error going to files, and waits at most a minute. With unwritableOutput its
+// standard output is a handle that refuses to be written.
+inline ReportRun RunReport(const std::wstring& arguments, bool unwritableOutput = false) {
     ReportRun run;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -48,6 +49,10 @@ inline ReportRun RunReport(const std::wstring& arguments) {
     const std::wstring outPath = base + L".out", errPath = base + L".err";
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    if (unwritableOutput) {
+        CloseHandle(out);
+        out = CreateFileW(outPath.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING, 0, nullptr);
+    }
     HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     STARTUPINFOW si = {};
     si.cb = sizeof si;
