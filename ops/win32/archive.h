@@ -28,9 +28,9 @@ int LoadArchiver(HMODULE* library, UnlhaProc* unlha, UnlhaGetRunningProc* getRun
 
 // 0: archive made; -1: nothing attempted (cancelled, library missing or busy, the
 // archive chosen inside the directory under any of its names, an entry the archive
-// cannot hold); otherwise the archiver's result. Every run that makes no archive is
-// said with message 25; an entry the archive cannot hold is named in it, and each such
-// entry has its error line. truePath: the directory as the platform reaches it; path:
+// cannot hold); otherwise the archiver's result. A run refused here, or one the
+// archiver made no archive of, is said with message 25; an entry the archive cannot
+// hold is named in it, and each such entry has its error line. truePath: the directory as the platform reaches it; path:
 // its text (code page 932).
 int ArchiveDirectory(const char* path, const TrueText& truePath);
 int ArchiveDirectory(const char* path);   // a path whose text is its true path

@@ -99,3 +99,13 @@ std::string MakeSharedTempDirectory(const std::string& name, std::string* unixPa
         if (GetLastError() != ERROR_ALREADY_EXISTS) return "";
     }
 }
+
+std::string DriveCOnZ() {
+    char prefix[1024];
+    DWORD n = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
+    if (n == 0 || n >= sizeof prefix) return "";
+    std::string drive = "Z:" + std::string(prefix) + "\\drive_c";
+    for (char& c : drive)
+        if (c == '/') c = '\\';
+    return GetFileAttributesA((drive + "\\windows").c_str()) == INVALID_FILE_ATTRIBUTES ? "" : drive;
+}

@@ -30,3 +30,7 @@ int RunOnLinux(const std::string& winDir, const std::string& unixDir, const std:
 // *unixPath (/tmp/..., ending in a slash). Process ids repeat across Wine prefixes and
 // runs, so the first name not yet taken is used. "" when none can be made.
 std::string MakeSharedTempDirectory(const std::string& name, std::string* unixPath);
+
+// Drive C:'s folder as drive Z: names it (Z:\<prefix>\drive_c), another name of every
+// directory on C:; "" when the prefix is not known.
+std::string DriveCOnZ();

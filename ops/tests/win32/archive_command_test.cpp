@@ -395,11 +395,8 @@ TEST_F(ArchiveCommand, EntriesTheArchiveCannotHoldAreNamedAndNothingIsArchivedOr
 // directory or one below it, the archive is refused before the archiver is called
 // (it would be packed into itself, and deleted with the directory).
 TEST_F(ArchiveCommand, AnArchiveSavedThroughAnotherNameOfTheDirectoryIsRefusedBeforeTheRun) {
-    char prefix[1024];
-    DWORD n = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
-    ASSERT_TRUE(n > 0 && n < sizeof prefix) << "the Wine prefix's Linux path";
-    std::string drive = "Z:" + std::string(prefix) + "\\drive_c";
-    std::replace(drive.begin(), drive.end(), '/', '\\');
+    std::string drive = DriveCOnZ();
+    ASSERT_FALSE(drive.empty()) << "drive C: as drive Z: names it";
     RemoveTestTree("C:\\AX\\");
     for (const char* dir : {"C:\\AX", "C:\\AX\\SRC", "C:\\AX\\SRC\\sub"}) CreateDirectoryA(dir, nullptr);
     WriteTestFile("C:\\AX\\SRC\\a.txt", "kept");

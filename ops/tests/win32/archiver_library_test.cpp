@@ -105,12 +105,8 @@ struct InsideCase {
 // C:\AX\SRC is also Z:\<prefix>\drive_c\AX\SRC: whichever name the archive is saved
 // through, it would be packed into itself.
 TEST_F(ArchiverLibrary, AnArchiveSavedThroughAnotherNameOfTheDirectoryIsRefused) {
-    char prefix[1024];
-    DWORD n = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
-    ASSERT_TRUE(n > 0 && n < sizeof prefix) << "the Wine prefix's Linux path";
-    std::string drive = "Z:" + std::string(prefix) + "\\drive_c";
-    std::replace(drive.begin(), drive.end(), '/', '\\');
-    ASSERT_TRUE(Exists(drive + "\\windows")) << drive;
+    std::string drive = DriveCOnZ();
+    ASSERT_FALSE(drive.empty()) << "drive C: as drive Z: names it";
     RemoveTestTree("C:\\AX\\");
     CreateDirectoryA("C:\\AX", nullptr);
     CreateDirectoryA("C:\\AX\\SRC", nullptr);
