@@ -194,7 +194,7 @@ int DeleteEntry(const DeleteOps& ops, Target* t, bool chosen) {
     } else {
         error = Fs->Remove(t->node);
         CloseTarget(t);
-        if (!error) error = StillThere(*t);
+        if (!error) error = ops.EnsureGone ? ops.EnsureGone(t->parent, t->name.c_str(), t->info) : StillThere(*t);
     }
     if (error) ReportKept(error, t->text);
     return error ? 0 : 1;
@@ -267,15 +267,32 @@ void RescanAfterDeletion(const DeleteOps& ops, const char* rescanPath) {
     }
 }
 
-// A true path with a "." or ".." name or a forward slash may lead elsewhere than it reads.
+// The length of the root a full path begins with ("C:\", "\\server\share\", either
+// after "\\?\"), or 0 when it begins with none.
+size_t RootLength(const TrueText& path) {
+    size_t at = path.compare(0, 4, u"\\\\?\\") == 0 ? 4 : 0;
+    if (path.size() >= at + 3 && ((path[at] | 0x20) >= u'a' && (path[at] | 0x20) <= u'z') && path[at + 1] == u':' &&
+        path[at + 2] == u'\\')
+        return at + 3;
+    size_t server;
+    if (at == 4 && path.compare(4, 4, u"UNC\\") == 0) server = 8;
+    else if (at == 0 && path.compare(0, 2, u"\\\\") == 0) server = 2;
+    else return 0;
+    size_t slash = path.find(u'\\', server);
+    if (slash == TrueText::npos || slash == server) return 0;
+    size_t share = path.find(u'\\', slash + 1);
+    if (share == TrueText::npos || share == slash + 1) return 0;
+    return share + 1;
+}
+
+// True for a full path below a root whose every name reaches an entry of its own: a
+// "." or ".." part, a wildcard or a forward slash may lead elsewhere than it reads.
 bool IsPlainTruePath(const TrueText& path) {
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] == u'/') return false;
+    size_t start = RootLength(path);
+    if (start == 0 || start >= path.size()) return false;
+    for (size_t i = start; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != u'\\') continue;
-        size_t n = i - start;
-        if ((n == 1 && path[start] == u'.') || (n == 2 && path[start] == u'.' && path[start + 1] == u'.'))
-            return false;
+        if (!IsOwnTrueName(path.data() + start, i - start)) return false;
         start = i + 1;
     }
     return true;
@@ -341,12 +358,10 @@ int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath,
     if (EndsWithBackslash932(target.c_str()) && !IsDriveRoot932(target.c_str())) target.pop_back();
     TrueText trueTarget = truePath;
     TrimTrueBackslash(&trueTarget);
-    size_t slash = trueTarget.find_last_of(u'\\');
 
     // A path with a "." or ".." part may lead out of the directory it seems to name. The
     // text is only shown: a "?" in it stands for a character the code page lacks.
-    if (IsDriveRoot932(target.c_str()) || !IsPlainTruePath(trueTarget) ||
-        slash == TrueText::npos || !IsOwnTrueName(trueTarget.data() + slash + 1, trueTarget.size() - slash - 1)) {
+    if (!IsPlainTruePath(trueTarget)) {
         Host->ShowStringMessage(MSG_DELETEERROR, target.c_str());
         ops.ShowDriveStatus(CurrentPath);
         return 0;

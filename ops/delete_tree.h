@@ -25,6 +25,11 @@ struct DeleteOps {
     // Removes the link name of directory itself, never what it points to. node: the link
     // as Fs opened it, when its own handle showed it to be one, else null. 0 or an error.
     uint32_t (*RemoveLink)(FsNode* directory, const char16_t* name, FsNode* node);
+    // Asked once a removal through the entry's own handle has reported success and the
+    // handle is closed: 0 when the name of directory no longer reaches the entry removed
+    // (removed: what its handle told), otherwise the error that keeps it. Null: the name
+    // is opened again and the identity compared.
+    uint32_t (*EnsureGone)(FsNode* directory, const char16_t* name, const FsInfo& removed);
     void (*SetCommandState)(bool busy);
     // After CurrentLevel and CurrentPath are set: retitles the main window, scans
     // CurrentPath and empties the main list.

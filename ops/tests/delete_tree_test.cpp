@@ -8,8 +8,12 @@
 #include "settings/settings.h"
 #include "testing/fake_host.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <pthread.h>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@ struct FakeDisk {
     std::deque<bool> answers;             // answers to the questions, in order; none: yes
     std::vector<std::string> questions;   // "caption|text"
     std::vector<std::string> steps;       // busy, idle, rescan:..., top:..., drive:..., unlink:...
+    std::function<void(const std::string&)> onCheck;   // runs as the link check of each path begins
 };
 FakeDisk* disk;
 
@@ -51,6 +56,7 @@ bool Confirm(const char* text, const char* caption) {
 }
 int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity, uint32_t* error) {
     std::string path = PathOf(directory, name);
+    if (disk->onCheck) disk->onCheck(path);
     *identity = disk->swapped.count(path) ? 1 : 0;
     if (disk->unknown.count(path)) { *error = 32; return LinkUnknown; }
     return (listed & AttrReparsePoint) || disk->links.count(path) ? LinkEntry : PlainEntry;
@@ -294,7 +300,8 @@ TEST_F(DeleteTreeTest, APathThatNoLongerExistsIsToldAndRescanned) {
 }
 
 TEST_F(DeleteTreeTest, DriveRootsAreRefusedBeforeAnyQuestion) {
-    for (const char* root : {"C:", "C:\\", "\\\\SERVER\\SHARE", "\\\\SERVER\\SHARE\\", "", "\\"}) {
+    for (const char* root : {"C:", "C:\\", "\\\\SERVER\\SHARE", "\\\\SERVER\\SHARE\\", "", "\\",
+                             "\\\\?\\C:\\", "\\\\?\\UNC\\SERVER\\SHARE"}) {
         state = FakeDisk{};
         Fake().messages.clear();
         Fake().removed.clear();
@@ -303,6 +310,30 @@ TEST_F(DeleteTreeTest, DriveRootsAreRefusedBeforeAnyQuestion) {
         EXPECT_TRUE(Removed().empty()) << root;
         EXPECT_EQ(MessageIds(), std::vector<int>{MSG_DELETEERROR}) << root;
     }
+}
+
+TEST_F(DeleteTreeTest, OnlyFullPathsOfPlainNamesAreAskedAbout) {
+    const struct { const char16_t* path; bool asked; } cases[] = {
+        {u"C:\\WORK\\DOCS", true},           {u"c:\\WORK\\DOCS\\", true},
+        {u"\\\\SERVER\\SHARE\\X", true},     {u"\\\\?\\C:\\WORK\\DOCS", true},
+        {u"\\\\?\\UNC\\SERVER\\SHARE\\X", true},
+        {u"C:\\WORK\\..\\WORK\\DOCS", false}, {u"C:\\WORK\\.\\DOCS", false},
+        {u"C:\\WORK\\DOCS\\..", false},      {u"C:\\WORK/DOCS", false},
+        {u"C:\\WORK\\DO?S", false},          {u"C:\\WORK\\*", false},
+        {u"C:\\WORK\\\\DOCS", false},        {u"C:WORK\\DOCS", false},
+        {u"WORK\\DOCS", false},             {u"\\WORK\\DOCS", false},
+        {u"\\\\SERVER\\\\X", false},         {u"1:\\WORK", false},
+    };
+    for (const auto& c : cases) {
+        state = FakeDisk{};
+        state.answers = {false};
+        Fake().messages.clear();
+        std::u16string path = c.path;
+        EXPECT_EQ(DeleteTree(fakeDeleteOps, "shown", path, ScanRoot, 1), 0);
+        EXPECT_EQ(state.questions.size(), c.asked ? 1u : 0u) << std::string(path.begin(), path.end());
+        EXPECT_EQ(MessageIds().size(), c.asked ? 0u : 1u) << std::string(path.begin(), path.end());
+    }
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS"));
 }
 
 TEST_F(DeleteTreeTest, AbortStopsAtTheNextEntryWithoutRescan) {
@@ -390,6 +421,147 @@ TEST_F(DeleteTreeTest, EntriesWhosePathsPassAPathBufferAreDeletedLikeAnyOther) {
     EXPECT_NE(std::find(Removed().begin(), Removed().end(), inner + "0123456789"), Removed().end());
     EXPECT_TRUE(Fake().log.empty());
     EXPECT_TRUE(Fake().messages.empty());
+}
+
+// What the hook for compress-then-delete is asked, and what a refusal keeps.
+struct Asked {
+    std::vector<std::string> paths;       // relative true paths, in the code page
+    std::map<std::string, FsInfo> infos;
+    std::string refuse;
+};
+
+uint32_t RecordAndRefuse(void* context, const TrueText& path, const FsInfo& info) {
+    Asked* asked = static_cast<Asked*>(context);
+    bool lossy = false;
+    std::string text = FakeToText(path, &lossy);
+    asked->paths.push_back(text);
+    asked->infos[text] = info;
+    return text == asked->refuse ? ErrorEntryChanged : 0;
+}
+
+TEST_F(DeleteTreeTest, AnEntryTheHookRefusesStaysWithItsLineAndSoDoTheDirectoriesAboveIt) {
+    Fake().dirs["C:\\WORK\\DOCS\\"].push_back({"dirlink", AttrDirectory | AttrReparsePoint, 0, 0});
+    MarkReadOnly("C:\\WORK\\DOCS\\OLD\\b.txt");
+    Asked asked;
+    asked.refuse = "OLD\\b.txt";
+    DeleteOps ops = fakeDeleteOps;
+    ops.MayRemove = RecordAndRefuse;
+    ops.mayRemoveContext = &asked;
+    EXPECT_EQ(DeleteTree(ops, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
+
+    std::vector<std::string> sorted = asked.paths;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"", "NEW", "NEW\\d.txt", "OLD", "OLD\\DEEP", "OLD\\DEEP\\c.txt",
+                                                "OLD\\b.txt", "a.txt", "dirlink"}));
+    EXPECT_EQ(asked.paths.back(), "") << "the chosen directory is asked last";
+    EXPECT_EQ(asked.infos["OLD\\DEEP\\c.txt"].size, 3u);
+    EXPECT_TRUE(asked.infos["dirlink"].attributes & AttrReparsePoint);
+    EXPECT_TRUE(asked.infos["OLD"].attributes & AttrDirectory);
+
+    // The refused file is not asked about as read-only: it is not going.
+    EXPECT_EQ(state.questions.size(), 1u);
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
+    EXPECT_TRUE(Entry("C:\\WORK\\DOCS\\OLD\\b.txt")->attributes & AttrReadOnly);
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\OLD\\DEEP"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\dirlink"));
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < Fake().log.size() / 2; ++i)
+        lines.push_back(std::to_string(Fake().log[i].error) + " " + Fake().log[i].text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1006 C:\\WORK\\DOCS\\OLD\\b.txt", "145 C:\\WORK\\DOCS\\OLD",
+                                               "145 C:\\WORK\\DOCS"}));
+    std::vector<std::pair<int, std::string>> shown = {{MSG_DELETEERROR, "C:\\WORK\\DOCS\\OLD"},
+                                                      {MSG_DELETEERROR, "C:\\WORK\\DOCS"}};
+    EXPECT_EQ(Fake().messages, shown);
+}
+
+// An entry that is not what was listed and checked by the time it is reached, or that
+// a removal reported as done still holds: it stays, with its line, and so does DOCS.
+struct ChangedCase {
+    const char* name;
+    const char* path;
+    std::function<void(FakeDisk*, const char*)> arrange;
+};
+
+class ChangedEntries : public DeleteTreeTest, public ::testing::WithParamInterface<ChangedCase> {};
+
+TEST_P(ChangedEntries, StayWithALine) {
+    const ChangedCase& c = GetParam();
+    c.arrange(&state, c.path);
+    Delete();
+    EXPECT_TRUE(Exists(c.path));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
+    ASSERT_FALSE(Fake().log.empty());
+    EXPECT_EQ(Fake().log[0].error, ErrorEntryChanged);
+    EXPECT_EQ(Fake().log[0].text, c.path);
+    ASSERT_FALSE(Fake().messages.empty());
+    EXPECT_EQ(Fake().messages[0], (std::pair<int, std::string>{MSG_DELETEERROR, c.path}));
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedEntries,
+    ::testing::Values(
+        ChangedCase{"AnotherIdentityThanTheCheckTold", "C:\\WORK\\DOCS\\a.txt",
+                    [](FakeDisk* d, const char* path) { d->swapped.insert(path); }},
+        ChangedCase{"ADirectoryWithAnotherIdentity", "C:\\WORK\\DOCS\\OLD",
+                    [](FakeDisk* d, const char* path) { d->swapped.insert(path); }},
+        ChangedCase{"ARemovalThatRemovedNothing", "C:\\WORK\\DOCS\\a.txt",
+                    [](FakeDisk*, const char* path) { Fake().removeIgnored.insert(path); }},
+        ChangedCase{"AListedFileThatIsADirectoryNow", "C:\\WORK\\DOCS\\a.txt",
+                    [](FakeDisk* d, const char* path) {
+                        std::string changed = path;
+                        d->onCheck = [changed](const std::string& checked) {
+                            if (checked != changed) return;
+                            Entry(changed)->attributes = AttrDirectory;
+                            Fake().dirs[changed + "\\"] = {{".", AttrDirectory}, {"..", AttrDirectory}};
+                        };
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The window stays live on a time slice: with the clock standing still one drain and
+// two status texts serve the whole tree; with every tick past the slices, each entry
+// gets its own.
+TEST_F(DeleteTreeTest, TheStatusBarAndTheDrainFollowTheClockNotTheEntries) {
+    const struct { uint32_t clockStep; size_t statuses, drains; } cases[] = {{0, 2, 1}, {100, 8, 7}};
+    for (const auto& c : cases) {
+        InstallFakeHost();
+        ResetDrainClock();
+        AddFakeTree("C:\\", {"WORK\\"});
+        AddFakeTree("C:\\WORK\\", {"DOCS\\a.txt 1", "DOCS\\OLD\\b.txt 2", "DOCS\\OLD\\DEEP\\c.txt 3",
+                                    "DOCS\\NEW\\d.txt 4"});
+        Fake().clockStep = c.clockStep;
+        Delete();
+        EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
+        ASSERT_EQ(Removed().size(), 8u);
+        EXPECT_EQ(Fake().status.size(), c.statuses) << c.clockStep;
+        EXPECT_EQ(Fake().status.back(), "C:\\WORK\\DOCS") << c.clockStep;
+        EXPECT_EQ(Fake().drains, c.drains) << c.clockStep;
+    }
+}
+
+void* DeleteOnThread(void* path) {
+    DeleteTree(fakeDeleteOps, static_cast<const char*>(path), ScanRoot, 1);
+    return nullptr;
+}
+
+TEST_F(DeleteTreeTest, ATreeFarDeeperThanAPathBufferIsDeletedWithoutRecursion) {
+    // 3,000 levels; the deletion runs on a thread with a small stack, which a call per
+    // level would overflow.
+    std::string line;
+    for (int i = 0; i < 3000; ++i) line += "d\\";
+    AddFakeTree("C:\\WORK\\DOCS\\", {line + "leaf.txt 1"});
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    char path[] = "C:\\WORK\\DOCS";
+    ASSERT_EQ(pthread_create(&thread, &attributes, DeleteOnThread, path), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
+    EXPECT_EQ(Removed().size(), 3000u + 8u + 1u);
+    EXPECT_TRUE(Fake().log.empty());
 }
 
 }  // namespace

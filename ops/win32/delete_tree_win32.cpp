@@ -38,6 +38,7 @@ DeleteOps MakeOps() {
     ops.Confirm = Confirm;
     ops.CheckLink = CheckLink;
     ops.RemoveLink = RemoveLink;
+    ops.EnsureGone = RunningUnderWine() ? EnsureGoneUnderWine : nullptr;
     ops.SetCommandState = CommandState;
     ops.Rescan = Rescan;
     ops.ShowTopLevel = ShowTopLevel;

@@ -17,11 +17,12 @@ enum : long {
     SysFstatat64 = 300,
     SysUnlinkat = 301,
     AtSymlinkNoFollow = 0x100,
+    AtRemoveDirectory = 0x200,
 };
 
 enum : long { Enoent = 2, Ebusy = 16, Enotdir = 20, Erofs = 30, Enametoolong = 36, Enosys = 38, Enotempty = 39 };
 
-enum : uint32_t { ModeMask = 0170000, ModeLink = 0120000 };
+enum : uint32_t { ModeMask = 0170000, ModeLink = 0120000, ModeDirectory = 0040000 };
 
 // struct stat64 of the i386 Linux kernel.
 struct LinuxStat64 {
@@ -92,8 +93,9 @@ public:
                             AtSymlinkNoFollow);
         return r < 0 ? ErrorOfErrno(-r) : 0;
     }
-    uint32_t Unlink(const std::string& name) const {
-        long r = SystemCall(SysUnlinkat, fd_, reinterpret_cast<long>(name.c_str()), 0, 0);
+    uint32_t Unlink(const std::string& name, bool directory) const {
+        long flags = directory ? long{AtRemoveDirectory} : 0;
+        long r = SystemCall(SysUnlinkat, fd_, reinterpret_cast<long>(name.c_str()), flags, 0);
         return r < 0 ? ErrorOfErrno(-r) : 0;
     }
 
@@ -162,5 +164,19 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
     LinuxStat64 st = {};
     if (uint32_t error = dir.Examine(linuxName, &st)) return error;
     if ((st.mode & ModeMask) != ModeLink) return ERROR_FILE_INVALID;
-    return dir.Unlink(linuxName);
+    return dir.Unlink(linuxName, false);
+}
+
+uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsInfo& removed) {
+    LinuxDirectory dir(directory);
+    if (dir.error()) return dir.error();
+    std::string linuxName;
+    if (!LinuxName(name, &linuxName)) return ERROR_INVALID_NAME;
+    LinuxStat64 st = {};
+    uint32_t error = dir.Examine(linuxName, &st);
+    if (error == ERROR_FILE_NOT_FOUND) return 0;
+    if (error) return error;
+    // Another entry holds the name now: the one removed is not reached by it any more.
+    if (st.inode != removed.fileIndex) return 0;
+    return dir.Unlink(linuxName, (st.mode & ModeMask) == ModeDirectory);
 }

@@ -24,3 +24,10 @@ int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t
 
 // As DeleteOps::RemoveLink.
 uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node);
+
+// As DeleteOps::EnsureGone, under Wine. There a removal through a handle happens at its
+// close by the Linux path Wine took at the open, and does nothing, reporting success,
+// when that path leads elsewhere by then or passes the host's path limit. The name is
+// looked at through the directory's descriptor, and an entry it still holds is removed
+// there by name, if it is the same entry.
+uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsInfo& removed);
