@@ -11,13 +11,14 @@ namespace profile {
 
 enum Op { FindFirstOp, FindNextOp, FindCloseOp, CompressedOp, LastErrorOp, SetLastErrorOp,
           CompareNoCaseOp, StatusOp, DrainOp, TickOp, LogOp, OpenOp, NextOp, CloseOp, FsCompressedOp,
-          OpCount };
+          QueryOp, RemoveOp, SetAttributesOp, LinkCheckOp, OpCount };
 
 inline const char* OpName(int op) {
     static const char* names[OpCount] = {"FindFirst", "FindNext", "FindClose", "CompressedFileSize",
                                          "LastError", "SetLastError", "CompareNoCase", "SetStatusText",
                                          "DrainMessages", "TickCount", "LogLastError", "Fs Open",
-                                         "Fs Next", "Fs Close", "Fs CompressedSize"};
+                                         "Fs Next", "Fs Close", "Fs CompressedSize", "Fs Query",
+                                         "Fs Remove", "Fs SetAttributes", "link check"};
     return names[op];
 }
 
@@ -69,6 +70,9 @@ inline void Install() {
     wrappedFs.Next = [](FsNode* d, FsEntry* e) { Timer t(NextOp); return innerFs->Next(d, e); };
     wrappedFs.Close = [](FsNode* n) { Timer t(CloseOp); innerFs->Close(n); };
     wrappedFs.CompressedSize = [](FsNode* f, uint64_t* s) { Timer t(FsCompressedOp); return innerFs->CompressedSize(f, s); };
+    wrappedFs.Query = [](FsNode* n, FsInfo* i) { Timer t(QueryOp); return innerFs->Query(n, i); };
+    wrappedFs.Remove = [](FsNode* n) { Timer t(RemoveOp); return innerFs->Remove(n); };
+    wrappedFs.SetAttributes = [](FsNode* n, uint32_t a) { Timer t(SetAttributesOp); return innerFs->SetAttributes(n, a); };
     for (Tally& tally : tallies) tally = Tally{};
     Host = &wrapped;
     Fs = &wrappedFs;
@@ -92,7 +96,7 @@ inline void Print(double wholeSeconds) {
         std::printf("  %-22s %10lu %10.3f %10.2f\n", OpName(op), tallies[op].calls, seconds,
                     seconds * 1e6 / tallies[op].calls);
     }
-    std::printf("  %-22s %10s %10.3f   (of %.3f s; the rest is the scan's own work and the clock)\n",
+    std::printf("  %-22s %10s %10.3f   (of %.3f s; the rest is the program's own work and the clock)\n",
                 "in platform calls", "", inCalls, wholeSeconds);
 }
 

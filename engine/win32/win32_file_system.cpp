@@ -59,6 +59,18 @@ struct NtBasicInformation {        // FileBasicInformation
     ULONG attributes;
 };
 
+struct NtInternalInformation {     // FileInternalInformation
+    LARGE_INTEGER index;
+};
+
+struct NtVolumeInformation {       // FileFsVolumeInformation
+    LARGE_INTEGER created;
+    ULONG serial;
+    ULONG labelBytes;
+    BOOLEAN objects;
+    wchar_t label[1];
+};
+
 enum : ULONG {
     ObjCaseInsensitive = 0x40,
     FileOpen = 1,
@@ -70,6 +82,8 @@ enum : ULONG {
     ClassDirectory = 1,
     ClassBasic = 4,
     ClassStandard = 5,
+    ClassInternal = 6,
+    VolumeClassVolume = 1,
     ClassDisposition = 13,
     ClassCompression = 28,
 };
@@ -83,6 +97,7 @@ typedef NtStatus(NTAPI* QueryDirectoryFn)(HANDLE, HANDLE, void*, void*, NtIoStat
                                            BOOLEAN, NtText*, BOOLEAN);
 typedef NtStatus(NTAPI* InformationFn)(HANDLE, NtIoStatus*, void*, ULONG, ULONG);
 typedef ULONG(NTAPI* StatusToErrorFn)(NtStatus);
+typedef NtStatus(NTAPI* VolumeInformationFn)(HANDLE, NtIoStatus*, void*, ULONG, ULONG);
 
 struct Native {
     CreateFileFn createFile;
@@ -90,6 +105,7 @@ struct Native {
     InformationFn queryInformation;
     InformationFn setInformation;
     StatusToErrorFn statusToError;
+    VolumeInformationFn queryVolume;
 };
 
 template <typename Fn>
@@ -104,6 +120,7 @@ const Native& Nt() {
         NtdllExport<InformationFn>("NtQueryInformationFile"),
         NtdllExport<InformationFn>("NtSetInformationFile"),
         NtdllExport<StatusToErrorFn>("RtlNtStatusToDosError"),
+        NtdllExport<VolumeInformationFn>("NtQueryVolumeInformationFile"),
     };
     return native;
 }
@@ -113,7 +130,6 @@ uint32_t ErrorOf(NtStatus status) { return status >= 0 ? 0 : Nt().statusToError(
 const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 uint64_t Time(const LARGE_INTEGER& t) { return static_cast<uint64_t>(t.QuadPart); }
-uint64_t Time(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
 
 }  // namespace
 
@@ -124,6 +140,10 @@ struct FsNode {
     ULONG offset;        // of the next entry in block
     bool pending;        // block holds entries not yet handed out
     bool listed;         // the first query has been made
+    // An entry opened relative to a directory, its reparse point not followed, lies on
+    // that directory's volume: the serial is asked once per path opened.
+    bool serialKnown;
+    ULONG serial;
 };
 
 namespace {
@@ -202,7 +222,11 @@ uint32_t Win32Open(FsNode* parent, const char16_t* name, uint32_t access, FsNode
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FileOpen,
                                       options, nullptr, 0);
     if (status < 0) return ErrorOf(status);
-    *node = new FsNode{handle, nullptr, 0, false, false};
+    *node = new FsNode{handle, nullptr, 0, false, false, false, 0};
+    if (parent && parent->serialKnown) {
+        (*node)->serialKnown = true;
+        (*node)->serial = parent->serial;
+    }
     return 0;
 }
 
@@ -213,17 +237,36 @@ void Win32Close(FsNode* node) {
     delete node;
 }
 
+// Three questions that the file's own descriptor answers; GetFileInformationByHandle
+// also asks for the name and the volume, which under Wine costs a round trip to the
+// server and the mount manager each time, and fails past the host's path limit.
 uint32_t Win32Query(FsNode* node, FsInfo* info) {
-    BY_HANDLE_FILE_INFORMATION d;
-    if (!GetFileInformationByHandle(node->handle, &d)) return GetLastError();
-    info->attributes = d.dwFileAttributes;
-    info->size = (static_cast<uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
-    info->created = Time(d.ftCreationTime);
-    info->accessed = Time(d.ftLastAccessTime);
-    info->written = Time(d.ftLastWriteTime);
-    info->volumeSerial = d.dwVolumeSerialNumber;
-    info->fileIndex = (static_cast<uint64_t>(d.nFileIndexHigh) << 32) | d.nFileIndexLow;
-    info->links = d.nNumberOfLinks;
+    NtIoStatus io = {};
+    NtBasicInformation basic = {};
+    NtStandardInformation standard = {};
+    NtInternalInformation internal = {};
+    NtStatus status = Nt().queryInformation(node->handle, &io, &basic, sizeof basic, ClassBasic);
+    if (status >= 0) status = Nt().queryInformation(node->handle, &io, &standard, sizeof standard, ClassStandard);
+    if (status >= 0) status = Nt().queryInformation(node->handle, &io, &internal, sizeof internal, ClassInternal);
+    if (status >= 0 && !node->serialKnown) {
+        // The volume's label follows its serial; a short label fits, a longer one only overflows.
+        char buffer[sizeof(NtVolumeInformation) + 64 * sizeof(wchar_t)];
+        status = Nt().queryVolume(node->handle, &io, buffer, sizeof buffer, VolumeClassVolume);
+        if (status >= 0 || status == static_cast<NtStatus>(0x80000005)) {
+            status = 0;
+            node->serial = reinterpret_cast<NtVolumeInformation*>(buffer)->serial;
+            node->serialKnown = true;
+        }
+    }
+    if (status < 0) return ErrorOf(status);
+    info->attributes = basic.attributes;
+    info->size = static_cast<uint64_t>(standard.endOfFile.QuadPart);
+    info->created = Time(basic.created);
+    info->accessed = Time(basic.accessed);
+    info->written = Time(basic.written);
+    info->volumeSerial = node->serial;
+    info->fileIndex = static_cast<uint64_t>(internal.index.QuadPart);
+    info->links = standard.links;
     return 0;
 }
 
