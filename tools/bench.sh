@@ -2,8 +2,9 @@
 # Builds the benchmarks for both worlds, makes the generated tree once
 # (20,000 directories, 200,000 files, sparse sizes), and prints every figure:
 # the scan beside a bare walk (engine and real window), the engine on rows in
-# memory, the clipboard reports, and the archiver beside gzip -6; and a level of 200,000
-# directories through the real window (walk, then the time until the window answers).
+# memory, the clipboard reports, and the archiver beside gzip -6; a level of 200,000
+# directories through the real window (walk, then the time until the window answers);
+# and the deletion of a tree of 19,400 entries beside a loop making the same checks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTREL_BUILD:-$root/build}/bench
@@ -14,7 +15,7 @@ cmake -S "$root" -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/nu
 cmake --build "$build/native" --target scan_bench report_bench bench_lha >/dev/null
 cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build/win" --target scan_bench window_bench report_cli_bench fill_bench >/dev/null
+cmake --build "$build/win" --target scan_bench window_bench report_cli_bench fill_bench delete_bench >/dev/null
 
 # make_once <dir> <marker>: runs the Python script on standard input to make dir, unless
 # an earlier run finished it (the script writes the marker last).
@@ -60,6 +61,28 @@ for i in range(200000):
 open(os.path.join(root, ".complete"), "w").close()
 PY
 
+# A tree of 40 x 44 directories of 10 empty files, and a fresh copy of it for every
+# deletion the benchmark makes (each round deletes four; one warm-up per pair, one profile).
+deletion=${KESTREL_BENCH_DELETE:-/tmp/kestrel-bench-delete}
+make_once "$deletion/tree" .complete <<'PY'
+import os, sys
+root = sys.argv[1]
+os.makedirs(root)
+for i in range(40):
+    for j in range(44):
+        d = os.path.join(root, "D%02d" % i, "S%02d" % j)
+        os.makedirs(d)
+        for k in range(10):
+            open(os.path.join(d, "F%02d.dat" % k), "wb").close()
+open(os.path.join(root, ".complete"), "w").close()
+PY
+rm -rf "$deletion"/c[0-9]*
+delete_rounds=${KESTREL_BENCH_ROUNDS:-5}
+for i in $(seq 1 $((4 * delete_rounds + 3))); do
+  cp -a "$deletion/tree" "$deletion/$(printf 'c%02d' "$i")"
+  rm -f "$deletion/$(printf 'c%02d' "$i")/.complete"
+done
+
 # The display comes first: the prefix's services keep the one they start with.
 . "$root/tools/xdisplay.sh"
 start_display
@@ -77,6 +100,11 @@ echo "== a level of 200,000 directories through the real main window, under Wine
 widewin="Z:$(echo "$wide" | tr / '\\')\\"
 KESTREL_BENCH_ROUNDS=${KESTREL_BENCH_WIDE_ROUNDS:-3} KESTREL_SHARED_PREFIX=1 \
   "$root/tools/wine-run.sh" "$build/win/bench/fill_bench.exe" "$widewin" | tr -d '\r'
+echo "== deleting a tree through the real main window, under Wine"
+deletewin="Z:$(echo "$deletion" | tr / '\\')\\"
+KESTREL_BENCH_ROUNDS=$delete_rounds KESTREL_SHARED_PREFIX=1 \
+  "$root/tools/wine-run.sh" "$build/win/bench/delete_bench.exe" "$deletewin" | tr -d '\r'
+rm -rf "$deletion"/c[0-9]*
 echo "== native build"
 "$build/native/bench/scan_bench"
 echo "== clipboard reports (native)"

@@ -52,8 +52,9 @@ bool RunHostTool(const char* tool, const std::wstring& arguments, const std::fun
     BOOL ok = CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
     HeapFree(GetProcessHeap(), 0, path);
     if (!ok) return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    // Nothing of pi is closed: for a Linux program Wine hands back no process handle,
+    // and the thread's slot holds whatever was on its stack. Seen: 0xd, a handle the
+    // C runtime wrote standard output through, so the test's output stopped there.
     // A loaded machine may take a while to start it.
     DWORD begun = GetTickCount();
     while (GetTickCount() - begun < timeout) {

@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "ops/win32/link_removal.h"
 #include "testing/win32/linux_side.h"
+#include "testing/win32/quiet_deletion.h"
 #include "testing/win32/recording_host.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -25,9 +26,6 @@ bool SayYes(const char*, const char*) {
     ++questions;
     return true;
 }
-void Nothing(bool) {}
-void NoRescan() {}
-void NoDisplay(const char*) {}
 
 class DeleteOddNames : public ::testing::Test {
 protected:
@@ -35,12 +33,7 @@ protected:
         host = RecordingHost(&recorded);
         Host = &host;
         ApplyDefaults(&Settings);
-        ops = Win32DeleteOps();
-        ops.Confirm = SayYes;
-        ops.SetCommandState = Nothing;
-        ops.Rescan = NoRescan;
-        ops.ShowTopLevel = NoDisplay;
-        ops.ShowDriveStatus = NoDisplay;
+        ops = QuietDeletionOps(SayYes);
         questions = 0;
         AbortFlag = false;
         QuitPending = false;

@@ -8,6 +8,7 @@
 #include "settings/defaults.h"
 #include "settings/settings.h"
 #include "testing/win32/linux_side.h"
+#include "testing/win32/quiet_deletion.h"
 #include "testing/win32/recording_host.h"
 #include "testing/win32/true_tree.h"
 #include <gtest/gtest.h>
@@ -30,9 +31,6 @@ bool Answer(const char* text, const char*) {
     answers.pop_front();
     return yes;
 }
-void Nothing(bool) {}
-void NoRescan() {}
-void NoDisplay(const char*) {}
 
 class DeleteTrueNames : public ::testing::Test {
 protected:
@@ -40,12 +38,7 @@ protected:
         host = RecordingHost(&recorded);
         Host = &host;
         ApplyDefaults(&Settings);
-        ops = Win32DeleteOps();
-        ops.Confirm = Answer;
-        ops.SetCommandState = Nothing;
-        ops.Rescan = NoRescan;
-        ops.ShowTopLevel = NoDisplay;
-        ops.ShowDriveStatus = NoDisplay;
+        ops = QuietDeletionOps(Answer);
         answers.clear();
         questions.clear();
         AbortFlag = false;
