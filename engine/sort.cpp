@@ -177,7 +177,7 @@ int32_t CompareDirRows(int code, const DirRecord* a, const DirRecord* b) {
     case SortSizeDescending:
     case SortGapAscending:
     case SortGapDescending:
-        return CompareValues(code & 1, DirValue(code, a), DirValue(code, b));
+        return CompareValues(SortIsDescending(code), DirValue(code, a), DirValue(code, b));
     case PathOrder:
         return CompareFolded(NameOf(a), NameOf(b), 0);
     default:
@@ -196,7 +196,7 @@ int32_t CompareExtRows(int code, const ExtRecord* a, const ExtRecord* b) {
     case SortSizeDescending:
     case SortGapAscending:
     case SortGapDescending:
-        return CompareValues(code & 1, ExtValue(code, a), ExtValue(code, b));
+        return CompareValues(SortIsDescending(code), ExtValue(code, a), ExtValue(code, b));
     default:
         return 0;
     }

@@ -14,6 +14,13 @@ enum SortKeyCode {
     PathOrder = 6,            // whole names, no length limit (tree report)
 };
 
+// The user's codes 0 to 5 by their parts: the key (its ascending code) and the direction.
+enum SortKey { KeyName = SortNameAscending, KeySize = SortSizeAscending, KeyGap = SortGapAscending };
+inline bool IsUserSortCode(int code) { return code >= SortNameAscending && code <= SortGapDescending; }
+inline bool SortIsDescending(int code) { return (code & 1) != 0; }
+inline int SortKeyOf(int code) { return code & ~1; }
+inline int SortCodeOf(int key, bool descending) { return key | (descending ? 1 : 0); }
+
 // Bits of the request word of SortDirTable beside the code in bits 0 to 3.
 enum SortRequestBits : int {
     SortCodeMask = 15,

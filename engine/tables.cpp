@@ -4,6 +4,7 @@
 #include "engine/host.h"
 #include "engine/state.h"
 #include "engine/true_paths.h"
+#include "res/resource.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -18,7 +19,6 @@ void Release(void* block) {
     if (block) TableMemory(block, 0);
 }
 
-const int MessageNoMemory = 11;
 const size_t NameBlockBytes = 64 * 1024;
 
 // Names live in a chain of large blocks: one allocation per block, not per name,
@@ -75,7 +75,7 @@ bool GrowRows(void** rows, uint32_t* capacity, uint32_t needed, size_t rowBytes)
 }
 
 void MemoryFailure() {
-    Host->ShowStringMessage(MessageNoMemory, "");
+    Host->ShowStringMessage(MSG_NOMEMORY, "");
 }
 
 }  // namespace

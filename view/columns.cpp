@@ -1,4 +1,5 @@
 #include "view/columns.h"
+#include "engine/sort.h"
 #include "engine/tables.h"
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,11 @@ void Widen(int32_t* width, MeasureTextFn measure, void* context, const char* cel
 const char* ColumnCaption(int item, int displayMode) {
     if (item < 0 || item >= HeaderItemCount) return "";
     return displayMode == 0 ? ExtensionCaptions[item] : DirectoryCaptions[item];
+}
+
+int HeaderItemSortKey(int item) {
+    static const int keys[HeaderItemCount] = {KeyName, KeySize, KeySize, KeyGap, KeySize, -1, -1};
+    return item >= 0 && item < HeaderItemCount ? keys[item] : -1;
 }
 
 int32_t ListExtent(int displayMode) {

@@ -18,6 +18,10 @@ extern int32_t ColumnWidths[HeaderItemCount];
 // The caption of a header item in a display mode (DspExt value); "" for none.
 const char* ColumnCaption(int item, int displayMode);
 
+// The sort key a click on a header item chooses (the name, the gap, or the size for the bar,
+// size and ratio items); -1 for the File and Dir items, which sort nothing.
+int HeaderItemSortKey(int item);
+
 // Width of item 0 + 8 + items 1..5 (Directory mode) or 1..4 (Extension mode).
 int32_t ListExtent(int displayMode);
 

@@ -83,7 +83,7 @@ bool ReadWholeFile(const TrueText& file, std::string* bytes, DWORD* error) {
 // is written back.
 void ApplySettings(const ReportArguments& args) {
     LoadSettings();
-    if (Settings.Sort < 0 || Settings.Sort > 5) Settings.Sort = FindDwordSetting("Sort")->byDefault;
+    if (!IsUserSortCode(Settings.Sort)) Settings.Sort = FindDwordSetting("Sort")->byDefault;
     if (args.unit != 0) Settings.DspByte = args.unit;
     if (args.sort >= 0) Settings.Sort = args.sort;
     if (args.driveRatio) Settings.DRVFlag = 0;

@@ -1,6 +1,7 @@
 #include "engine/rollup.h"
 #include "engine/scan.h"
 #include "engine/walk.h"
+#include "res/resource.h"
 #include "scan_fixture.h"
 #include <cstdlib>
 #include <cstring>
@@ -346,7 +347,7 @@ TEST_F(ScanTest, MemoryFailureDuringTheWalkStopsWithoutTouchingTheTables) {
     EXPECT_TRUE(TablesReleased);
     EXPECT_TRUE(AbortFlag);
     ASSERT_EQ(Fake().messages.size(), 1u);
-    EXPECT_EQ(Fake().messages[0].first, 11);
+    EXPECT_EQ(Fake().messages[0].first, MSG_NOMEMORY);
     EXPECT_EQ(std::count(Fake().events.begin(), Fake().events.end(), "destroy"), 1);
     EXPECT_LT(DirTab.count, 400u);
     EXPECT_EQ(Fake().events.back(), "redraw:1");

@@ -1,5 +1,6 @@
 #include "engine/ext_index.h"
 #include "engine/tables.h"
+#include "res/resource.h"
 #include "scan_fixture.h"
 #include "testing/counted_memory.h"
 #include <cstdlib>
@@ -231,7 +232,7 @@ TEST_F(TablesTest, FailedRowAllocationDestroysTheWindowAndStopsEverything) {
     for (int i = 0; i < 200 && result == 0; ++i) result = AppendDirRow(&DirTab, longName.c_str(), 1, 0, 0, 0, 0);
     EXPECT_EQ(result, -1);
     ASSERT_EQ(Fake().messages.size(), 1u);
-    EXPECT_EQ(Fake().messages[0].first, 11);
+    EXPECT_EQ(Fake().messages[0].first, MSG_NOMEMORY);
     EXPECT_EQ(Fake().events, std::vector<std::string>{"destroy"});
     EXPECT_TRUE(AbortFlag);
     EXPECT_TRUE(TablesReleased);
@@ -255,7 +256,7 @@ TEST_F(TablesTest, FailedExtensionGrowthLeavesTheTableAndTheWindow) {
     EXPECT_EQ(result, -1);
     uint32_t count = ExtTab.count;
     EXPECT_EQ(ExtTab.rows[count].count, 1u);
-    EXPECT_EQ(Fake().messages.back().first, 11);
+    EXPECT_EQ(Fake().messages.back().first, MSG_NOMEMORY);
     EXPECT_TRUE(Fake().events.empty());
     EXPECT_FALSE(AbortFlag);
     // Known keys still count without new memory.
@@ -269,7 +270,7 @@ TEST_F(TablesTest, MissingExtensionStorageWarnsAtEachCall) {
     EXPECT_EQ(TallyExtension(&ExtTab, "a.txt", 1, 0), -1);
     EXPECT_EQ(TallyExtension(&ExtTab, "b.txt", 1, 0), -1);
     ASSERT_EQ(Fake().messages.size(), 2u);
-    EXPECT_EQ(Fake().messages[1].first, 11);
+    EXPECT_EQ(Fake().messages[1].first, MSG_NOMEMORY);
     EXPECT_EQ(ExtTab.count, 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "ops/archive_cmdline.h"
 #include "ops/archive_contents.h"
 #include "ops/win32/delete_tree_win32.h"
+#include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/win32/app.h"
 #include "view/format.h"
@@ -61,20 +62,20 @@ int RunArchiver(const char* path, char* archive) {
     UnlhaSetBackGroundModeProc setBackGroundMode;
     UnlhaSetCursorModeProc setCursorMode;
     if (!LoadArchiver(&library, &unlha, &getRunning, &setBackGroundMode, &setCursorMode)) {
-        Host->ShowStringMessage(18, nullptr);
+        Host->ShowStringMessage(MSG_NOARCHIVER, nullptr);
         return -1;
     }
     char line[1024];
     int result = -1;
     if (!QuotablePath(Settings.LhaWork)) {
         // No Windows path holds a quotation mark: the setting was not made by the dialog.
-        Host->ShowStringMessage(25, Settings.LhaWork);
+        Host->ShowStringMessage(MSG_ARCHIVERERROR, Settings.LhaWork);
     } else if (BuildArchiveCommandLine(Settings.LhaWork, archive, path, line, sizeof line) != 0) {
-        Host->ShowStringMessage(25, archive);
+        Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
     } else {
         if (MainWindow) UpdateWindow(MainWindow);
         if (getRunning() != 0) {
-            Host->ShowStringMessage(19, nullptr);
+            Host->ShowStringMessage(MSG_ARCHIVERBUSY, nullptr);
         } else {
             setBackGroundMode(0);
             setCursorMode(1);
@@ -84,7 +85,7 @@ int RunArchiver(const char* path, char* archive) {
             result = unlha(MainWindow, line, archive, 0);
             Host->LogLastError(line);
             // An error line alone goes unseen: a run that made nothing is said.
-            if (result != 0) Host->ShowStringMessage(25, archive);
+            if (result != 0) Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
         }
     }
     FreeLibrary(library);
@@ -151,11 +152,11 @@ bool RefusedBeforeTheRun(const char* path, const TrueText& truePath, const char*
     ArchiveSourceCheck check = CheckArchiveSource(path, truePath, target);
     if (check.archiveInside) {
         // The archive would be packed into itself, and deleted with the tree.
-        Host->ShowStringMessage(25, archive);
+        Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
         return true;
     }
     if (check.problems.empty()) return false;
-    Host->ShowStringMessage(25, check.problems[0].path.c_str());
+    Host->ShowStringMessage(MSG_ARCHIVERERROR, check.problems[0].path.c_str());
     for (const ArchiveProblem& p : check.problems) {
         Host->SetLastError(p.error);
         Host->LogLastError(p.path.c_str());
@@ -214,7 +215,7 @@ int ArchiveDirectory(const char* path, const TrueText& truePath) {
             result = RunArchiver(path, archive);
             archiveMade = result == 0 && ReadArchiveBack(full, path);
             // A library that says it made the archive but left none has failed all the same.
-            if (result == 0 && !archiveMade) Host->ShowStringMessage(25, archive);
+            if (result == 0 && !archiveMade) Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
         }
     }
     ShowDriveStatus(CurrentPath);

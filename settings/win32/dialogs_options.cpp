@@ -1,5 +1,6 @@
 // The options dialog (ten inverted flags) and the display-settings dialog.
 #include "settings/win32/dialogs.h"
+#include "engine/sort.h"
 #include "settings/settings.h"
 #include "shell/win32/app.h"
 #include "res/dialogs/settings_ids.h"
@@ -34,13 +35,19 @@ void OnOptionsOk(HWND dialog) {
 
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
+const struct {
+    int id;
+    int key;
+} KeyButtons[] = {{IDC_DSP_NAME, KeyName}, {IDC_DSP_SIZE, KeySize}, {IDC_DSP_GAP, KeyGap}};
+
 void OnDisplayInit(HWND dialog) {
     CenterDialog(dialog);
     const int sort = Settings.Sort;
-    if (sort >= 0 && sort <= 5) {
-        CheckRadioButton(dialog, IDC_DSP_NAME, IDC_DSP_GAP, IDC_DSP_NAME + sort / 2);
+    if (IsUserSortCode(sort)) {
+        for (const auto& b : KeyButtons)
+            if (b.key == SortKeyOf(sort)) CheckRadioButton(dialog, IDC_DSP_NAME, IDC_DSP_GAP, b.id);
         CheckRadioButton(dialog, IDC_DSP_ASCENDING, IDC_DSP_DESCENDING,
-                         sort % 2 ? IDC_DSP_DESCENDING : IDC_DSP_ASCENDING);
+                         SortIsDescending(sort) ? IDC_DSP_DESCENDING : IDC_DSP_ASCENDING);
     }
     if (Settings.DspByte >= UnitByte && Settings.DspByte <= UnitMegaByte)
         CheckRadioButton(dialog, IDC_DSP_BYTE, IDC_DSP_MEGABYTE, IDC_DSP_BYTE + (Settings.DspByte - UnitByte));
@@ -50,9 +57,9 @@ void OnDisplayInit(HWND dialog) {
 
 void OnDisplayOk(HWND dialog) {
     int key = -1;
-    for (int i = 0; i < 3 && key < 0; ++i)
-        if (Checked(dialog, IDC_DSP_NAME + i)) key = 2 * i;
-    Settings.Sort = key < 0 ? 0 : key + (Checked(dialog, IDC_DSP_ASCENDING) ? 0 : 1);
+    for (const auto& b : KeyButtons)
+        if (key < 0 && Checked(dialog, b.id)) key = b.key;
+    Settings.Sort = key < 0 ? SortNameAscending : SortCodeOf(key, !Checked(dialog, IDC_DSP_ASCENDING));
 
     int unit = 0;
     for (int i = 0; i < 3 && unit == 0; ++i)

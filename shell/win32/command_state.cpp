@@ -1,6 +1,7 @@
 // The idle and busy states of the menu and the toolbar, and the toolbar's check buttons.
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
+#include "engine/sort.h"
 #include "engine/tables.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -62,14 +63,16 @@ void SetCommandState(bool busy) {
 
 void UpdateToolbarChecks() {
     int sort = Settings.Sort;
-    CheckButton(CMD_ASCENDING, sort % 2 == 0);
-    CheckButton(CMD_DESCENDING, sort % 2 != 0);
+    CheckButton(CMD_ASCENDING, !SortIsDescending(sort));
+    CheckButton(CMD_DESCENDING, SortIsDescending(sort));
     bool directoryMode = Settings.DspExt == DirectoryMode;
     CheckButton(CMD_DIRMODE, directoryMode);
     CheckButton(CMD_EXTMODE, !directoryMode);
-    CheckButton(CMD_KEYNAME, sort == 0 || sort == 1);
-    CheckButton(CMD_KEYSIZE, sort == 2 || sort == 3);
-    CheckButton(CMD_KEYGAP, sort == 4 || sort == 5);
+    // No key button for a code outside the user's.
+    bool known = IsUserSortCode(sort);
+    CheckButton(CMD_KEYNAME, known && SortKeyOf(sort) == KeyName);
+    CheckButton(CMD_KEYSIZE, known && SortKeyOf(sort) == KeySize);
+    CheckButton(CMD_KEYGAP, known && SortKeyOf(sort) == KeyGap);
 }
 
 void UpdateErrorDisplayCheck() {

@@ -3,6 +3,7 @@
 #include "shell/win32/app.h"
 #include "shell/win32/command_actions.h"
 #include "shell/win32/levels.h"
+#include "engine/sort.h"
 #include "engine/state.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -29,30 +30,30 @@ void ShowMode(int mode) {
 void OnDirectoryMode() { ShowMode(DirectoryMode); }
 void OnExtensionMode() { ShowMode(ExtensionMode); }
 
-// direction: 0 ascending, 1 descending; only a change re-sorts.
-void TakeDirection(int direction) {
+// Only a change of direction re-sorts.
+void TakeDirection(bool descending) {
     if (NothingListed()) return;
-    if ((Settings.Sort & 1) != direction) {
-        Settings.Sort = (Settings.Sort & ~1) | direction;
+    if (SortIsDescending(Settings.Sort) != descending) {
+        Settings.Sort = SortCodeOf(SortKeyOf(Settings.Sort), descending);
         ResortAndRedisplay();
     }
     FinishViewCommand();
 }
 
-void OnAscending() { TakeDirection(0); }
-void OnDescending() { TakeDirection(1); }
+void OnAscending() { TakeDirection(false); }
+void OnDescending() { TakeDirection(true); }
 
-// key: 0 name, 2 size, 4 gap; the same key re-sorts all the same.
+// The same key re-sorts all the same.
 void TakeSortKey(int key) {
     if (NothingListed()) return;
-    if (Settings.Sort != key && Settings.Sort != key + 1) Settings.Sort = key + (Settings.Sort & 1);
+    if (SortKeyOf(Settings.Sort) != key) Settings.Sort = SortCodeOf(key, SortIsDescending(Settings.Sort));
     ResortAndRedisplay();
     FinishViewCommand();
 }
 
-void OnNameKey() { TakeSortKey(0); }
-void OnSizeKey() { TakeSortKey(2); }
-void OnGapKey() { TakeSortKey(4); }
+void OnNameKey() { TakeSortKey(KeyName); }
+void OnSizeKey() { TakeSortKey(KeySize); }
+void OnGapKey() { TakeSortKey(KeyGap); }
 
 void OnErrorDisplay() {
     Settings.ErrOut = Settings.ErrOut == 0 ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "shell/win32/levels.h"
 #include "shell/win32/screen_place.h"
 #include "shell/win32/toolbar.h"
+#include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/true_paths.h"
 #include "engine/tables.h"
@@ -180,12 +181,13 @@ void OnEndSession(HWND window, WPARAM ending) {
     else DestroyWindow(window);
 }
 
-// Header item 0 sorts by name, 1, 2 and 4 by size, 3 by gap; the same key again flips the direction.
+// The same key again flips the direction.
 void OnHeaderClick(int item) {
-    if (item < 0 || item > 4 || ScanRunning || !RowsPresent()) return;
-    int key = item == 0 ? 0 : item == 3 ? 4 : 2;
-    if (Settings.Sort == key || Settings.Sort == key + 1) Settings.Sort ^= 1;
-    else Settings.Sort = key + (Settings.Sort & 1);
+    int key = HeaderItemSortKey(item);
+    if (key < 0 || ScanRunning || !RowsPresent()) return;
+    bool descending = SortIsDescending(Settings.Sort);
+    if (SortKeyOf(Settings.Sort) == key) descending = !descending;
+    Settings.Sort = SortCodeOf(key, descending);
     ResortAndRedisplay();
     FinishViewCommand();
 }

@@ -6,6 +6,7 @@
 #include "shell/start_args.h"
 #include "engine/cp932.h"
 #include "engine/path932.h"
+#include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/true_paths.h"
 #include "res/resource.h"
@@ -50,7 +51,7 @@ void DeriveHelpPath(const char* programPath) {
 }
 
 void RepairLoadedSettings() {
-    if (Settings.Sort < 0 || Settings.Sort > 5) Settings.Sort = DefaultOf("Sort");
+    if (!IsUserSortCode(Settings.Sort)) Settings.Sort = DefaultOf("Sort");
     if (Settings.DspExt != DirectoryMode && Settings.DspExt != ExtensionMode) Settings.DspExt = DefaultOf("DspExt");
     // Any other unit is a state of its own (the size cells stay empty), kept as stored.
     if (!UsableListFont(Settings.Font)) Settings.Font = DefaultFont;

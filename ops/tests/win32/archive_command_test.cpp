@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/state.h"
+#include "res/resource.h"
 #include "ops/win32/archive.h"
 #include "ops/win32/delete_tree_win32.h"
 #include "settings/settings.h"
@@ -208,11 +209,11 @@ struct RefusalCase {
 TEST_F(ArchiveCommand, NothingIsDeletedWhenNoCompleteArchiveWasMade) {
     const RefusalCase cases[] = {
         {"dialog cancelled", "unlha32.dll", nullptr, 0, -1, false},
-        {"library missing", nullptr, "SRC.lzh", 18, -1, false},
-        {"library without one export", "partial_unlha32.dll", "SRC.lzh", 18, -1, false},
-        {"library busy", "busy_unlha32.dll", "SRC.lzh", 19, -1, false},
-        {"library says done but writes nothing", "idle_unlha32.dll", "SRC.lzh", 25, 0, true},
-        {"archive chosen inside the directory", "unlha32.dll", "SRC\\SRC.lzh", 25, -1, false},
+        {"library missing", nullptr, "SRC.lzh", MSG_NOARCHIVER, -1, false},
+        {"library without one export", "partial_unlha32.dll", "SRC.lzh", MSG_NOARCHIVER, -1, false},
+        {"library busy", "busy_unlha32.dll", "SRC.lzh", MSG_ARCHIVERBUSY, -1, false},
+        {"library says done but writes nothing", "idle_unlha32.dll", "SRC.lzh", MSG_ARCHIVERERROR, 0, true},
+        {"archive chosen inside the directory", "unlha32.dll", "SRC\\SRC.lzh", MSG_ARCHIVERERROR, -1, false},
     };
     std::string build = BuildDir();
     for (const RefusalCase& c : cases) {
@@ -249,7 +250,7 @@ TEST_F(ArchiveCommand, AFailedRunIsSaidAndListedWithItsCommandLineAndLeavesNoArc
     EXPECT_NE(0, result);
     EXPECT_NE(-1, result);
     ASSERT_EQ(1u, recorded.messages.size());
-    EXPECT_EQ(25, recorded.messages[0].first);
+    EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
     EXPECT_EQ(root + "SRC.lzh", recorded.messages[0].second);
     ASSERT_EQ(1u, recorded.log.size());
     EXPECT_EQ(" a -r2xw\"" + root + "missing\\\" \"" + root + "SRC.lzh\" \"" + src + "\"", recorded.log[0].second);
@@ -299,7 +300,7 @@ TEST_F(ArchiveCommand, TheWorkDirectorySettingNeitherBreaksTheLineNorSilencesThe
             WriteTestFile(src + "\\a.txt", Text(1000));
         } else {
             ASSERT_EQ(1u, recorded.messages.size());
-            EXPECT_EQ(25, recorded.messages[0].first);
+            EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
             EXPECT_EQ(work, recorded.messages[0].second);
             EXPECT_EQ(0, recorded.questions);
             EXPECT_TRUE(Exists(src + "\\a.txt"));
@@ -352,7 +353,7 @@ TEST_F(ArchiveCommand, EntriesTheArchiveCannotHoldAreNamedAndNothingIsArchivedOr
         std::vector<std::string> tree = TestFileNames(src + "\\");
         EXPECT_EQ(-1, CompressDirectory(src.c_str()));
         ASSERT_EQ(1u, recorded.messages.size());
-        EXPECT_EQ(25, recorded.messages[0].first);
+        EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
         // The message names the first entry the error list names.
         ASSERT_FALSE(recorded.log.empty());
         EXPECT_EQ(recorded.log[0].second, recorded.messages[0].second);
@@ -412,7 +413,7 @@ TEST_F(ArchiveCommand, AnArchiveSavedThroughAnotherNameOfTheDirectoryIsRefusedBe
         DeleteFileA((root + "mark").c_str());
         EXPECT_EQ(-1, CompressDirectory("C:\\AX\\SRC"));
         ASSERT_EQ(1u, recorded.messages.size());
-        EXPECT_EQ(25, recorded.messages[0].first);
+        EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
         EXPECT_FALSE(Exists(root + "mark")) << "the archiver was called";
         EXPECT_EQ(0, recorded.questions);
         EXPECT_EQ("kept", ReadTestFile("C:\\AX\\SRC\\a.txt"));

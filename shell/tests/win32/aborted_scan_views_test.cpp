@@ -1,4 +1,4 @@
-// What the user sees after using the window: views after an aborted scan, and the like.
+// The views and scans after an aborted scan: nothing half-walked is listed.
 #include "shell/tests/win32/shell_fixture.h"
 #include "shell/win32/commands.h"
 #include "engine/file_system.h"
@@ -21,7 +21,7 @@ const std::vector<std::string> SmallTree = {
     "TOP\\Alpha\\a.txt 5000", "TOP\\Alpha\\Sub\\b.dat 400", "TOP\\Beta\\c.c 77", "TOP\\root.txt 10",
 };
 
-class QaViewsTest : public ::testing::Test {
+class AbortedScanViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base = FixtureRoot(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -35,7 +35,7 @@ protected:
     // Scans top completely, then scans big and aborts that in the middle of its walk.
     void ScanThenAbort() {
         ASSERT_EQ(ScanPath(top), 0);
-        std::string big = FixtureRoot("QaAbortBig");
+        std::string big = FixtureRoot("AbortedViewsBig");
         std::vector<std::string> lines;
         for (int d = 0; d < 200; ++d) lines.push_back("D" + std::to_string(d) + "\\E\\f.txt 10");
         MakeTree(big, lines);
@@ -55,7 +55,7 @@ protected:
 
 // An aborted scan has no rows that belong to any directory shown: a view command must not
 // list the half-walked tables under the title of the last complete scan.
-TEST_F(QaViewsTest, ViewCommandsAfterAnAbortedScanListNothing) {
+TEST_F(AbortedScanViewsTest, ViewCommandsAfterAnAbortedScanListNothing) {
     const int commands[] = {CMD_KEYNAME, CMD_KEYSIZE, CMD_KEYGAP,  CMD_ASCENDING,
                             CMD_DESCENDING, CMD_DIRMODE, CMD_EXTMODE};
     for (int command : commands) {
@@ -68,7 +68,7 @@ TEST_F(QaViewsTest, ViewCommandsAfterAnAbortedScanListNothing) {
     }
 }
 
-TEST_F(QaViewsTest, AScanAfterAnAbortedOneListsAgain) {
+TEST_F(AbortedScanViewsTest, AScanAfterAnAbortedOneListsAgain) {
     ScanThenAbort();
     ASSERT_EQ(ScanPath(top), 0);
     std::vector<std::string> names = ListedNames();

@@ -7,7 +7,7 @@ namespace {
 
 std::string RemovedRowMessage(const std::string& path) { return "指定のファイルが存在しません  " + path; }
 
-TEST(Qa2Vanished, DeleteAndCompressOfARemovedDirectoryTellTheUserAndKeepTheList) {
+TEST(VanishedRows, DeleteAndCompressOfARemovedDirectoryTellTheUserAndKeepTheList) {
     const struct {
         const char* label;
         void (*command)();

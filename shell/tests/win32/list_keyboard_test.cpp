@@ -4,7 +4,7 @@
 
 namespace {
 
-class Qa3KeyboardTest : public ::testing::Test {
+class ListKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base = FixtureRoot(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -22,7 +22,7 @@ protected:
 
 // Forty levels keep the deepest path under 260 characters, which the walk cannot pass.
 // Down and Enter must act on the list straight after a scan, without a click first.
-TEST_F(Qa3KeyboardTest, EnterOpensRowsAndBackspaceClimbsFortyLevels) {
+TEST_F(ListKeyboardTest, EnterOpensRowsAndBackspaceClimbsFortyLevels) {
     ASSERT_EQ(ScanPath(deep), 0);
     EXPECT_EQ(GetFocus(), MainList);
     EXPECT_EQ(DirTab.count, 42u) << deep.size();   // D1 to D40, "\\." and the total
@@ -43,7 +43,7 @@ TEST_F(Qa3KeyboardTest, EnterOpensRowsAndBackspaceClimbsFortyLevels) {
     EXPECT_EQ(SendMessageA(MainList, LB_GETCURSEL, 0, 0), 0);
 }
 
-TEST_F(Qa3KeyboardTest, TabOnTheMainWindowGivesTheListTheFocus) {
+TEST_F(ListKeyboardTest, TabOnTheMainWindowGivesTheListTheFocus) {
     ASSERT_EQ(ScanPath(deep), 0);
     SetFocus(MainWindow);
     ASSERT_EQ(GetFocus(), MainWindow);
@@ -52,7 +52,7 @@ TEST_F(Qa3KeyboardTest, TabOnTheMainWindowGivesTheListTheFocus) {
 }
 
 // A mode switch three levels down returns to the top of the scan in both directions.
-TEST_F(Qa3KeyboardTest, ModeSwitchesAtADeeperLevelListTheTopOfTheScan) {
+TEST_F(ListKeyboardTest, ModeSwitchesAtADeeperLevelListTheTopOfTheScan) {
     ASSERT_EQ(ScanPath(deep), 0);
     std::vector<std::string> top = ListedNames();
     ASSERT_TRUE(OpenListedRow("D1"));
