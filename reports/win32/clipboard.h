@@ -1,11 +1,7 @@
-// The clipboard report commands: 40069 full paths, 40072 tree, 40070 current level.
+// A clipboard report handed to the clipboard.
 #pragma once
 #include <windows.h>
 #include "reports/report_text.h"
-
-void CopyFullPathReport(HWND mainWindow);   // 40069
-void CopyTreeReport(HWND mainWindow);       // 40072
-void CopyLevelReport(HWND mainWindow);      // 40070
 
 // Builds the report as it stands and puts it on the clipboard as CF_TEXT, owned by window.
 // The text is complete before the clipboard is opened, so it never holds half a report.

@@ -3,6 +3,7 @@
 #include "shell/win32/commands.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
+#include "shell/listing.h"
 #include "engine/path932.h"
 #include "engine/state.h"
 #include "drive/win32/drive_dialog.h"
@@ -10,7 +11,6 @@
 #include "engine/true_paths.h"
 #include "ops/win32/archive.h"
 #include "ops/win32/delete_tree_win32.h"
-#include "reports/win32/clipboard.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "settings/win32/dialogs.h"
@@ -58,8 +58,10 @@ bool TextHoldsPath(const TrueText& path, const DirRecord* row, int message, char
     return false;
 }
 
-void DisableUpAtRoot() {
-    if (std::strlen(CurrentPath) <= 3) SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(FALSE, 0));
+// After a deletion's rescan the list shows the scan's top level: at a drive root up has
+// nothing to act on.
+void NoUpAtRoot() {
+    if (ListedAtDriveRoot()) AllowUp(false);
 }
 
 // A start result below 32 is an error: message 21 with the program and the result.
@@ -73,12 +75,17 @@ void ReportStartResult(const char* program, HINSTANCE result) {
 
 bool Exists(const char* path) { return path[0] && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-void EnableCompress(bool on) {
-    EnableMenuItem(GetMenu(MainWindow), CMD_COMPRESSDIR, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_COMPRESSDIR, MAKELONG(on ? TRUE : FALSE, 0));
+bool compressing = false;
+
+// Compress is not offered again while it runs.
+void SetCompressing(bool on) {
+    compressing = on;
+    ShowCommandStates();
 }
 
 }  // namespace
+
+bool CompressOffered() { return !compressing; }
 
 void OnAbout() { RunAboutDialog(MainWindow); }
 void OnFilerProgram() { RunFilerDialog(MainWindow); }
@@ -98,20 +105,20 @@ void OnDeleteDirectory() {
     char path[PathBufferSize];
     CopyWholeChars932(path, sizeof path, row->name);   // the rescan frees the row's name
     DeleteTree(path, target, ScanRoot, 1);
-    DisableUpAtRoot();
+    NoUpAtRoot();
 }
 
 void OnCompressDirectory() {
     if (SendMessageA(MainList, LB_GETCURSEL, 0, 0) == LB_ERR) return;
-    EnableCompress(false);
+    SetCompressing(true);
     TrueText target;
     const DirRecord* row = SelectedDirectory(&target);
     char path[PathBufferSize];
     if (row && TextHoldsPath(target, row, MSG_ARCHIVERERROR, path, sizeof path)) {
         CompressDirectory(path, target);
-        DisableUpAtRoot();
+        NoUpAtRoot();
     }
-    EnableCompress(true);
+    SetCompressing(false);
 }
 
 namespace {
@@ -139,9 +146,6 @@ void OnLaunchFiler() {
     ReportStartResult(Settings.ExeApl, result);
 }
 
-void OnCopyFullPath() { CopyFullPathReport(MainWindow); }
-void OnCopyCurrent() { CopyLevelReport(MainWindow); }
-void OnCopyTree() { CopyTreeReport(MainWindow); }
 
 void OnFont() {
     CHOOSEFONTA choice;

@@ -7,6 +7,9 @@ extern BOOL(WINAPI* HelpEngine)(HWND window, LPCSTR file, UINT command, ULONG_PT
 extern HINSTANCE(WINAPI* ShellOpen)(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                     LPCSTR directory, INT show);
 
+// False while the compress command runs, so that it is not offered meanwhile.
+bool CompressOffered();
+
 void OnAbout();
 void OnDeleteDirectory();
 void OnCompressDirectory();
@@ -15,9 +18,6 @@ void OnDriveInfo();
 void OnLaunchFiler();
 void OnOtherOptions();
 void OnEndSound();
-void OnCopyFullPath();
-void OnCopyCurrent();
-void OnCopyTree();
 void OnFont();
 void OnDisplaySettings();
 void OnHelp();

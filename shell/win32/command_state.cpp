@@ -1,6 +1,7 @@
 // The idle and busy states of the menu and the toolbar, and the toolbar's check buttons.
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
+#include "shell/listing.h"
 #include "engine/sort.h"
 #include "engine/tables.h"
 #include "res/resource.h"
@@ -10,7 +11,9 @@
 
 namespace {
 
-bool upWasEnabled = false;
+// Before the first busy state, then busy or idle.
+enum Phase { Started, Busy, Idle };
+Phase phase = Started;
 
 void EnableMenuCommand(int id, bool on) {
     EnableMenuItem(GetMenu(MainWindow), id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
@@ -24,41 +27,52 @@ void CheckButton(int id, bool on) {
     SendMessageA(ToolBar, TB_CHECKBUTTON, id, MAKELONG(on ? TRUE : FALSE, 0));
 }
 
+bool Offered(const CommandEntry& c) {
+    bool busy = phase == Busy;
+    switch (c.whileBusy) {
+    case OfferedWhileBusy: return busy;
+    case GrayedWhileBusy:
+        if (busy || (phase == Started && c.grayedAtStart)) return false;
+        return !c.offered || c.offered();
+    default: return true;
+    }
+}
+
 }  // namespace
 
-void SetCommandState(bool busy) {
-    HMENU system = GetSystemMenu(MainWindow, FALSE);
-    if (busy) {
-        upWasEnabled = SendMessageA(ToolBar, TB_ISBUTTONENABLED, CMD_DIRUP, 0) != 0;
-        EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
-        EnableMenuCommand(CMD_EXIT, false);
-        EnableMenuCommand(CMD_SPECIFYDIR, false);
-        EnableButton(CMD_SPECIFYDIR, false);
-        EnableMenuCommand(CMD_DELETEDIR, false);
-        EnableButton(CMD_DELETEDIR, false);
-        EnableMenuCommand(CMD_COMPRESSDIR, false);
-        EnableButton(CMD_COMPRESSDIR, false);
-        EnableMenuCommand(CMD_ABORT, true);
-        EnableButton(CMD_ABORT, true);
-        EnableMenuCommand(CMD_DRIVEINFO, false);
-        EnableButton(CMD_DRIVEINFO, false);
-        EnableButton(CMD_DIRUP, false);
-    } else {
-        EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
-        EnableMenuCommand(CMD_EXIT, true);
-        EnableMenuCommand(CMD_SPECIFYDIR, true);
-        EnableButton(CMD_SPECIFYDIR, true);
-        EnableMenuCommand(CMD_DELETEDIR, true);
-        EnableButton(CMD_DELETEDIR, true);
-        EnableMenuCommand(CMD_COMPRESSDIR, true);
-        EnableButton(CMD_COMPRESSDIR, true);
-        EnableMenuCommand(CMD_ABORT, false);
-        EnableMenuCommand(CMD_DRIVEINFO, true);
-        EnableButton(CMD_DRIVEINFO, true);
-        EnableButton(CMD_ABORT, false);
-        if (upWasEnabled) EnableButton(CMD_DIRUP, true);
+bool CommandMayAct(int id) {
+    const CommandEntry* c = FindCommand(id);
+    if (!c) return false;
+    return !ScanRunning || c->whileBusy == ActsWhileBusy || c->whileBusy == OfferedWhileBusy;
+}
+
+bool CommandOffered(int id) {
+    const CommandEntry* c = FindCommand(id);
+    return c && Offered(*c);
+}
+
+void ShowCommandStates() {
+    for (size_t i = 0; i < CommandCount; ++i) {
+        const CommandEntry& c = CommandTable[i];
+        if (c.whileBusy != GrayedWhileBusy && c.whileBusy != OfferedWhileBusy) continue;
+        // A command without a menu item or a button is passed over by the platform.
+        bool on = Offered(c);
+        EnableMenuCommand(c.id, on);
+        EnableButton(c.id, on);
     }
+    EnableMenuItem(GetSystemMenu(MainWindow, FALSE), SC_CLOSE,
+                   MF_BYCOMMAND | (CommandOffered(CMD_EXIT) ? MF_ENABLED : MF_GRAYED));
+}
+
+void StartCommandStates() {
+    phase = Started;
+    ShowCommandStates();
+}
+
+void SetCommandState(bool busy) {
+    phase = busy ? Busy : Idle;
     ScanRunning = busy;
+    ShowCommandStates();
 }
 
 void UpdateToolbarChecks() {

@@ -3,6 +3,8 @@
 #include "shell/win32/app.h"
 #include "shell/win32/command_actions.h"
 #include "shell/win32/levels.h"
+#include "shell/win32/report_commands.h"
+#include "shell/listing.h"
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "res/resource.h"
@@ -61,42 +63,43 @@ void OnErrorDisplay() {
     ShowWindow(ErrorWindow, Settings.ErrOut ? SW_SHOWNA : SW_HIDE);
 }
 
-// Commands that sort, empty, refill or rescan the tables, or that the busy state grays,
-// are held off while a scan, sort or deletion drains the queue.
-const CommandEntry Commands[] = {
-    {CMD_EXIT, OnExit, true},
-    {CMD_ABOUT, OnAbout, true},
-    {CMD_SPECIFYDIR, SpecifyDirectory, false},
-    {CMD_ABORT, OnAbort, true},
-    {CMD_DELETEDIR, OnDeleteDirectory, false},
-    {CMD_COMPRESSDIR, OnCompressDirectory, false},
-    {CMD_FILERPROGRAM, OnFilerProgram, true},
-    {CMD_DRIVEINFO, OnDriveInfo, false},
-    {CMD_LAUNCHFILER, OnLaunchFiler, true},
-    {CMD_OTHEROPTIONS, OnOtherOptions, true},
-    {CMD_ENDSOUND, OnEndSound, true},
-    {CMD_EXTMODE, OnExtensionMode, false},
-    {CMD_COPYFULLPATH, OnCopyFullPath, false},
-    {CMD_COPYCURRENT, OnCopyCurrent, false},
-    {CMD_FONT, OnFont, true},
-    {CMD_COPYTREE, OnCopyTree, false},
-    {CMD_DISPLAYSETTINGS, OnDisplaySettings, false},
-    {CMD_HELP, OnHelp, true},
-    {CMD_WORKDIR, OnWorkDirectory, true},
-    {CMD_ERRORDISPLAY, OnErrorDisplay, true},
-    {CMD_DIRUP, DirectoryUp, false},
-    {CMD_ASCENDING, OnAscending, false},
-    {CMD_DESCENDING, OnDescending, false},
-    {CMD_DIRMODE, OnDirectoryMode, false},
-    {CMD_KEYGAP, OnGapKey, false},
-    {CMD_KEYNAME, OnNameKey, false},
-    {CMD_KEYSIZE, OnSizeKey, false},
-};
-
+// Commands that sort, empty, refill or rescan the tables are held off while a scan, sort
+// or deletion drains the queue; the busy state also grays those that would start one.
 }  // namespace
 
+const CommandEntry CommandTable[] = {
+    {CMD_EXIT, OnExit, GrayedWhileBusy, false, nullptr},
+    {CMD_ABOUT, OnAbout, ActsWhileBusy, false, nullptr},
+    {CMD_SPECIFYDIR, SpecifyDirectory, GrayedWhileBusy, false, nullptr},
+    {CMD_ABORT, OnAbort, OfferedWhileBusy, true, nullptr},
+    {CMD_DELETEDIR, OnDeleteDirectory, GrayedWhileBusy, true, nullptr},
+    {CMD_COMPRESSDIR, OnCompressDirectory, GrayedWhileBusy, true, CompressOffered},
+    {CMD_FILERPROGRAM, OnFilerProgram, ActsWhileBusy, false, nullptr},
+    {CMD_DRIVEINFO, OnDriveInfo, GrayedWhileBusy, false, nullptr},
+    {CMD_LAUNCHFILER, OnLaunchFiler, ActsWhileBusy, false, nullptr},
+    {CMD_OTHEROPTIONS, OnOtherOptions, ActsWhileBusy, false, nullptr},
+    {CMD_ENDSOUND, OnEndSound, ActsWhileBusy, false, nullptr},
+    {CMD_EXTMODE, OnExtensionMode, HeldOffWhileBusy, false, nullptr},
+    {CMD_COPYFULLPATH, OnCopyFullPath, HeldOffWhileBusy, false, nullptr},
+    {CMD_COPYCURRENT, OnCopyCurrent, HeldOffWhileBusy, false, nullptr},
+    {CMD_FONT, OnFont, ActsWhileBusy, false, nullptr},
+    {CMD_COPYTREE, OnCopyTree, HeldOffWhileBusy, false, nullptr},
+    {CMD_DISPLAYSETTINGS, OnDisplaySettings, HeldOffWhileBusy, false, nullptr},
+    {CMD_HELP, OnHelp, ActsWhileBusy, false, nullptr},
+    {CMD_WORKDIR, OnWorkDirectory, ActsWhileBusy, false, nullptr},
+    {CMD_ERRORDISPLAY, OnErrorDisplay, ActsWhileBusy, false, nullptr},
+    {CMD_DIRUP, DirectoryUp, GrayedWhileBusy, false, CanGoUp},
+    {CMD_ASCENDING, OnAscending, HeldOffWhileBusy, false, nullptr},
+    {CMD_DESCENDING, OnDescending, HeldOffWhileBusy, false, nullptr},
+    {CMD_DIRMODE, OnDirectoryMode, HeldOffWhileBusy, false, nullptr},
+    {CMD_KEYGAP, OnGapKey, HeldOffWhileBusy, false, nullptr},
+    {CMD_KEYNAME, OnNameKey, HeldOffWhileBusy, false, nullptr},
+    {CMD_KEYSIZE, OnSizeKey, HeldOffWhileBusy, false, nullptr},
+};
+const size_t CommandCount = sizeof CommandTable / sizeof CommandTable[0];
+
 const CommandEntry* FindCommand(int id) {
-    for (const CommandEntry& c : Commands)
+    for (const CommandEntry& c : CommandTable)
         if (c.id == id) return &c;
     return nullptr;
 }
@@ -113,7 +116,7 @@ void DispatchCommand(WPARAM wParam, LPARAM lParam) {
     }
     const CommandEntry* command = FindCommand(id);
     if (!command) return;
-    if (ScanRunning && !command->allowedWhileScanning) {
+    if (!CommandMayAct(id)) {
         // A check button toggles itself before its command arrives: put it back.
         UpdateToolbarChecks();
         return;

@@ -1,6 +1,7 @@
 #include "shell/win32/levels.h"
 #include "shell/win32/app.h"
 #include "shell/win32/picker.h"
+#include "shell/listing.h"
 #include "drive/drive_query.h"
 #include "engine/path932.h"
 #include "engine/scan.h"
@@ -23,10 +24,8 @@ void FillTop() { FillListTopLevel(MainList); }
 // The level of CurrentPath, told from others of the same text by CurrentTruePath.
 void FillLevel() { FillListDirectoryLevel(MainList, CurrentPath, &CurrentTruePath); }
 
-void EnableUp(bool on) { SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(on ? TRUE : FALSE, 0)); }
 void SetRedraw(bool on) { SendMessageA(MainList, WM_SETREDRAW, on ? TRUE : FALSE, 0); }
 void EmptyList() { SendMessageA(MainList, LB_RESETCONTENT, 0, 0); }
-bool AtDriveRoot() { return std::strlen(CurrentPath) <= 3; }
 
 void SortBothTables() {
     SetCommandState(true);
@@ -44,26 +43,25 @@ bool IsDirectory(const TrueText& path) {
 // Back to the top level of the last complete scan, after a step above the root failed.
 // Before any complete scan there is none: the path stays where the failed scan left it.
 void ReturnToScanRoot() {
-    CurrentLevel = 1;
+    AfterScan(false);
     EmptyList();
     if (ScanRoot[0] != '\0') {
-        CurrentPathToScanRoot();
+        ShowTop();
         FillTop();
     }
     SetWindowTextA(MainWindow, CurrentPath);
-    EnableUp(!AtDriveRoot());
+    AllowUpUnlessAtRoot();
 }
 
 }  // namespace
 
 int StartScan() {
     if (ScanRunning) return -1;
-    FollowCurrentPath();
-    if (CurrentTruePath.empty() || CurrentTruePath.back() != u'\\') CurrentTruePath.push_back(u'\\');
+    BeforeScan();
     int drive = (CurrentPath[0] & ~0x20) - 64;   // A is 1, whatever the case
     uint64_t capacity = 0, freeBytes = 0;
     if (!QueryClusterSize(drive, &ScanDriveClusterSize) || !QueryDriveSpace(drive, &capacity, &freeBytes)) {
-        CurrentPath[2] = '\0';
+        CutToDrive();
         ShowStringMessage(MSG_NODRIVEINFO, CurrentPath);
         return -1;
     }
@@ -74,7 +72,7 @@ int StartScan() {
         return -1;
     }
     // Upper case is for the rows and the title; the platform is asked by the spelling.
-    CharUpperA(CurrentPath);
+    ScanStarts();
     SetWindowTextA(MainWindow, CurrentPath);
     ClearListForScan(MainList);
     SetCommandState(true);
@@ -88,39 +86,37 @@ int StartScan() {
         FillTop();
         ShowDriveStatus(CurrentPath);
         SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
-        lstrcpyA(ScanRoot, CurrentPath);
-        ScanRootTruePath = CurrentTruePath;
     }
+    AfterScan(!AbortFlag && !QuitPending);
     SetCommandState(false);
     AbortFlag = false;
     return 0;
 }
 
 void SpecifyDirectory() {
-    if (!PickDirectory(CurrentPath, "検索ディレクトリ指定")) return;
-    SetCurrentPath(CurrentPath);
-    EnableUp(!AtDriveRoot());
+    char path[PathBufferSize];
+    lstrcpyA(path, CurrentPath);
+    if (!PickDirectory(path, "検索ディレクトリ指定")) return;
+    ChooseDirectory(path);
+    AllowUpUnlessAtRoot();
     StartScan();
 }
 
 void DirectoryUp() {
     // Before the first complete scan (none yet, or the first one aborted) the level is 1,
     // so the step goes above it and scans the parent.
-    if (AtDriveRoot()) return;
+    UpStep step = GoUp();
+    if (step == UpNowhere) return;
     EmptyList();
-    CurrentLevel -= 1;
-    ParentDirectory932(CurrentPath);
-    CutTrueToParent(&CurrentTruePath);
     SetWindowTextA(MainWindow, CurrentPath);
-    if (CurrentLevel == 1) {
-        if (AtDriveRoot()) EnableUp(false);
+    if (step == UpToTop) {
         FillTop();
-    } else if (CurrentLevel >= 2) {
+    } else if (step == UpToLevel) {
         FillLevel();
     } else if (std::strlen(CurrentPath) >= 3) {
         if (StartScan() == 0) {
             // Reached by Ctrl+U while the button was disabled too: it shows whether up can act.
-            EnableUp(!AtDriveRoot());
+            AllowUpUnlessAtRoot();
         } else {
             ReturnToScanRoot();
         }
@@ -150,14 +146,10 @@ void OpenRow() {
         !TruePathOfRow(&DirTab, &row, &target) || !IsDirectory(target))
         return;
 
-    EnableUp(true);
     SetRedraw(false);
-    lstrcpyA(CurrentPath, joined);
-    lstrcatA(CurrentPath, "\\");
-    CurrentTruePath = target + u"\\";
+    OpenLevel(joined, target);
     SetWindowTextA(MainWindow, CurrentPath);
     EmptyList();
-    CurrentLevel += 1;
     FillLevel();
     SetRedraw(true);
     InvalidateRect(MainList, nullptr, FALSE);
@@ -165,27 +157,23 @@ void OpenRow() {
 
 void ResortAndRedisplay() {
     SetRedraw(false);
-    CurrentLevel = 1;
-    EnableUp(false);
     EmptyList();
-    CurrentPathToScanRoot();
+    ShowTop();
     SortBothTables();
     if (IsIconic(MainWindow)) OpenIcon(MainWindow);
     FillTop();
     SetRedraw(true);
     InvalidateRect(MainList, nullptr, FALSE);
     SetWindowTextA(MainWindow, CurrentPath);
-    if (!AtDriveRoot()) EnableUp(true);
+    AllowUpUnlessAtRoot();
 }
 
 void RedisplayForMode() {
     SetRedraw(false);
-    CurrentLevel = 1;
-    bool upWasEnabled = SendMessageA(ToolBar, TB_ISBUTTONENABLED, CMD_DIRUP, 0) != 0;
-    EnableUp(false);
+    // Without rows nothing is listed, and the level is 1 already.
     if (DirTab.count > 0) {
         EmptyList();
-        CurrentPathToScanRoot();
+        ShowTop();
         SortBothTables();
         if (IsIconic(MainWindow)) OpenIcon(MainWindow);
         FillTop();
@@ -193,7 +181,6 @@ void RedisplayForMode() {
         SetWindowTextA(MainWindow, CurrentPath);
     }
     SetRedraw(true);
-    if (upWasEnabled) EnableUp(true);
     // The header's band, so that its captions for the new mode are painted at once.
     RECT band;
     SetRect(&band, 0, 26, Settings.Width, 86);

@@ -6,8 +6,10 @@
 #include "shell/win32/errorlist.h"
 #include "shell/win32/host_shell.h"
 #include "shell/win32/levels.h"
+#include "shell/win32/main_list.h"
 #include "shell/win32/screen_place.h"
 #include "shell/win32/toolbar.h"
+#include "shell/listing.h"
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/true_paths.h"
@@ -16,8 +18,6 @@
 #include "settings/settings.h"
 #include "settings/win32/registry.h"
 #include "view/columns.h"
-#include "view/win32/columns.h"
-#include "view/win32/draw_row.h"
 #include <commctrl.h>
 #include <cstring>
 
@@ -79,10 +79,9 @@ bool OnCreate(HWND window) {
     StatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | WS_BORDER, "", window, IDC_STATUSBAR);
     UpdateFontMetrics();
     CreateHeader(window);
-    if (CurrentPath[0] == '\0') {
-        GetCurrentDirectoryA(PathBufferSize, CurrentPath);
-        SetCurrentPath(CurrentPath);
-    }
+    char directory[PathBufferSize] = "";
+    GetCurrentDirectoryA(PathBufferSize, directory);
+    BeginListing(directory);
     CreateMainList(window);
     if (CreateTables(&DirTab, &ExtTab) != 0) {
         ShowStringMessage(MSG_NOMEMORY, nullptr);
@@ -95,13 +94,8 @@ bool OnCreate(HWND window) {
     DirTab.count = 0;
     ExtTab.count = 0;
     UpdateErrorDisplayCheck();
-    HMENU menu = GetMenu(window);
-    const int grayed[] = {CMD_DELETEDIR, CMD_COMPRESSDIR, CMD_ABORT};
-    for (int id : grayed) {
-        EnableMenuItem(menu, id, MF_BYCOMMAND | MF_GRAYED);
-        SendMessageA(ToolBar, TB_ENABLEBUTTON, id, MAKELONG(FALSE, 0));
-    }
-    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(FALSE, 0));
+    SetCanGoUpObserver(ShowCommandStates);
+    StartCommandStates();
     WNDCLASSA known;
     bool registered = GetClassInfoA(AppInstance, ErrorWindowClass, &known) || RegisterErrorWindowClass(AppInstance);
     if (!registered && !PreviousInstance) return false;
@@ -147,13 +141,14 @@ void OnGetMinMaxInfo(HWND window, MINMAXINFO* limits) {
     limits->ptMinTrackSize.y = client.bottom - client.top;
 }
 
-// The exit item is grayed exactly while a scan, sort or deletion runs.
+// Closing is refused when the exit command would be.
 void OnClose(HWND window) {
-    if (GetMenuState(GetMenu(window), CMD_EXIT, MF_BYCOMMAND) & MF_GRAYED) return;
+    if (!CommandMayAct(CMD_EXIT)) return;
     DestroyWindow(window);
 }
 
 void OnDestroy() {
+    SetCanGoUpObserver(nullptr);
     WinHelpA(MainWindow, HelpPath, HELP_QUIT, 0);
     SaveSettings();
     PostQuitMessage(0);
@@ -216,12 +211,9 @@ void OnNotify(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void OnKeyDown(HWND window, WPARAM key) {
+void OnKeyDown(WPARAM key) {
     if (key == VK_BACK) {
-        if (!SendMessageA(ToolBar, TB_ISBUTTONENABLED, CMD_DIRUP, 0)) return;
-        SendMessageA(window, WM_COMMAND, CMD_DIRUP, 0);
-        SendMessageA(MainList, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-        SendMessageA(MainList, WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(10, 10));
+        UpByKeyboard();
     } else if (key == VK_TAB) {
         SetFocus(MainList);
     }
@@ -286,13 +278,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 1;
     }
     case WM_DRAWITEM:
-        DrawListRow(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        DrawListRow(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), MainRowLook());
         break;
     case WM_NOTIFY:
         OnNotify(wParam, lParam);
         return 0;
     case WM_KEYDOWN:
-        OnKeyDown(window, wParam);
+        OnKeyDown(wParam);
         return 0;
     case WM_COMMAND:
         DispatchCommand(wParam, lParam);

@@ -3,6 +3,7 @@
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/screen_place.h"
+#include "shell/listing.h"
 #include "shell/start_args.h"
 #include "engine/cp932.h"
 #include "engine/path932.h"
@@ -102,14 +103,12 @@ void StartFromCommandLine(int argc, const char* const* argv) {
     // scan asks the platform by the spelling given and shows it upper-cased.
     char before[PathBufferSize];
     lstrcpyA(before, CurrentPath);
-    TrueText trueBefore = CurrentTruePath;
-    SetCurrentPath(path);
+    ChooseDirectory(path);
     if (StartScan() != 0) {
-        lstrcpyA(CurrentPath, before);
-        CurrentTruePath = trueBefore;
+        ChooseDirectory(before);
         return;
     }
-    if (std::strlen(CurrentPath) > 3) SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(TRUE, 0));
+    if (!ListedAtDriveRoot()) AllowUp(true);
 }
 
 int RunMessageLoop(HACCEL accelerators) {

@@ -1,23 +1,21 @@
-// The header captions and widths of the main list, and its subclass procedure.
+// The header captions and widths of the main list, measured in its font.
 #pragma once
 #include <windows.h>
 
 #define WM_RECALCCOLUMNS (WM_USER + 200)
 
-// The list box's own procedure, kept by InstallListSubclass for ListSubclassProc.
-extern WNDPROC ListOwnProc;
+// Where the columns are measured and shown.
+struct ColumnWindows {
+    HWND owner;     // the main window: its device context measures the texts
+    HWND header;    // the header control of the seven items
+    HFONT font;     // the list's font
+};
 
 // Writes the captions of the current mode and the widths of ColumnWidths into the
-// header items and repaints the header.
-void SetHeaderColumns();
+// header's items and repaints the header.
+void SetHeaderColumns(HWND header);
 // Recomputes the widths from the whole table with the list font, calls
 // SetHeaderColumns and returns the list's horizontal extent in pixels.
-int MeasureColumns();
+int MeasureColumns(const ColumnWindows& at);
 // What the list does on WM_RECALCCOLUMNS: new widths and extent, redrawn once.
-void RecalcColumns(HWND list);
-
-// Backspace goes up a level, Enter opens the row, WM_RECALCCOLUMNS remeasures;
-// everything then goes on to the list's own procedure.
-LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
-// Puts ListSubclassProc in front of the list's own procedure.
-void InstallListSubclass(HWND list);
+void RecalcColumns(HWND list, const ColumnWindows& at);

@@ -1,6 +1,5 @@
 #include "view/win32/draw_row.h"
 #include "settings/settings.h"
-#include "shell/win32/app.h"
 #include "view/columns.h"
 
 RowCells* DrawRowCells = nullptr;
@@ -16,13 +15,13 @@ RECT MarkRect(const DRAWITEMSTRUCT* item) {
     return mark;
 }
 
-void DrawBar(HDC dc, const RECT& row, int ratio, uint32_t colour) {
+void DrawBar(HDC dc, const RECT& row, int rowHeight, int ratio, uint32_t colour) {
     const int32_t column = ColumnWidths[BarColumn];
     int32_t length = static_cast<int32_t>(static_cast<double>(column) * ratio * static_cast<double>(BarScale));
     // A share above the whole (against a small drive) stays inside its column.
     if (length > column) length = column;
     if (length <= 0) return;
-    RECT bar = {ColumnWidths[NameColumn], row.top + 2, ColumnWidths[NameColumn] + length, row.top + RowHeight};
+    RECT bar = {ColumnWidths[NameColumn], row.top + 2, ColumnWidths[NameColumn] + length, row.top + rowHeight};
     HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(colour));
     FillRect(dc, &bar, brush);
     DeleteObject(brush);
@@ -39,7 +38,7 @@ const char* CellOfItem(const RowCells* cells, int item) {
     }
 }
 
-void DrawTexts(HDC dc, const RECT& row, const RowCells* cells) {
+void DrawTexts(HDC dc, const RECT& row, int margin, const RowCells* cells) {
     const int lastItem = DirectoryModeShown() ? 6 : 5;
     int32_t x = 0;
     for (int item = 0; item <= lastItem; ++item) {
@@ -48,7 +47,7 @@ void DrawTexts(HDC dc, const RECT& row, const RowCells* cells) {
             RECT text = {x, row.top, x + width, row.bottom};
             UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
             if (item != NameColumn) {
-                text.right -= ListFontMetrics.tmAveCharWidth;
+                text.right -= margin;
                 format |= DT_RIGHT;
             }
             const char* cell = CellOfItem(cells, item);
@@ -62,7 +61,7 @@ void DrawTexts(HDC dc, const RECT& row, const RowCells* cells) {
     }
 }
 
-void DrawEntireRow(const DRAWITEMSTRUCT* item) {
+void DrawEntireRow(const DRAWITEMSTRUCT* item, const RowLook& look) {
     HDC dc = item->hDC;
     FillRect(dc, &item->rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 
@@ -70,12 +69,12 @@ void DrawEntireRow(const DRAWITEMSTRUCT* item) {
     RowCells* cells = DrawRowCells != nullptr ? DrawRowCells : &fallback;
     uint32_t colour = BarBlue;
     int ratio = BuildRowCells(cells, static_cast<int32_t>(item->itemData), false, &colour);
-    DrawBar(dc, item->rcItem, ratio, colour);
+    DrawBar(dc, item->rcItem, look.rowHeight, ratio, colour);
 
-    HGDIOBJ previousFont = SelectObject(dc, ListFont);
+    HGDIOBJ previousFont = SelectObject(dc, look.font);
     COLORREF previousColour = SetTextColor(dc, RGB(0, 0, 0));
     int previousMode = SetBkMode(dc, TRANSPARENT);
-    DrawTexts(dc, item->rcItem, cells);
+    DrawTexts(dc, item->rcItem, look.averageCharWidth, cells);
     SetBkMode(dc, previousMode);
     SetTextColor(dc, previousColour);
     SelectObject(dc, previousFont);
@@ -87,12 +86,12 @@ void DrawEntireRow(const DRAWITEMSTRUCT* item) {
 
 }  // namespace
 
-BOOL DrawListRow(const DRAWITEMSTRUCT* item) {
+BOOL DrawListRow(const DRAWITEMSTRUCT* item, const RowLook& look) {
     if (item->itemID == static_cast<UINT>(-1)) return FALSE;
     RECT mark = MarkRect(item);
     switch (item->itemAction) {
     case ODA_DRAWENTIRE:
-        DrawEntireRow(item);
+        DrawEntireRow(item, look);
         return TRUE;
     case ODA_SELECT:
         InvertRect(item->hDC, &mark);

@@ -8,5 +8,12 @@
 // when it is created and frees them when it is destroyed.
 extern RowCells* DrawRowCells;
 
+// What the rows are drawn with.
+struct RowLook {
+    HFONT font;                // the list's font
+    int rowHeight;             // its tmHeight, the item height
+    int averageCharWidth;      // its tmAveCharWidth: the right margin of the number cells
+};
+
 // Paints one row of the main list; TRUE when it drew something.
-BOOL DrawListRow(const DRAWITEMSTRUCT* item);
+BOOL DrawListRow(const DRAWITEMSTRUCT* item, const RowLook& look);

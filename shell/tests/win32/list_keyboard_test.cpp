@@ -1,5 +1,7 @@
 // The keyboard path through the list after a scan, a deep tree, and a mode switch at depth.
 #include "shell/tests/win32/shell_fixture.h"
+#include "shell/listing.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +70,60 @@ TEST_F(ListKeyboardTest, ModeSwitchesAtADeeperLevelListTheTopOfTheScan) {
     EXPECT_EQ(CurrentLevel, 1u);
     EXPECT_EQ(ListedNames(), top);
     EXPECT_EQ(GetFocus(), MainList);
+}
+
+// The main window's commands, recorded and not carried out, while it lives.
+struct RecordedCommands {
+    static RecordedCommands*& Current() {
+        static RecordedCommands* current = nullptr;
+        return current;
+    }
+    std::vector<UINT> words;
+    std::vector<LPARAM> controls;
+    WNDPROC real;
+    static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_COMMAND) return CallWindowProcA(Current()->real, window, message, wParam, lParam);
+        Current()->words.push_back(static_cast<UINT>(wParam));
+        Current()->controls.push_back(lParam);
+        return 0;
+    }
+    RecordedCommands() {
+        Current() = this;
+        real = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(MainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Record)));
+    }
+    ~RecordedCommands() {
+        SetWindowLongPtrA(MainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(real));
+        Current() = nullptr;
+    }
+};
+
+TEST_F(ListKeyboardTest, EnterOnTheListDoubleClicksItsRowForTheMainWindow) {
+    RecordedCommands recorded;
+    Key(MainList, VK_RETURN);
+    ASSERT_EQ(recorded.words.size(), 1u);
+    EXPECT_EQ(recorded.words[0], MAKEWPARAM(IDC_MAINLIST, LBN_DBLCLK));
+    EXPECT_EQ(recorded.controls[0], reinterpret_cast<LPARAM>(MainList));
+}
+
+TEST_F(ListKeyboardTest, BackspaceOnTheListGoesUpOnlyWhileUpIsOffered) {
+    struct Case {
+        bool offered;
+        long commands;
+        int selection;
+    } cases[] = {{true, 1, 0}, {false, 0, 3}};
+    for (const Case& c : cases) {
+        RecordedCommands recorded;
+        SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < 5; ++i) SendMessageA(MainList, LB_ADDSTRING, 0, i);
+        SendMessageA(MainList, LB_SETCURSEL, 3, 0);
+        AllowUp(c.offered);
+        EXPECT_EQ(ButtonEnabled(CMD_DIRUP), c.offered);
+        Key(MainList, VK_BACK);
+        EXPECT_EQ(std::count(recorded.words.begin(), recorded.words.end(), static_cast<UINT>(CMD_DIRUP)), c.commands)
+            << "offered " << c.offered;
+        EXPECT_EQ(SendMessageA(MainList, LB_GETCURSEL, 0, 0), c.selection) << "offered " << c.offered;
+    }
 }
 
 }  // namespace

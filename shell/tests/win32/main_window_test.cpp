@@ -1,4 +1,5 @@
 #include "shell/tests/win32/shell_fixture.h"
+#include "shell/listing.h"
 #include "shell/win32/command_actions.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/picker.h"
@@ -77,7 +78,8 @@ TEST_F(MainWindowTest, BusyAndIdleCommandStates) {
         {CMD_LAUNCHFILER, false, false, true, true, true},
         {CMD_COPYFULLPATH, false, false, false, false, false},
     };
-    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(TRUE, 0));
+    AllowUp(true);
+    ASSERT_TRUE(ButtonEnabled(CMD_DIRUP));
     SetCommandState(true);
     EXPECT_TRUE(ScanRunning);
     EXPECT_TRUE(GetMenuState(GetSystemMenu(MainWindow, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
@@ -95,7 +97,8 @@ TEST_F(MainWindowTest, BusyAndIdleCommandStates) {
         if (c.hasButton) EXPECT_EQ(ButtonEnabled(c.id), c.enabledIdle) << "idle " << c.id;
     }
     // A button disabled before the busy state stays disabled after it.
-    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(FALSE, 0));
+    AllowUp(false);
+    ASSERT_FALSE(ButtonEnabled(CMD_DIRUP));
     SetCommandState(true);
     SetCommandState(false);
     EXPECT_FALSE(ButtonEnabled(CMD_DIRUP));
@@ -236,7 +239,8 @@ TEST_F(MainWindowTest, BackspaceGoesUpOnlyWhileTheButtonIsEnabled) {
     ASSERT_TRUE(OpenListedRow("Alpha"));
     SendMessageA(MainWindow, WM_KEYDOWN, VK_BACK, 0);
     EXPECT_EQ(CurrentLevel, 1);
-    SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(FALSE, 0));
+    AllowUp(false);
+    ASSERT_FALSE(ButtonEnabled(CMD_DIRUP));
     SendMessageA(MainWindow, WM_KEYDOWN, VK_BACK, 0);
     EXPECT_EQ(std::string(CurrentPath), top);
 }

@@ -7,15 +7,7 @@
 
 namespace {
 
-std::vector<UINT> Commands;       // WM_COMMAND words the main window received
-std::vector<LPARAM> CommandControls;
-
-LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) {
-        Commands.push_back(static_cast<UINT>(wParam));
-        CommandControls.push_back(lParam);
-        return 0;
-    }
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_MEASUREITEM) {
         reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 20;
         return TRUE;
@@ -23,16 +15,18 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// A main window with a header of seven items, a toolbar with the directory-up button
-// and an owner-drawn list, as the program has them.
+// A main window with a header of seven items and an owner-drawn list, as the program has them.
 class ColumnsWindowTest : public ViewTest {
 protected:
+    HWND MainWindow = nullptr, HeaderBar = nullptr, MainList = nullptr;
+    HFONT ListFont = nullptr;
+
     void SetUp() override {
         ViewTest::SetUp();
         INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
         WNDCLASSA type = {};
-        type.lpfnWndProc = RecordingProc;
+        type.lpfnWndProc = OwnerProc;
         type.hInstance = GetModuleHandleA(nullptr);
         type.lpszClassName = "ViewColumnsTestMain";
         RegisterClassA(&type);
@@ -49,35 +43,22 @@ protected:
             item.fmt = i == 1 ? HDF_RIGHT : (HDF_CENTER | HDF_STRING);
             SendMessageA(HeaderBar, HDM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
         }
-        ToolBar = CreateWindowA(TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 640, 28, MainWindow,
-                                reinterpret_cast<HMENU>(IDC_TOOLBAR), type.hInstance, nullptr);
-        ASSERT_NE(ToolBar, nullptr);
-        SendMessageA(ToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-        TBBUTTON up = {};
-        up.iBitmap = 0;
-        up.idCommand = CMD_DIRUP;
-        up.fsState = TBSTATE_ENABLED;
-        up.fsStyle = TBSTYLE_BUTTON;
-        SendMessageA(ToolBar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&up));
         MainList = CreateWindowA("LISTBOX", "",
                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY |
                                      LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT,
                                  0, 50, 640, 300, MainWindow, reinterpret_cast<HMENU>(IDC_MAINLIST),
                                  type.hInstance, nullptr);
         ASSERT_NE(MainList, nullptr);
-        InstallListSubclass(MainList);
         ListFont = CreateDefaultListFont();
         ASSERT_NE(ListFont, nullptr);
-        Commands.clear();
-        CommandControls.clear();
     }
     void TearDown() override {
         DestroyWindow(MainWindow);
         DeleteObject(ListFont);
-        MainWindow = MainList = HeaderBar = ToolBar = nullptr;
-        ListFont = nullptr;
         ViewTest::TearDown();
     }
+
+    ColumnWindows At() const { return ColumnWindows{MainWindow, HeaderBar, ListFont}; }
 
     int32_t Widest(HFONT font, const std::vector<std::string>& texts) {
         HDC dc = GetDC(MainWindow);
@@ -119,7 +100,7 @@ TEST_F(ColumnsWindowTest, WidthsAreMeasuredWithTheListFont) {
     // The list font must measure differently from the window's own font, or the check proves nothing.
     ASSERT_NE(Widest(ListFont, columns[0]), Widest(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), columns[0]));
 
-    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+    RecalcColumns(MainList, At());
 
     int32_t extent = 8;
     const char* captions[] = {"DirName", "", "Size", "Gap", "Ratio", "File", "Dir"};
@@ -139,7 +120,7 @@ TEST_F(ColumnsWindowTest, ExtensionModeHidesTheDirsColumn) {
     SetExts(WorkExtensions());
     Settings.DspExt = ExtensionMode;
     ColumnWidths[6] = 77;
-    const int extent = MeasureColumns();
+    const int extent = MeasureColumns(At());
     int width = -1;
     EXPECT_EQ(HeaderText(0, &width), "ExtName");
     EXPECT_EQ(width, Widest(ListFont, {"  TXT ", "  EXE ", "  TOTAL "}));
@@ -149,7 +130,7 @@ TEST_F(ColumnsWindowTest, ExtensionModeHidesTheDirsColumn) {
 }
 
 TEST_F(ColumnsWindowTest, EmptyTableGivesTheBarColumnAlone) {
-    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+    RecalcColumns(MainList, At());
     EXPECT_EQ(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), 108);
     for (int item = 0; item < HeaderItemCount; ++item) EXPECT_EQ(ColumnWidths[item], item == 1 ? 100 : 0);
 }
@@ -186,32 +167,6 @@ TEST_F(ColumnsWindowTest, TheMeterGivesTheWidthsOfWholeTexts) {
         DeleteObject(made);
     }
     ReleaseDC(MainWindow, dc);
-}
-
-TEST_F(ColumnsWindowTest, EnterOpensTheSelectedRow) {
-    SendMessageA(MainList, WM_KEYDOWN, VK_RETURN, 0);
-    ASSERT_EQ(Commands.size(), 1u);
-    EXPECT_EQ(Commands[0], MAKEWPARAM(IDC_MAINLIST, LBN_DBLCLK));
-    EXPECT_EQ(CommandControls[0], reinterpret_cast<LPARAM>(MainList));
-}
-
-TEST_F(ColumnsWindowTest, BackspaceGoesUpOnlyWhenTheButtonIsEnabled) {
-    struct Case {
-        bool enabled;
-        long commands;
-        int selection;
-    } cases[] = {{true, 1, 0}, {false, 0, 3}};
-    for (const Case& c : cases) {
-        Commands.clear();
-        SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
-        for (int i = 0; i < 5; ++i) SendMessageA(MainList, LB_ADDSTRING, 0, i);
-        SendMessageA(MainList, LB_SETCURSEL, 3, 0);
-        SendMessageA(ToolBar, TB_ENABLEBUTTON, CMD_DIRUP, MAKELONG(c.enabled, 0));
-        SendMessageA(MainList, WM_KEYDOWN, VK_BACK, 0);
-        EXPECT_EQ(std::count(Commands.begin(), Commands.end(), static_cast<UINT>(CMD_DIRUP)), c.commands)
-            << "enabled " << c.enabled;
-        EXPECT_EQ(SendMessageA(MainList, LB_GETCURSEL, 0, 0), c.selection) << "enabled " << c.enabled;
-    }
 }
 
 }  // namespace

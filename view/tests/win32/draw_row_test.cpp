@@ -18,6 +18,10 @@ int ColumnLeft(int item) {
 
 class DrawRowTest : public ViewTest {
 protected:
+    HFONT ListFont = nullptr;
+    TEXTMETRICA ListFontMetrics = {};
+    int RowHeight = 0;
+
     void SetUp() override {
         ViewTest::SetUp();
         SetDirs(WorkTree());
@@ -38,7 +42,6 @@ protected:
     void TearDown() override {
         DrawRowCells = nullptr;
         DeleteObject(ListFont);
-        ListFont = nullptr;
         ViewTest::TearDown();
     }
 
@@ -52,7 +55,7 @@ protected:
         item.hDC = canvas.dc;
         item.rcItem = RECT{0, slot * RowHeight, canvas.width, (slot + 1) * RowHeight};
         item.itemData = static_cast<ULONG_PTR>(row);
-        return DrawListRow(&item);
+        return DrawListRow(&item, RowLook{ListFont, RowHeight, ListFontMetrics.tmAveCharWidth});
     }
 
     // Pixels of a rectangle that are neither white nor a grey level between black and white.

@@ -1,7 +1,7 @@
 // Real windows, the list font and a memory bitmap for the drawing and column tests.
 #pragma once
-#include "shell/win32/app.h"
 #include "view/tests/view_fixture.h"
+#include <windows.h>
 #include <commctrl.h>
 #include <cstdint>
 #include <string>

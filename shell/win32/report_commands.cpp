@@ -1,0 +1,78 @@
+#include "shell/win32/report_commands.h"
+#include "shell/win32/app.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/levels.h"
+#include "shell/listing.h"
+#include "engine/sort.h"
+#include "engine/state.h"
+#include "reports/report_text.h"
+#include "reports/win32/clipboard.h"
+#include "res/resource.h"
+#include "view/row_text.h"
+#include "view/win32/list_fill.h"
+
+namespace {
+
+// An all-directories report is re-sorting the table and draining messages.
+bool reportRunning = false;
+
+// The table must not be re-sorted under a scan or a report that is draining messages.
+bool ReportsMayRun() { return !ScanRunning && !reportRunning; }
+
+// Orders the table for the report and shows its top level, as the report will read it.
+void PrepareAllDirectories(ReportKind kind) {
+    EnableWindow(MainWindow, FALSE);
+    SendMessageA(MainList, WM_SETREDRAW, FALSE, 0);
+    UpdateErrorDisplayCheck();
+    SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
+    ShowTop();
+    SetCommandState(true);
+    SortDirTable(ReportSortRequest(kind));
+    SetCommandState(false);
+    OpenIcon(MainWindow);
+    FillListTopLevel(MainList);
+    SendMessageA(MainList, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(MainList, nullptr, FALSE);
+    SetWindowTextA(MainWindow, CurrentPath);
+}
+
+// The report in its own order, then the list back in the user's.
+void CopyAllDirectories(ReportKind kind) {
+    // Without a finished scan there is nothing to re-sort: an aborted table must not be
+    // listed, and ScanRoot may still be empty.
+    if (!HasFinishedScan()) {
+        HandOverReport(MainWindow, kind);
+        return;
+    }
+    reportRunning = true;
+    PrepareAllDirectories(kind);
+    HandOverReport(MainWindow, kind);
+    ResortAndRedisplay();
+    EnableWindow(MainWindow, TRUE);
+    reportRunning = false;
+}
+
+}  // namespace
+
+void OnCopyFullPath() {
+    if (!ReportsMayRun()) return;
+    if (!DirectoryModeShown()) {
+        HandOverReport(MainWindow, FullPathReport);
+        return;
+    }
+    CopyAllDirectories(FullPathReport);
+}
+
+void OnCopyTree() {
+    if (!ReportsMayRun()) return;
+    if (!DirectoryModeShown()) {
+        ShowStringMessage(MSG_DIRMODEFIRST, nullptr);
+        return;
+    }
+    CopyAllDirectories(TreeReport);
+}
+
+void OnCopyCurrent() {
+    if (!ReportsMayRun()) return;
+    HandOverReport(MainWindow, LevelReport);
+}
