@@ -9,7 +9,8 @@
 //   /close       close the window, as its close box does, and wait until it is gone
 // Prints "title: ...", "rows: N" and "status: ..." in UTF-8. Exit codes: 0 done; 2 no
 // window, or with /scan no finished scan within the wait (the picture is still saved);
-// 3 the picture could not be saved; 4 the window was still open 30 s after closing.
+// 3 the picture could not be saved; 4 the window was still open 30 s after closing (then
+// standard error says whether it still answers and when, within 2 minutes, it closed).
 #include "testing/win32/pictures.h"
 #include "testing/win32/program_window.h"
 #include <cstdio>
@@ -73,6 +74,19 @@ bool WindowUp(ProgramWindow* program) { return FindProgramWindow(0, program); }
 bool ScanListed(ProgramWindow* program) { return ShowsFinishedScan(*program); }
 bool WindowGone(ProgramWindow* program) { return !IsWindow(program->window); }
 
+// A window still open after the close request: is it hung or did it refuse, and does it
+// close later? That tells a stuck program from a close that never arrived.
+void ReportSlowClose(HWND window, DWORD posted) {
+    DWORD_PTR ignored = 0;
+    bool answers = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+    std::fprintf(stderr, "window_probe: still open 30 s after the close request (%s, %s)\n",
+                 IsWindowVisible(window) ? "visible" : "hidden", answers ? "answering messages" : "not answering");
+    while (IsWindow(window) && GetTickCount() - posted < 120000) Sleep(100);
+    if (IsWindow(window)) std::fprintf(stderr, "window_probe: still open 2 minutes after the close request\n");
+    else std::fprintf(stderr, "window_probe: closed %lu s after the close request\n",
+                      static_cast<unsigned long>((GetTickCount() - posted) / 1000));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,8 +112,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!request.picture.empty() && !SaveWindowPicture(program.window, request.picture) && code == 0) code = 3;
     if (request.close) {
+        DWORD posted = GetTickCount();
         PostMessageA(program.window, WM_CLOSE, 0, 0);
-        if (WaitFor(30000, WindowGone, &program) != Ready && code == 0) code = 4;
+        if (WaitFor(30000, WindowGone, &program) != Ready) {
+            if (code == 0) code = 4;
+            ReportSlowClose(program.window, posted);
+        }
     }
     return code;
 }
