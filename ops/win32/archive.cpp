@@ -51,7 +51,8 @@ bool AskArchiveName(char* archive) {
     ofn.lpstrFile = archive;
     ofn.nMaxFile = 1024;
     ofn.lpstrTitle = "ディレクトリ圧縮";
-    ofn.Flags = OFN_OVERWRITEPROMPT;
+    // The folder it showed must not stay the process's current directory: it could not be deleted.
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
     return ArchiveSaveDialog(&ofn) != FALSE;
 }
 

@@ -155,7 +155,8 @@ void FillOpenDialog(HWND owner, OPENFILENAMEA* record, char* file, const char* f
     record->nMaxFile = PathSize;
     record->lpstrInitialDir = initialDirectory;
     record->lpstrTitle = title;
-    record->Flags = OFN_HIDEREADONLY;
+    // The folder it showed must not stay the process's current directory: it could not be deleted.
+    record->Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
 }
 
 INT_PTR CALLBACK FilerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -5,6 +5,7 @@
 #include "engine/state.h"
 #include <commdlg.h>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -37,7 +38,12 @@ int PickDirectory(char* path, const char* title) {
     dialog.Flags = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     dialog.lpfnHook = PickerHook;
     dialog.lpTemplateName = MAKEINTRESOURCEA(IDD_PICKER);
+    // The dialog leaves the process in the folder it showed (Wine's ignores OFN_NOCHANGEDIR
+    // here), and a current directory cannot be deleted: it goes back to where it was.
+    std::wstring before(GetCurrentDirectoryW(0, nullptr), L'\0');
+    bool kept = !before.empty() && GetCurrentDirectoryW(static_cast<DWORD>(before.size()), &before[0]) != 0;
     BOOL chosen = GetOpenFileNameA(&dialog);
+    if (kept) SetCurrentDirectoryW(before.c_str());
     if (chosen) {
         CutAfterLastBackslash932(result);
         lstrcpynA(path, result, PathBufferSize);

@@ -152,7 +152,7 @@ TEST_F(ArchiveCommand, MakesAnArchiveThatLhasaExtractsByteForByte) {
     EXPECT_EQ(0, memcmp("圧縮ﾌｧｲﾙ(*.lzh)\0*.lzh\0", recorded.dialog.lpstrFilter, sizeof "圧縮ﾌｧｲﾙ(*.lzh)\0*.lzh\0"));
     EXPECT_EQ(1u, recorded.dialog.nFilterIndex);
     EXPECT_EQ(1024u, recorded.dialog.nMaxFile);
-    EXPECT_EQ(static_cast<DWORD>(OFN_OVERWRITEPROMPT), recorded.dialog.Flags);
+    EXPECT_EQ(static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR), recorded.dialog.Flags);
     EXPECT_EQ(nullptr, recorded.dialog.lpstrInitialDir);
     EXPECT_EQ(nullptr, recorded.dialog.lpstrDefExt);
     EXPECT_TRUE(recorded.messages.empty());

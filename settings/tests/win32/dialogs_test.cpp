@@ -403,7 +403,7 @@ TEST(OpenDialogRecord, FillOpenDialog) {
     EXPECT_EQ(1024u, record.nMaxFile);
     EXPECT_STREQ("C:\\", record.lpstrInitialDir);
     EXPECT_STREQ("title", record.lpstrTitle);
-    EXPECT_EQ(static_cast<DWORD>(OFN_HIDEREADONLY), record.Flags);
+    EXPECT_EQ(static_cast<DWORD>(OFN_HIDEREADONLY | OFN_NOCHANGEDIR), record.Flags);
     EXPECT_EQ(nullptr, record.lpstrFileTitle);
     EXPECT_EQ(nullptr, record.lpstrCustomFilter);
 }

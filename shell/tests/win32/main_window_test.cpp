@@ -3,8 +3,10 @@
 #include "shell/win32/command_actions.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/picker.h"
+#include "ops/win32/archive.h"
 #include "testing/win32/test_files.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -748,6 +750,55 @@ TEST_F(MainWindowTest, PickerOkGivesTheStartDirectory) {
         std::string expected = start;
         CharUpperA(&expected[0]);
         EXPECT_EQ(chosen, expected);
+    }
+}
+
+// The save dialog opened in a folder of the tree, as it is when the user has browsed there.
+const char* saveDialogFolder;
+BOOL WINAPI SaveDialogInFolder(OPENFILENAMEA* dialog) {
+    dialog->lpstrInitialDir = saveDialogFolder;
+    return GetSaveFileNameA(dialog);
+}
+
+// A folder the picker or the archive's save dialog was in can be deleted afterwards: a
+// dialog that left it as the process's current directory would keep it open without
+// delete sharing, and the deletion could then neither list nor remove it.
+TEST_F(MainWindowTest, AFolderADialogWasInCanBeDeletedAfterwards) {
+    const std::string folder = top + "Alpha";
+    saveDialogFolder = folder.c_str();
+    const struct {
+        const char* dialog;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"picker",
+         [&] {
+             char path[PathBufferSize];
+             lstrcpyA(path, (folder + "\\").c_str());
+             PickDirectory(path, "検索ディレクトリ指定");
+         }},
+        {"save dialog",
+         [&] {
+             auto dialog = ArchiveSaveDialog;
+             ArchiveSaveDialog = SaveDialogInFolder;
+             ArchiveDirectory(folder.c_str());   // saved inside the folder: refused with a message
+             ArchiveSaveDialog = dialog;
+         }},
+    };
+    for (const auto& d : dialogs) {
+        char before[MAX_PATH], after[MAX_PATH];
+        GetCurrentDirectoryA(sizeof before, before);
+        {
+            MessageBoxCatcher catcher;   // presses OK in the dialog and in any message
+            d.open();
+            EXPECT_FALSE(catcher.texts.empty()) << d.dialog;
+        }
+        GetCurrentDirectoryA(sizeof after, after);
+        EXPECT_STREQ(after, before) << d.dialog;
+        HANDLE h = CreateFileA(folder.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE) << d.dialog << ": error " << GetLastError();
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        SetCurrentDirectoryA(before);
     }
 }
 
