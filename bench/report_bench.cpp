@@ -64,7 +64,7 @@ int main() {
 
         char path[PathBufferSize] = "C:\\BENCH\\";
         auto start = std::chrono::steady_clock::now();
-        ScanDirectory(path);
+        ScanWithSettings(path);
         double scanMs = Milliseconds(start);
         std::strcpy(ScanRoot, path);
         std::strcpy(CurrentPath, path);

@@ -10,6 +10,7 @@
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
+#include "settings/scan_options.h"
 #include "settings/settings.h"
 #include "testing/counted_memory.h"
 #include <chrono>
@@ -215,7 +216,7 @@ void OnDisk(const char* tree) {
     };
     auto full = [&] {
         std::snprintf(path, sizeof path, "%s", tree);
-        ScanDirectory(path);
+        ScanDirectory(path, nullptr, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     };
     TrueText root;
     Fs->ToTrue(tree, &root);

@@ -8,7 +8,6 @@
 #include "engine/tables.h"
 #include "engine/true_paths.h"
 #include "engine/walk.h"
-#include "settings/settings.h"
 #include <cstring>
 
 namespace {
@@ -47,11 +46,11 @@ int TallyExtensionTotals(const ScanTotals& totals) {
     return 0;
 }
 
-void AnnounceEnd() {
+void AnnounceEnd(const ScanOptions& options) {
     if (!Host->IsMainMinimised()) return;
-    if (Settings.WavName[0] != '\0') Host->PlayWave(Settings.WavName);
+    if (options.wave && options.wave[0] != '\0') Host->PlayWave(options.wave);
     else Host->Beep();
-    if (Settings.Flash != 0) {
+    if (!options.flashUntilRestored) {
         Host->RestoreMain();
         return;
     }
@@ -92,23 +91,23 @@ int CompleteTables(const char* path) {
 
 namespace {
 
-void FinishScan(const char* path) {
+void FinishScan(const char* path, const ScanOptions& options) {
     if (CompleteTables(path) != 0) return;
-    SortExtTable(Settings.Sort);
-    SortDirTable(Settings.Sort);
+    SortExtTable(options.sort);
+    SortDirTable(options.sort);
     // The sorts go on through an abort, and so does the notice: a minimised window must
     // still be restored or flashed. Only a quit or lost tables end the scan here.
     if (QuitPending || TablesReleased) return;
-    AnnounceEnd();
+    AnnounceEnd(options);
 }
 
 }  // namespace
 
-void ScanDirectory(char* path, const TrueText* spelling) {
+void ScanDirectory(char* path, const TrueText* spelling, const ScanOptions& options) {
     Host->ClearErrorList();
     Host->SetStatusText("");
     Host->SetListRedraw(false);
-    if (Settings.Icon == 0) Host->MinimiseMain();
+    if (options.minimise) Host->MinimiseMain();
 
     if (!TablesReleased && DirTab.rows) {
         // The upper-cased text names the rows; the platform is asked by the spelling
@@ -120,15 +119,15 @@ void ScanDirectory(char* path, const TrueText* spelling) {
         bool fits = NormalisePath(path);
         EmptyTables(&DirTab, &ExtTab);
         SetScanTrueRoot(&DirTab, given);
-        CurrentLevel = 1;
         DirRecord& root = DirTab.rows[0];
         root.subdirsTree = root.filesTree = 0;
         root.sizeTree = root.gapTree = 0;
         std::memcpy(root.name, path, std::strlen(path) + 1);
         if (fits) {
             ResetDrainClock();
-            WalkDirectory(&DirTab, &ExtTab, path, given, 0, ScanDepthLimit);
-            FinishScan(path);
+            TableSink tables(&DirTab, &ExtTab);
+            WalkDirectory(tables.sink, options.walk, path, given, 0, ScanDepthLimit);
+            FinishScan(path, options);
         } else {
             // No room for the closing backslash: nothing is walked, the caller shows "中断".
             Host->SetLastError(ErrorFilenameExcedRange);

@@ -3,7 +3,6 @@
 #include "engine/host.h"
 #include "engine/path932.h"
 #include "engine/state.h"
-#include "view/format.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -245,7 +244,6 @@ void SortDirTable(int request) {
     Host->SetStatusText("只今、ソート中です！！");
     // Rows 1..count are in use; the last one (the total row) stays in place.
     if (DirTab.count > 1) SortDirRows(code, DirTab.rows + 1, DirTab.count - 1);
-    ShowDriveStatus(CurrentPath);
 }
 
 void SortExtTable(int code) {

@@ -29,7 +29,7 @@ enum SortRequestBits : int {
 };
 
 // Sorts directory rows 1..count-1 of DirTab (row 0 and the last row stay) and sets
-// CompareMode from the request; ends by writing the drive line of CurrentPath.
+// CompareMode from the request.
 void SortDirTable(int request);
 // Sorts extension rows 1..count-1 of ExtTab; the code is used as passed.
 void SortExtTable(int code);

@@ -5,7 +5,6 @@
 #include "engine/path932.h"
 #include "engine/state.h"
 #include "engine/true_paths.h"
-#include "settings/settings.h"
 #include <cstring>
 
 namespace {
@@ -48,9 +47,9 @@ void LogSearchError(const char* dirPath) {
     Host->LogLastError(pattern);
 }
 
-uint64_t EntrySize(FsNode* dir, const FsEntry& entry) {
+uint64_t EntrySize(const WalkOptions& options, FsNode* dir, const FsEntry& entry) {
     uint64_t listed = entry.size;
-    if (Settings.NTFScmp != 0 || !(entry.attributes & AttrCompressed) ||
+    if (!options.compressedSizes || !(entry.attributes & AttrCompressed) ||
         !IsOwnTrueName(entry.name, entry.nameUnits))
         return listed;
     FsNode* file = nullptr;
@@ -84,14 +83,7 @@ struct WalkPlace {
     const char16_t* name;
 };
 
-void AppendRow(DirTable* dirTable, const WalkPlace& at, int32_t depth, int32_t subdirs, uint32_t files,
-               uint64_t sizeSum, uint64_t gapSum) {
-    uint32_t before = dirTable->count;
-    AppendDirRow(dirTable, at.text, depth, static_cast<uint32_t>(subdirs), files, sizeSum, gapSum);
-    if (at.lossy && dirTable->count == before + 1) SetDirRowTruePath(dirTable, dirTable->count, *at.truePath);
-}
-
-void Walk(DirTable* dirTable, ExtTable* extTable, const WalkPlace& at, int32_t depth, int32_t depthLimit) {
+void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at, int32_t depth, int32_t depthLimit) {
     ShowEntering(at.text, depth);
     uint32_t files = 0;
     int32_t subdirs = 0;
@@ -129,19 +121,19 @@ void Walk(DirTable* dirTable, ExtTable* extTable, const WalkPlace& at, int32_t d
                 size_t kept = at.truePath->size();
                 at.truePath->append(entry.name, entry.nameUnits).push_back(u'\\');
                 WalkPlace sub = {subPath, at.truePath, at.lossy || entry.lossy, dir, entry.name};
-                Walk(dirTable, extTable, sub, depth + 1, depthLimit);
+                Walk(sink, options, sub, depth + 1, depthLimit);
                 at.truePath->resize(kept);
                 if (AbortFlag || QuitPending) {
                     Fs->Close(dir);
                     return;
                 }
             } else {
-                uint64_t size = EntrySize(dir, entry);
-                uint64_t gap = FileGap(size, ScanDriveClusterSize);
+                uint64_t size = EntrySize(options, dir, entry);
+                uint64_t gap = FileGap(size, options.clusterSize);
                 ++files;
                 sizeSum += size;
                 gapSum += gap;
-                TallyExtension(extTable, entry.text, size, gap);
+                sink.File(sink.context, entry.text, size, gap);
             }
         } while ((error = Fs->Next(dir, &entry)) == 0);
         // Nothing is logged for the normal end of the listing.
@@ -149,23 +141,38 @@ void Walk(DirTable* dirTable, ExtTable* extTable, const WalkPlace& at, int32_t d
         LogSearchError(at.text);
     }
     if (dir) Fs->Close(dir);
-    AppendRow(dirTable, at, depth, subdirs, files, sizeSum, gapSum);
+    sink.Directory(sink.context, at.text, at.lossy ? at.truePath : nullptr, depth, static_cast<uint32_t>(subdirs),
+                   files, sizeSum, gapSum);
+}
+
+void TallyFile(void* context, const char* name, uint64_t size, uint64_t gap) {
+    TallyExtension(static_cast<TableSink*>(context)->exts, name, size, gap);
+}
+
+void AppendDirectory(void* context, const char* path, const TrueText* truePath, int32_t depth, uint32_t subdirs,
+                     uint32_t files, uint64_t size, uint64_t gap) {
+    DirTable* table = static_cast<TableSink*>(context)->dirs;
+    uint32_t before = table->count;
+    AppendDirRow(table, path, depth, subdirs, files, size, gap);
+    if (truePath && table->count == before + 1) SetDirRowTruePath(table, table->count, *truePath);
 }
 
 }  // namespace
 
-void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, const TrueText& truePath,
+TableSink::TableSink(DirTable* dirs, ExtTable* exts) : dirs(dirs), exts(exts), sink{this, TallyFile, AppendDirectory} {}
+
+void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char* dirPath, const TrueText& truePath,
                    int32_t depth, int32_t depthLimit) {
     TrueText path = truePath;
     if (path.empty() || path.back() != u'\\') path.push_back(u'\\');
     const TrueText rootName = path;   // path grows and shrinks as the walk goes down
     WalkPlace root = {dirPath, &path, false, nullptr, rootName.c_str()};
-    Walk(dirTable, extTable, root, depth, depthLimit);
+    Walk(sink, options, root, depth, depthLimit);
 }
 
-void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, int32_t depth,
+void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char* dirPath, int32_t depth,
                    int32_t depthLimit) {
     TrueText path;
     if (!Fs->ToTrue(dirPath, &path)) path.clear();
-    WalkDirectory(dirTable, extTable, dirPath, path, depth, depthLimit);
+    WalkDirectory(sink, options, dirPath, path, depth, depthLimit);
 }

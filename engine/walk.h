@@ -10,11 +10,38 @@ enum : int32_t { ScanDepthLimit = 100 };
 enum : uint32_t { WalkStatusIntervalMs = 40 };
 enum : uint32_t { ErrorFilenameExcedRange = 206, ErrorInvalidName = 123 };
 
+// How the walk counts files.
+struct WalkOptions {
+    uint64_t clusterSize;       // of the scanned drive, for every file's gap; 0: no gaps
+    bool compressedSizes;       // a compressed file counts the space it takes on disk
+};
+
+// What the walk meets, as it meets it: each file of a directory, then the directory itself
+// after everything below it, with its own counts.
+struct WalkSink {
+    void* context;
+    void (*File)(void* context, const char* name, uint64_t size, uint64_t gap);
+    // path: the directory's text (code page 932, ending in a backslash); truePath: its true
+    // path, given only when some name of it is not its text (else null).
+    void (*Directory)(void* context, const char* path, const TrueText* truePath, int32_t depth, uint32_t subdirs,
+                      uint32_t files, uint64_t size, uint64_t gap);
+};
+
+// The sink that makes the walk's rows and extension tallies in two tables.
+struct TableSink {
+    DirTable* dirs;
+    ExtTable* exts;
+    WalkSink sink;   // its context is this record
+    TableSink(DirTable* dirs, ExtTable* exts);
+    TableSink(const TableSink&) = delete;
+    TableSink& operator=(const TableSink&) = delete;
+};
+
 // dirPath (ending in a backslash) names the rows; truePath is the same directory as
 // the user spelt it, for the platform. Without it, dirPath is that spelling.
-void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, const TrueText& truePath,
+void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char* dirPath, const TrueText& truePath,
                    int32_t depth, int32_t depthLimit);
-void WalkDirectory(DirTable* dirTable, ExtTable* extTable, const char* dirPath, int32_t depth,
+void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char* dirPath, int32_t depth,
                    int32_t depthLimit);
 
 // The cluster slack of a file of size bytes with clusters of cluster bytes.

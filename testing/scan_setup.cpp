@@ -1,7 +1,10 @@
 #include "testing/scan_setup.h"
 #include "engine/drain.h"
+#include "engine/scan.h"
+#include "engine/walk.h"
 #include "engine/state.h"
 #include "engine/tables.h"
+#include "settings/scan_options.h"
 #include "settings/settings.h"
 #include "testing/fake_host.h"
 
@@ -29,4 +32,13 @@ void AddWorkFiles() {
     AddFakeTree("C:\\WORK\\", {"README.EXE 100", "DOCS\\A.TXT 1000", "DOCS\\B.TXT 2000",
                                "DOCS\\OLD\\C.TXT 500", "SRC\\M.EXE 4000", "SRC\\N.EXE 4000",
                                "SRC\\O.EXE 2000"});
+}
+
+void ScanWithSettings(char* path, const TrueText* spelling) {
+    ScanDirectory(path, spelling, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+}
+
+void WalkWithSettings(const char* root, int32_t depth, int32_t depthLimit) {
+    TableSink tables(&DirTab, &ExtTab);
+    WalkDirectory(tables.sink, ScanOptionsFrom(Settings, ScanDriveClusterSize).walk, root, depth, depthLimit);
 }

@@ -1,5 +1,7 @@
 // The state a scan over the fake platform starts from, and the cleaning up after it.
 #pragma once
+#include "engine/file_system.h"
+#include <cstdint>
 
 // Drive C: with 4096-byte clusters and 4000 of them, no abort or quit pending, a fresh
 // drain clock, the inverted option flags left off, and new empty tables. Call after
@@ -13,3 +15,8 @@ void EndFakeScan();
 // DOCS\A.TXT and B.TXT (1000, 2000), DOCS\OLD\C.TXT (500), SRC\M, N and O.EXE
 // (4000, 4000, 2000).
 void AddWorkFiles();
+
+// ScanDirectory with the options the window takes from Settings and ScanDriveClusterSize.
+void ScanWithSettings(char* path, const TrueText* spelling = nullptr);
+// WalkDirectory into DirTab and ExtTab, counting files as ScanWithSettings does.
+void WalkWithSettings(const char* root, int32_t depth, int32_t depthLimit);

@@ -1,7 +1,4 @@
 #include "view/format.h"
-#include "drive/drive_query.h"
-#include "engine/host.h"
-#include "engine/state.h"
 #include <cstdio>
 #include <cstring>
 
@@ -80,25 +77,17 @@ void FormatScaledSize(uint64_t bytes, char* out) {
     }
 }
 
-void ShowDriveStatus(const char* path) {
-    uint64_t total = 0, freeBytes = 0;
-    int drive = static_cast<unsigned char>(path[0]) - 64;
-    if (QueryDriveSpace(drive, &total, &freeBytes)) {
-        // A drive that reports no capacity shows 0.00% rather than dividing by zero.
-        float share = 0.0f;
-        if (total != 0) {
-            share = static_cast<float>(ScaledSingle(freeBytes, static_cast<double>(total)));
-            share = static_cast<float>(share * 100.0);
-        }
-        char freeText[FormatBufferSize], totalText[FormatBufferSize], clusterText[FormatBufferSize];
-        FormatScaledSize(freeBytes, freeText);
-        FormatScaledSize(total, totalText);
-        FormatDecimal(ScanDriveClusterSize, true, clusterText);
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      "ﾄﾞﾗｲﾌﾞ：%c  ｸﾗｽﾀｻｲｽﾞ：%sB  空容量：%s  全容量：%s  未使用比率：%3.2f%%",
-                      path[0], clusterText, freeText, totalText, static_cast<double>(share));
-        Host->SetStatusText(line);
+void FormatDriveLine(char drive, uint64_t cluster, uint64_t capacity, uint64_t freeBytes, char* line, size_t size) {
+    // A drive that reports no capacity shows 0.00% rather than dividing by zero.
+    float share = 0.0f;
+    if (capacity != 0) {
+        share = static_cast<float>(ScaledSingle(freeBytes, static_cast<double>(capacity)));
+        share = static_cast<float>(share * 100.0);
     }
-    Host->FocusList();
+    char freeText[FormatBufferSize], totalText[FormatBufferSize], clusterText[FormatBufferSize];
+    FormatScaledSize(freeBytes, freeText);
+    FormatScaledSize(capacity, totalText);
+    FormatDecimal(cluster, true, clusterText);
+    std::snprintf(line, size, "ﾄﾞﾗｲﾌﾞ：%c  ｸﾗｽﾀｻｲｽﾞ：%sB  空容量：%s  全容量：%s  未使用比率：%3.2f%%", drive,
+                  clusterText, freeText, totalText, static_cast<double>(share));
 }

@@ -1,8 +1,9 @@
-// Number, size and ratio texts, and the drive line of the status bar.
+// Number, size and ratio texts, and the text of the drive line of the status bar.
 // The conversions write into a buffer of the caller (at least 80 characters)
 // and allocate nothing: they run for every row that is drawn.
 #pragma once
 #include "settings/settings.h"   // SizeUnit: UnitByte 102, UnitKiloByte 103, UnitMegaByte 104
+#include <cstddef>
 #include <cstdint>
 
 enum { FormatBufferSize = 80 };
@@ -22,6 +23,6 @@ float RatioPercent(uint64_t value, uint64_t base);
 // A byte count with a unit chosen by size: "512B", "2KB", "312MB", "2GB", "1TB".
 void FormatScaledSize(uint64_t bytes, char* out);
 
-// Writes the drive line of the drive of path (first character an upper-case letter)
-// into the status bar, then gives the keyboard focus to the main list.
-void ShowDriveStatus(const char* path);
+// The drive line of the status bar: the drive's letter, the cluster size recorded for the
+// scan, the free space and the capacity, and the free share. line holds size bytes.
+void FormatDriveLine(char drive, uint64_t cluster, uint64_t capacity, uint64_t freeBytes, char* line, size_t size);

@@ -20,6 +20,7 @@
 #include "settings/win32/registry.h"
 #include "shell/error_text.h"
 #include "view/row_text.h"
+#include "settings/scan_options.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -233,7 +234,7 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
     const std::string scanTime = ScanTime();
     // The rows take the upper-cased text, as in the window; the platform is asked by the
     // spelling given, which the CSV's paths keep.
-    ScanDirectory(path, &full);
+    ScanDirectory(path, &full, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     EndProgress();
     if (AbortFlag || QuitPending || TablesReleased) {
         Say("中断");

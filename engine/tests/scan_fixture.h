@@ -1,7 +1,10 @@
 // A fresh fake platform, fresh tables and quiet settings for every engine test.
 #pragma once
+#include "engine/scan.h"
+#include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
+#include "engine/walk.h"
 #include "settings/settings.h"
 #include "testing/fake_host.h"
 #include "testing/scan_setup.h"
@@ -19,6 +22,7 @@ protected:
     }
     void TearDown() override {
         EndFakeScan();
+        options = QuietScan();
         TableMemory = savedMemory;
         TablesReleased = false;
     }
@@ -39,5 +43,19 @@ protected:
         return nullptr;
     }
 
+    // The tests' scans: name order, 4096-byte clusters, listed sizes, no window notices.
+    static ScanOptions QuietScan() {
+        ScanOptions quiet = {};
+        quiet.sort = SortNameAscending;
+        quiet.walk.clusterSize = 4096;
+        return quiet;
+    }
+    void Scan(char* path, const TrueText* spelling = nullptr) { ScanDirectory(path, spelling, options); }
+    void WalkInto(const char* root, int32_t limit = ScanDepthLimit) {
+        TableSink tables(&DirTab, &ExtTab);
+        WalkDirectory(tables.sink, options.walk, root, 0, limit);
+    }
+
+    ScanOptions options = QuietScan();
     void* (*savedMemory)(void*, size_t) = TableMemory;
 };

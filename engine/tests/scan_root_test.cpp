@@ -20,9 +20,9 @@ TEST_F(ScanRootTest, AScanOfAnotherCaseListsTheTreeAsSpeltOnDisk) {
             e.attributes |= AttrCompressed;
             e.compressedSize = 300;
         }
-    Settings.NTFScmp = 0;
+    options.walk.compressedSizes = true;
     char path[PathBufferSize] = "c:\\work";
-    ScanDirectory(path);
+    Scan(path);
     EXPECT_STREQ(path, "C:\\WORK\\");
     const DirRecord* sub = Row("C:\\WORK\\Sub");
     ASSERT_NE(sub, nullptr);
@@ -49,7 +49,7 @@ TEST_F(ScanRootTest, TheDirectoryTheUserNamedIsScannedBesideOneThatDiffersInCase
     for (const auto& c : cases) {
         char path[PathBufferSize];
         std::strcpy(path, c.given);
-        ScanDirectory(path);
+        Scan(path);
         EXPECT_STREQ(path, "C:\\CASEROOT\\") << c.given;
         const DirRecord* total = Row("\\TOTAL");
         ASSERT_NE(total, nullptr) << c.given;

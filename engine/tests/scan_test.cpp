@@ -60,7 +60,7 @@ class ScanTest : public ScanFixture {
 protected:
     // Walk and complete without sorting, to see the rows in the order they were made.
     void WalkAndComplete(const char* root) {
-        WalkDirectory(&DirTab, &ExtTab, root, 0, ScanDepthLimit);
+        WalkInto(root);
         ASSERT_EQ(CompleteTables(root), 0);
     }
     void ExpectRow(uint32_t i, const char* name, int32_t depth, uint32_t subdirs, uint32_t files,
@@ -175,7 +175,7 @@ TEST_F(ScanTest, OnePassRollUpMatchesTheLiteralOneOnGeneratedTrees) {
             lines.push_back(chain.substr(0, 200) + "ZZ\\y.txt 2");
         }
         AddFakeTree(c.root, lines);
-        WalkDirectory(&DirTab, &ExtTab, c.root, 0, ScanDepthLimit);
+        WalkInto(c.root);
         std::vector<RowCopy> expected = Snapshot();
         ScanTotals literal = {};
         LiteralRollUp(expected, c.root, &literal);
@@ -249,7 +249,7 @@ TEST_F(ScanTest, ScanNormalisesThePathAndShowsItsSteps) {
         Fake().events.clear();
         char path[PathBufferSize];
         std::strcpy(path, c.given);
-        ScanDirectory(path);
+        Scan(path);
         EXPECT_STREQ(path, c.scanned);
         EXPECT_STREQ(DirTab.rows[0].name, c.scanned);
         EXPECT_STREQ(DirTab.rows[DirTab.count].name, "\\TOTAL");
@@ -265,13 +265,12 @@ TEST_F(ScanTest, ScanNormalisesThePathAndShowsItsSteps) {
         EXPECT_EQ(events[events.size() - 2], "invalidate");
         EXPECT_EQ(events.back(), "redraw:1");
     }
-    EXPECT_EQ(CurrentLevel, 1);
 }
 
 TEST_F(ScanTest, PathWithTrailByte5CStillGetsItsBackslash) {
     AddFakeTree("C:\\\x95\x5C\\", {"a.txt 1"});
     char path[PathBufferSize] = "C:\\\x95\x5C";  // ends in 0x5C, but as part of 表
-    ScanDirectory(path);
+    Scan(path);
     EXPECT_STREQ(path, "C:\\\x95\x5C\\");
     EXPECT_NE(Row("C:\\\x95\x5C"), nullptr);
 }
@@ -280,7 +279,7 @@ TEST_F(ScanTest, PathWithoutRoomForTheBackslashIsReported) {
     char path[PathBufferSize];
     std::memset(path, 'P', 1023);
     path[1023] = '\0';
-    ScanDirectory(path);
+    Scan(path);
     EXPECT_TRUE(AbortFlag);
     EXPECT_EQ(DirTab.count, 0u);
     ASSERT_EQ(Fake().log.size(), 1u);
@@ -293,7 +292,7 @@ TEST_F(ScanTest, AbortDuringTheWalkLeavesNoTotalsAndStillRedraws) {
     Fake().clockStep = 100;
     Fake().onDrain = [](uint64_t n) { if (n == 10) AbortFlag = true; };
     char path[PathBufferSize] = "C:\\R";
-    ScanDirectory(path);
+    Scan(path);
     for (const std::string& name : Names()) {
         EXPECT_NE(name, "\\TOTAL");
         EXPECT_NE(name, "\\.");
@@ -317,7 +316,7 @@ TEST_F(ScanTest, AbortOrQuitDuringTheRollUpStopsBeforeTheTotals) {
         if (c.quit) Fake().quitAtDrain = static_cast<int64_t>(stopAt);
         else Fake().onDrain = [stopAt](uint64_t n) { if (n == stopAt) AbortFlag = true; };
         char path[PathBufferSize] = "C:\\R\\";
-        ScanDirectory(path);
+        Scan(path);
         EXPECT_EQ(DirTab.count, 5u) << c.quit;
         EXPECT_STREQ(DirTab.rows[5].name, "C:\\R\\") << c.quit;  // not renamed: stopped first
         EXPECT_EQ(QuitPending, c.quit);
@@ -343,7 +342,7 @@ TEST_F(ScanTest, MemoryFailureDuringTheWalkStopsWithoutTouchingTheTables) {
         if (!Fake().events.empty() && Fake().events.back() == "destroy") ADD_FAILURE() << "walked on after the tables were lost";
     };
     char path[PathBufferSize] = "C:\\R\\";
-    ScanDirectory(path);
+    Scan(path);
     EXPECT_TRUE(TablesReleased);
     EXPECT_TRUE(AbortFlag);
     ASSERT_EQ(Fake().messages.size(), 1u);
@@ -368,13 +367,13 @@ TEST_F(ScanTest, EndOfScanNotices) {
     for (const auto& c : cases) {
         InstallFakeHost();
         AddFakeTree("C:\\R\\", {"a.txt 1"});
-        Settings.Icon = c.icon;
-        Settings.Flash = c.flash;
-        std::strcpy(Settings.WavName, c.wave);
+        options.minimise = c.icon == 0;
+        options.flashUntilRestored = c.flash == 0;
+        options.wave = c.wave;
         Fake().restoreAfterFlashes = 3;
         Fake().clockStep = FlashIntervalMs;
         char path[PathBufferSize] = "C:\\R\\";
-        ScanDirectory(path);
+        Scan(path);
         std::vector<std::string> notices;
         for (const std::string& e : Fake().events)
             if (e != "clear-errors" && e != "redraw:0" && e != "redraw:1" && e != "invalidate" && e != "focus")
@@ -386,12 +385,12 @@ TEST_F(ScanTest, EndOfScanNotices) {
 
 TEST_F(ScanTest, FlashesComeAtTheirPaceWhateverWakesTheWait) {
     AddFakeTree("C:\\R\\", {"a.txt 1"});
-    Settings.Icon = 0;
-    Settings.Flash = 0;
+    options.minimise = true;
+    options.flashUntilRestored = true;
     Fake().restoreAfterFlashes = 3;
     Fake().clockStep = FlashIntervalMs / 8;   // messages far more often than flashes
     char path[PathBufferSize] = "C:\\R\\";
-    ScanDirectory(path);
+    Scan(path);
     auto count = [](const char* event) { return std::count(Fake().events.begin(), Fake().events.end(), event); };
     EXPECT_EQ(count("flash"), 3);
     EXPECT_GE(count("wait"), 2 * count("flash"));   // woken between flashes without flashing
@@ -406,15 +405,15 @@ TEST_F(ScanTest, AnAbortDuringTheSortsStillEndsWithTheNotice) {
         std::vector<std::string> lines;
         for (int i = 0; i < 40; ++i) lines.push_back("D" + std::to_string(i) + "\\f.txt " + std::to_string(i * 7 % 13));
         AddFakeTree("C:\\R\\", lines);
-        Settings.Icon = 0;
-        Settings.Flash = c.flash;
+        options.minimise = true;
+        options.flashUntilRestored = c.flash == 0;
         Fake().restoreAfterFlashes = 1;
         Fake().clockStep = FlashIntervalMs;
         Fake().onDrain = [](uint64_t) {
             if (!Fake().status.empty() && Fake().status.back() == "只今、ソート中です！！") AbortFlag = true;
         };
         char path[PathBufferSize] = "C:\\R\\";
-        ScanDirectory(path);
+        Scan(path);
         ASSERT_TRUE(AbortFlag) << "the abort came in the sorts";
         std::vector<std::string> notices;
         for (const std::string& e : Fake().events)
@@ -426,12 +425,12 @@ TEST_F(ScanTest, AnAbortDuringTheSortsStillEndsWithTheNotice) {
 
 TEST_F(ScanTest, QuitWhileFlashingEndsTheScan) {
     AddFakeTree("C:\\R\\", {"a.txt 1"});
-    Settings.Icon = 0;
-    Settings.Flash = 0;
+    options.minimise = true;
+    options.flashUntilRestored = true;
     Fake().onDrain = [](uint64_t) { if (Fake().events.size() > 4) Fake().quitAtDrain = Fake().drains - 1; };
     Fake().clockStep = 100;
     char path[PathBufferSize] = "C:\\R\\";
-    ScanDirectory(path);
+    Scan(path);
     EXPECT_TRUE(QuitPending);
     EXPECT_TRUE(Fake().minimised);
     EXPECT_EQ(Fake().events.back(), "redraw:1");

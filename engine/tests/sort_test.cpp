@@ -234,18 +234,15 @@ TEST_F(SortTest, RequestSetsCompareMode) {
     }
 }
 
-TEST_F(SortTest, StatusTextsAndFocus) {
+// The sorts say that they run; the drive line and the focus are their callers' to show.
+TEST_F(SortTest, StatusTextsAndNoFocus) {
     DirFixture t;
     for (const char* n : {"C:\\B", "C:\\A", "C:\\C", "\\TOTAL"}) t.Add(n, 0, 0);
     t.Install();
     Fake().disks["C:\\"] = {8, 512, 79872, 524288, ""};
     SortDirTable(0);
-    const std::vector<std::string> expected = {
-        "只今、ソート中です！！",
-        "ﾄﾞﾗｲﾌﾞ：C  ｸﾗｽﾀｻｲｽﾞ：4,096B  空容量：312MB  全容量：2GB  未使用比率：15.23%",
-    };
-    EXPECT_EQ(Fake().status, expected);
-    EXPECT_EQ(Fake().events, std::vector<std::string>{"focus"});
+    EXPECT_EQ(Fake().status, std::vector<std::string>{"只今、ソート中です！！"});
+    EXPECT_TRUE(Fake().events.empty());
 
     InstallFakeHost();
     std::vector<ExtRecord> exts = {Ext(""), Ext("b"), Ext("a"), Ext("***")};

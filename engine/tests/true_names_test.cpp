@@ -15,7 +15,7 @@ protected:
     void Scan(const char* root) {
         char path[PathBufferSize];
         std::strcpy(path, root);
-        ScanDirectory(path);
+        ScanFixture::Scan(path);
     }
     // The true path of the row with this text, or u"-" without one.
     static TrueText Reached(const std::string& text) {

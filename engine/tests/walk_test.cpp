@@ -6,9 +6,7 @@ namespace {
 
 class WalkTest : public ScanFixture {
 protected:
-    void Walk(const char* root, int32_t limit = ScanDepthLimit) {
-        WalkDirectory(&DirTab, &ExtTab, root, 0, limit);
-    }
+    void Walk(const char* root, int32_t limit = ScanDepthLimit) { WalkInto(root, limit); }
 };
 
 TEST_F(WalkTest, GapOfAFileForClustersOf4096) {
@@ -60,7 +58,7 @@ TEST_F(WalkTest, UnreadableAndEmptyDirectoriesGetZeroRowsAndOneReport) {
     Fake().unreadable["C:\\R\\LOCKED\\"] = 5;
     Fake().dirs["D:\\"];  // an empty drive root lists nothing at all
     Walk("C:\\R\\");
-    WalkDirectory(&DirTab, &ExtTab, "D:\\", 0, ScanDepthLimit);
+    WalkInto("D:\\");
     const DirRecord* locked = Row("C:\\R\\LOCKED\\");
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->filesOwn, 0u);
@@ -121,7 +119,7 @@ TEST_F(WalkTest, CompressedSizesFollowTheOption) {
     const struct { int32_t option; uint64_t size; } cases[] = {{0, 5000 + 10000 + 10000}, {1, 30000}};
     for (const auto& c : cases) {
         EmptyTables(&DirTab, &ExtTab);
-        Settings.NTFScmp = c.option;
+        options.walk.compressedSizes = c.option == 0;
         Walk("C:\\R\\");
         ASSERT_EQ(DirTab.count, 1u);
         EXPECT_EQ(DirTab.rows[1].sizeOwn, c.size) << c.option;
@@ -165,7 +163,7 @@ TEST_F(WalkTest, ListedNamesThatNoRealNameCanBeAreCountedNotFollowed) {
     auto& entries = Fake().dirs["C:\\R\\"];
     entries.push_back({"x\\..\\OUT", AttrDirectory, 0, 0});
     entries.push_back({"y\\..\\OUT\\secret.txt", AttrCompressed, 30, 30});
-    Settings.NTFScmp = 0;
+    options.walk.compressedSizes = true;
     Walk("C:\\R\\");
     ASSERT_EQ(Names(), std::vector<std::string>{"C:\\R\\"});
     EXPECT_EQ(DirTab.rows[1].subdirsOwn, 1u);

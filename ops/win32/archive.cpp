@@ -13,7 +13,7 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/win32/app.h"
-#include "view/format.h"
+#include "drive/drive_line.h"
 
 const char* ArchiverFileName = "unlha32.dll";
 BOOL(WINAPI* ArchiveSaveDialog)(OPENFILENAMEA* dialog) = GetSaveFileNameA;

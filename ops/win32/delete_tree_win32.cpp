@@ -4,9 +4,10 @@
 #include "engine/true_paths.h"
 #include "ops/win32/link_removal.h"
 #include "shell/win32/app.h"
-#include "view/format.h"
 #include "view/win32/columns.h"
 #include "view/win32/list_fill.h"
+#include "drive/drive_line.h"
+#include "settings/scan_options.h"
 #include <windows.h>
 
 namespace {
@@ -21,7 +22,7 @@ void Rescan() {
     SetWindowTextA(MainWindow, CurrentPath);
     ClearListForScan(MainList);
     FollowCurrentPath();
-    ScanDirectory(CurrentPath, &CurrentTruePath);
+    ScanDirectory(CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
 }
 

@@ -90,7 +90,7 @@ protected:
     void Scan(const char* root) {
         char path[PathBufferSize];
         std::strcpy(path, root);
-        ScanDirectory(path);
+        ScanWithSettings(path);
         SetRoot(path);
     }
 

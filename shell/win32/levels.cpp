@@ -11,10 +11,11 @@
 #include "engine/true_paths.h"
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "view/format.h"
 #include "view/list_contents.h"
 #include "view/win32/list_fill.h"
 #include "view/win32/columns.h"
+#include "drive/drive_line.h"
+#include "settings/scan_options.h"
 #include <commctrl.h>
 #include <cstring>
 
@@ -31,6 +32,7 @@ void SortBothTables() {
     SetCommandState(true);
     SortExtTable(Settings.Sort);
     SortDirTable(Settings.Sort);
+    ShowDriveStatus(CurrentPath);
     SetCommandState(false);
 }
 
@@ -76,9 +78,11 @@ int StartScan() {
     SetWindowTextA(MainWindow, CurrentPath);
     ClearListForScan(MainList);
     SetCommandState(true);
-    ScanDirectory(CurrentPath, &CurrentTruePath);
+    ScanDirectory(CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     EmptyList();
-    if (AbortFlag || QuitPending) {
+    bool complete = !AbortFlag && !QuitPending;
+    AfterScan(complete);
+    if (!complete) {
         // A half-walked tree is no result: the view and report commands must find nothing.
         if (!TablesReleased) EmptyTables(&DirTab, &ExtTab);
         SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("中断"));
@@ -87,7 +91,6 @@ int StartScan() {
         ShowDriveStatus(CurrentPath);
         SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
     }
-    AfterScan(!AbortFlag && !QuitPending);
     SetCommandState(false);
     AbortFlag = false;
     return 0;

@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "view/row_text.h"
 #include "view/win32/list_fill.h"
+#include "drive/drive_line.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void PrepareAllDirectories(ReportKind kind) {
     ShowTop();
     SetCommandState(true);
     SortDirTable(ReportSortRequest(kind));
+    ShowDriveStatus(CurrentPath);
     SetCommandState(false);
     OpenIcon(MainWindow);
     FillListTopLevel(MainList);

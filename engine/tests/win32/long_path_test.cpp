@@ -1,6 +1,7 @@
 // Directories deeper than MAX_PATH characters are walked on the real platform,
 // whose narrow listing calls stop there.
 #include "engine/state.h"
+#include "testing/scan_setup.h"
 #include "engine/tables.h"
 #include "engine/walk.h"
 #include "testing/win32/real_scan.h"
@@ -51,7 +52,7 @@ TEST(Win32LongPaths, DirectoriesPastMaxPathAreWalkedAndTheirFilesCounted) {
     ASSERT_TRUE(WriteFile(h, "12345", 5, &written, nullptr));
     CloseHandle(h);
 
-    WalkDirectory(&DirTab, &ExtTab, root.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings(root.c_str(), 0, ScanDepthLimit);
     EXPECT_TRUE(errors.empty()) << errors.front();
     ASSERT_EQ(DirTab.count, 31u);                // every level and the root
     EXPECT_EQ(std::string(DirTab.rows[1].name), levels.back());

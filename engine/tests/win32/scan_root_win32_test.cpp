@@ -1,6 +1,7 @@
 // The scan root on the real platform: its text is upper-cased for the rows, while
 // the platform is asked by the spelling the caller gave.
 #include "engine/scan.h"
+#include "testing/scan_setup.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"
@@ -48,7 +49,7 @@ TEST_F(Win32ScanRootTest, AWalkOfTheUpperCasedPathCountsTheFilesUnderItsName) {
     ASSERT_TRUE(CreateDirectoryA((root + "Mixed\\Sub").c_str(), nullptr));
     WriteTestFile(root + "Mixed\\Sub\\one.txt", "12345");
     std::string upper = Upper(root + "Mixed\\");
-    WalkDirectory(&DirTab, &ExtTab, upper.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings(upper.c_str(), 0, ScanDepthLimit);
     ASSERT_EQ(DirTab.count, 2u);
     EXPECT_EQ(std::string(DirTab.rows[1].name), upper + "Sub\\");
     EXPECT_EQ(DirTab.rows[1].filesOwn, 1u);
@@ -75,7 +76,7 @@ TEST_F(Win32ScanRootTest, TheDirectoryNamedIsScannedBesideOneThatDiffersOnlyInCa
     for (const auto& c : cases) {
         char path[PathBufferSize];
         std::snprintf(path, sizeof path, "%s%s", root.c_str(), c.name);
-        ScanDirectory(path);
+        ScanWithSettings(path);
         EXPECT_EQ(std::string(path), Upper(root + "CASEROOT\\")) << c.name;
         const DirRecord* total = Row("\\TOTAL");
         ASSERT_NE(total, nullptr) << c.name;

@@ -1,6 +1,7 @@
 // Scans of real trees whose names code page 932 cannot hold, whose names end in a
 // dot or a blank, and whose paths pass MAX_PATH: every entry counted as itself.
 #include "engine/scan.h"
+#include "testing/scan_setup.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"
@@ -51,7 +52,7 @@ protected:
         char path[PathBufferSize];
         WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(spelling.c_str()), -1, path, sizeof path,
                             nullptr, nullptr);
-        ScanDirectory(path, &spelling);
+        ScanWithSettings(path, &spelling);
     }
     TrueText Reached(const std::string& text) {
         const DirRecord* row = Row(text);

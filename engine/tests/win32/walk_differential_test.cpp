@@ -3,6 +3,7 @@
 // extension rows, the same error lines and byte for byte the same reports. The narrow
 // walk is kept here as the oracle, as it stood before the table.
 #include "engine/cp932.h"
+#include "testing/scan_setup.h"
 #include "engine/drain.h"
 #include "engine/path932.h"
 #include "engine/scan.h"
@@ -198,7 +199,7 @@ TEST_F(Win32WalkDifferentialTest, APlainTreeGivesTheRowsReportsAndErrorsOfTheNar
         char path[PathBufferSize];
         std::snprintf(path, sizeof path, "%s", root.c_str());
         errorLines.clear();
-        ScanDirectory(path);
+        ScanWithSettings(path);
         lstrcpyA(ScanRoot, path);
         lstrcpyA(CurrentPath, path);
         CurrentLevel = 1;

@@ -1,5 +1,6 @@
 // The walk and the extension lookup on the real platform, over directories made here.
 #include "engine/ext_index.h"
+#include "testing/scan_setup.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/walk.h"
@@ -66,7 +67,7 @@ TEST_F(Win32WalkTest, SmallRealTreeGivesTheExpectedRows) {
     MakeFile("A\\one.TXT", 4096);
     MakeFile("A\\\x95\x5C\\\x83\x5C.dat", 4097);  // ソ.dat
     MakeFile("AB\\readme", 10);
-    WalkDirectory(&DirTab, &ExtTab, root.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings(root.c_str(), 0, ScanDepthLimit);
     const struct { std::string name; int32_t depth; uint32_t subdirs, files; uint64_t size, gap; } rows[] = {
         {root + "A\\\x95\x5C\\", 2, 0, 1, 4097, 4095},
         {root + "A\\", 1, 1, 1, 4096, 0},
@@ -97,7 +98,7 @@ TEST_F(Win32WalkTest, SmallRealTreeGivesTheExpectedRows) {
 
 TEST_F(Win32WalkTest, VanishedDirectoryIsReportedWithItsPattern) {
     std::string gone = root + "GONE\\";
-    WalkDirectory(&DirTab, &ExtTab, gone.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings(gone.c_str(), 0, ScanDepthLimit);
     ASSERT_EQ(DirTab.count, 1u);
     EXPECT_EQ(DirTab.rows[1].filesOwn + DirTab.rows[1].subdirsOwn, 0u);
     ASSERT_EQ(logged.size(), 1u);
@@ -116,7 +117,7 @@ TEST_F(Win32WalkTest, FileOfFiveGigabytesIsSizedFromBothHalves) {
     bool sized = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
     CloseHandle(f);
     if (!sized) GTEST_SKIP() << "no room for a 5 GiB file here, error " << GetLastError();
-    WalkDirectory(&DirTab, &ExtTab, root.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings(root.c_str(), 0, ScanDepthLimit);
     ASSERT_EQ(DirTab.count, 1u);
     EXPECT_EQ(DirTab.rows[1].sizeOwn, (5ull << 30) + 1);
     EXPECT_EQ(DirTab.rows[1].gapOwn, 4095u);

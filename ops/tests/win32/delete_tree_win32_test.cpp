@@ -1,6 +1,7 @@
 // Deleting real trees under a temporary folder, with real Linux symbolic links
 // when the test runs under Wine.
 #include "ops/win32/delete_tree_win32.h"
+#include "testing/scan_setup.h"
 #include "ops/win32/link_removal.h"
 #include "engine/scan.h"
 #include "engine/state.h"
@@ -42,7 +43,7 @@ bool Answer(const char* text, const char* caption) {
     return yes;
 }
 void NoState(bool) {}
-void ScanOnly() { ScanDirectory(CurrentPath); }
+void ScanOnly() { ScanWithSettings(CurrentPath); }
 void Collect(void*, int32_t row) { rec->listed.push_back(row); }
 void Reset(void*) { rec->listed.clear(); }
 void ListOnly(const char*) {

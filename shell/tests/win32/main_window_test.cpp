@@ -182,6 +182,18 @@ TEST_F(MainWindowTest, SortKeysAndDirectionsFromTheMenuAndTheHeader) {
     }
 }
 
+// Every re-sort ends with the drive line of the listed drive and the list focused.
+TEST_F(MainWindowTest, AReSortShowsTheDriveLineAndFocusesTheList) {
+    ASSERT_EQ(ScanPath(top), 0);
+    for (int id : {CMD_KEYNAME, CMD_DESCENDING, CMD_EXTMODE, CMD_DIRMODE}) {
+        SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("before"));
+        SetFocus(MainWindow);
+        Command(id);
+        EXPECT_EQ(StatusText().rfind("ﾄﾞﾗｲﾌﾞ：C  ｸﾗｽﾀｻｲｽﾞ：", 0), 0u) << id << ": " << StatusText();
+        EXPECT_EQ(GetFocus(), MainList) << id;
+    }
+}
+
 TEST_F(MainWindowTest, ModeSwitchesListEveryExtensionOrTheTopLevel) {
     ASSERT_EQ(ScanPath(top), 0);
     Command(CMD_EXTMODE);
