@@ -29,10 +29,13 @@ const bool StartedAsFiler = [] {
     lines += std::wstring(directory) + L"\n";
     char utf8[8192] = "";
     WideCharToMultiByte(CP_UTF8, 0, lines.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
-    HANDLE out = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    // Written beside it and renamed, so that the file appears whole however slowly this runs.
+    std::wstring partial = std::wstring(file) + L".part";
+    HANDLE out = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(out, utf8, lstrlenA(utf8), &written, nullptr);
     CloseHandle(out);
+    MoveFileExW(partial.c_str(), file, MOVEFILE_REPLACE_EXISTING);
     ExitProcess(0);
     return true;
 }();
@@ -241,7 +244,6 @@ TEST_F(TrueNamesShellTest, TheFileManagerGetsTheCurrentDirectoryWhole) {
         DWORD begun = GetTickCount();
         while (GetFileAttributesW(LongPath(record).c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - begun < 30000)
             Sleep(20);
-        Sleep(200);   // the file is written in one go, then closed
         std::ifstream in(Text(record), std::ios::binary);
         std::stringstream lines;
         lines << in.rdbuf();
