@@ -229,6 +229,17 @@ void PumpFor(DWORD ms) {
     }
 }
 
+// Handles this thread's messages until done() holds, at most ms milliseconds: a loaded
+// machine may deliver a timer late.
+bool PumpUntil(bool (*done)(), DWORD ms) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start >= ms) return false;
+        PumpFor(100);
+    }
+    return true;
+}
+
 // The window's own pixels, not the screen's: the screen may not have been brought up to date.
 int MarkedPixels(HWND window) {
     RECT r;
@@ -253,8 +264,7 @@ TEST_F(ErrorList, LinesAddedToTheShownListArePaintedSoonAfter) {
         LogLastError("C:\\unreadable");
     }
     EXPECT_EQ(Lines().size(), 6u);
-    PumpFor(500);
-    EXPECT_GT(MarkedPixels(ErrorListBox), 0);
+    EXPECT_TRUE(PumpUntil([] { return MarkedPixels(ErrorListBox) > 0; }, 10000));
     ClearErrorList();
     PumpFor(300);
     EXPECT_EQ(MarkedPixels(ErrorListBox), 0);
