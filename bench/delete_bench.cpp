@@ -13,6 +13,7 @@
 #include "settings/defaults.h"
 #include "settings/settings.h"
 #include "shell/win32/app.h"
+#include "shell/win32/deletion.h"
 #include "shell/win32/host_shell.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/startup.h"
@@ -25,7 +26,7 @@
 namespace {
 
 unsigned removed = 0;
-const DeleteOps& ops = Win32DeleteOps();
+const DeleteOps ops = Win32DeleteOps();
 
 // The deletion's own calls for one entry and its directory's: the link check, the
 // relative open, the identity asked through the handle, the removal through it, and
@@ -99,7 +100,7 @@ int TimedCheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uin
 }
 
 bool Yes(const char*, const char*) { return true; }
-void NoRescan() {}
+void NoRescan(const char*) {}
 void NoTopLevel(const char*) {}
 
 }  // namespace
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
     std::strcpy(ScanRoot, copies.c_str());
     std::strcpy(CurrentPath, copies.c_str());
 
-    DeleteOps full = Win32DeleteOps();
+    DeleteOps full = WindowDeletion();
     full.Confirm = Yes;
     full.Rescan = NoRescan;
     full.ShowTopLevel = NoTopLevel;

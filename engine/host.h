@@ -2,6 +2,7 @@
 // The Win32 program fills it with the real calls and its windows; the native
 // tests fill it with fakes (an in-memory tree, a recorded status bar, ...).
 #pragma once
+#include "engine/error_codes.h"
 #include <cstdint>
 
 // One directory entry as the enumeration reports it.
@@ -19,9 +20,6 @@ enum : uint32_t {
     AttrCompressed = 0x800,
 };
 
-enum : uint32_t {
-    ErrorNoMoreFiles = 18,
-};
 
 struct HostOps {
     // Directory listing. FindFirst returns null on failure, with LastError set.

@@ -1,6 +1,7 @@
 // The directory walk: one enumeration per directory, a row per directory after
 // the rows of its descendants, every file tallied under its extension.
 #pragma once
+#include "engine/error_codes.h"
 #include "engine/file_system.h"
 #include "engine/tables.h"
 #include <cstdint>
@@ -8,7 +9,6 @@
 enum : int32_t { ScanDepthLimit = 100 };
 // The walk shows the directory it enters at most this often (the root always).
 enum : uint32_t { WalkStatusIntervalMs = 40 };
-enum : uint32_t { ErrorFilenameExcedRange = 206, ErrorInvalidName = 123 };
 
 // How the walk counts files.
 struct WalkOptions {

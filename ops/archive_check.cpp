@@ -7,12 +7,6 @@
 
 namespace {
 
-enum : uint32_t {
-    ErrorNoTranslation = 1113,
-    ErrorInvalidNameCode = 123,
-    ErrorFileTooLarge = 223,
-    ErrorFileNotFoundCode = 2,
-};
 // An entry's sizes in the archive are 32-bit.
 const uint64_t LargestEntry = 0xFFFFFFFFull;
 
@@ -38,7 +32,7 @@ void CheckDirectory(Walk& w, FsNode* dir, const std::string& shown) {
     std::unique_ptr<FsEntry> e(new FsEntry);
     for (;;) {
         uint32_t r = Fs->Next(dir, e.get());
-        if (r == ErrorNoMoreFiles || r == ErrorFileNotFoundCode) break;
+        if (r == ErrorNoMoreFiles || r == ErrorFileNotFound) break;
         if (r) {
             w.out->problems.push_back({shown, r});
             break;
@@ -46,10 +40,10 @@ void CheckDirectory(Walk& w, FsNode* dir, const std::string& shown) {
         if (IsDotName(*e)) continue;
         std::string path = Join(shown, e->text);
         if (!IsOwnTrueName(e->name, e->nameUnits)) {
-            w.out->problems.push_back({path, ErrorInvalidNameCode});
+            w.out->problems.push_back({path, ErrorInvalidName});
             continue;
         }
-        if (e->lossy) w.out->problems.push_back({path, ErrorNoTranslation});
+        if (e->lossy) w.out->problems.push_back({path, ErrorNoUnicodeTranslation});
         bool directory = (e->attributes & AttrDirectory) != 0;
         // The archiver leaves a linked directory out, and so does this walk.
         if (directory && (e->attributes & AttrReparsePoint)) continue;
@@ -94,7 +88,7 @@ ArchiveSourceCheck CheckArchiveSource(const char* path, const TrueText& truePath
     }
     // Where the archive goes cannot be told: it might go into the tree.
     if (!w.known) result.archiveInside = true;
-    if (!PathConverts(truePath)) result.problems.push_back({path, ErrorNoTranslation});
+    if (!PathConverts(truePath)) result.problems.push_back({path, ErrorNoUnicodeTranslation});
     if (uint32_t e = Fs->Open(nullptr, truePath.c_str(), FsList, &node)) {
         result.problems.push_back({path, e});
         return result;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/error_codes.h"
 #include "engine/file_system.h"
 
 struct ArchivedEntry {
@@ -43,4 +44,4 @@ uint32_t ReadArchiveContents(ArchiveReadAt read, void* context, const char* root
 // since it was read (another size or last-write time, or a time the archive cannot confirm).
 uint32_t MayRemoveArchived(void* contents, const TrueText& path, const FsInfo& info);
 
-const uint32_t ErrorNotArchived = 1168, ErrorChangedSinceArchived = 1006, ErrorNoArchive = 13;
+const uint32_t ErrorNotArchived = ErrorNotFound, ErrorChangedSinceArchived = ErrorFileInvalid, ErrorNoArchive = ErrorInvalidData;

@@ -14,8 +14,6 @@
 
 namespace {
 
-enum : uint32_t { ErrorFileNotFound = 2, ErrorPathNotFound = 3, ErrorInvalidName = 123, ErrorDirectory = 267 };
-
 // What this deletion could not remove. The rescan empties the error list, so these
 // lines are logged again after it: the user must still see why something stayed.
 struct DeleteFailure {
@@ -248,13 +246,9 @@ int DeleteFrames(const DeleteOps& ops, std::vector<Frame>* frames, bool removeFi
     return 0;
 }
 
-// CurrentLevel, CurrentPath and the scan of the old root, then its top level.
+// The scan of the old root, then its top level.
 void RescanAfterDeletion(const DeleteOps& ops, const char* rescanPath) {
-    CurrentLevel = 1;
-    // The old root is rescanned as it was spelt for its scan, not as its rows show it.
-    if (std::strcmp(rescanPath, ScanRoot) == 0) CurrentPathToScanRoot();
-    else if (rescanPath != CurrentPath) SetCurrentPath(rescanPath);
-    ops.Rescan();
+    ops.Rescan(rescanPath);
     if (AbortFlag || QuitPending) {
         // A half-walked tree is no result: the view and report commands must find nothing.
         if (!TablesReleased) EmptyTables(&DirTab, &ExtTab);

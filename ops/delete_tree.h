@@ -6,6 +6,7 @@
 // that no path is parsed again between the check and the removal. Links, questions
 // and redisplay come through DeleteOps; the status bar, drain and error list through Host.
 #pragma once
+#include "engine/error_codes.h"
 #include "engine/file_system.h"
 #include <cstdint>
 
@@ -31,9 +32,9 @@ struct DeleteOps {
     // is opened again and the identity compared.
     uint32_t (*EnsureGone)(FsNode* directory, const char16_t* name, const FsInfo& removed);
     void (*SetCommandState)(bool busy);
-    // After CurrentLevel and CurrentPath are set: retitles the main window, scans
-    // CurrentPath and empties the main list.
-    void (*Rescan)();
+    // Returns the list to the top level of rescanPath (the scan the deletion was chosen
+    // in), retitles the main window, scans it and empties the main list.
+    void (*Rescan)(const char* rescanPath);
     // Lists the top level, shows the drive line of path and remeasures the columns.
     void (*ShowTopLevel)(const char* path);
     void (*ShowDriveStatus)(const char* path);
@@ -71,4 +72,4 @@ enum : uint32_t { DeleteStatusIntervalMs = 40 };
 // The error of an entry that is not the one checked or listed any more (something
 // swapped it meanwhile), or that a removal reported as done is still there:
 // ERROR_FILE_INVALID, "the opened file is no longer valid".
-enum : uint32_t { ErrorEntryChanged = 1006 };
+enum : uint32_t { ErrorEntryChanged = ErrorFileInvalid };

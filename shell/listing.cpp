@@ -58,6 +58,12 @@ void ShowTop() {
     CurrentPathToScanRoot();
 }
 
+void ShowTopOf(const char* root) {
+    CurrentLevel = 1;
+    if (std::strcmp(root, ScanRoot) == 0) CurrentPathToScanRoot();
+    else if (root != CurrentPath) SetCurrentPath(root);
+}
+
 void BeforeScan() {
     FollowCurrentPath();
     if (CurrentTruePath.empty() || CurrentTruePath.back() != u'\\') CurrentTruePath.push_back(u'\\');

@@ -38,6 +38,9 @@ UpStep GoUp();
 
 // The top level of the last complete scan: level 1, its root listed.
 void ShowTop();
+// The top level of root: the last complete scan's root with the true form it was scanned
+// by, or another directory as its text says.
+void ShowTopOf(const char* root);
 
 // Before a scan of CurrentPath is asked for: its true form agrees with its text (a path set
 // by its text alone brings its own spelling) and ends in a backslash.

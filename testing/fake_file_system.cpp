@@ -1,5 +1,6 @@
 // The file system table over the fake's tree: entries by true name, opened relative
 // to their directory, as the Win32 side does it.
+#include "engine/error_codes.h"
 #include "engine/file_system.h"
 #include "engine/cp932.h"
 #include "testing/fake_host.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const uint32_t ErrorFileNotFoundCode = 2, ErrorPathNotFoundCode = 3;
 
 #ifndef _WIN32
 // One conversion through iconv; false when some input has no counterpart.
@@ -240,7 +240,7 @@ uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode*
         const FakeEntry* found = nullptr;
         for (const FakeEntry& e : entries)
             if (TrueNameOf(e) == name && e.name != "." && e.name != "..") found = &e;
-        if (!found) return ErrorFileNotFoundCode;
+        if (!found) return ErrorFileNotFound;
         parentKey = parent->key;
         entryKey = EntryKey(*found);
         if (found->attributes & AttrDirectory) return OpenDirectoryKey(parentKey + entryKey + "\\", node);
@@ -251,12 +251,12 @@ uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode*
         if (const std::string* dir = ExactOrFolded(key.size() == 3 ? key : key + "\\"))
             return OpenDirectoryKey(*dir, node);
         size_t slash = LastSeparator(key, key.size());
-        if (slash == std::string::npos) return ErrorPathNotFoundCode;
+        if (slash == std::string::npos) return ErrorPathNotFound;
         const std::string* dir = ExactOrFolded(key.substr(0, slash + 1));
-        if (!dir) return ErrorPathNotFoundCode;
+        if (!dir) return ErrorPathNotFound;
         parentKey = *dir;
         entryKey = key.substr(slash + 1);
-        if (!EntryIn(parentKey, entryKey)) return ErrorFileNotFoundCode;
+        if (!EntryIn(parentKey, entryKey)) return ErrorFileNotFound;
     }
     if (access & FsList) return 267;
     *node = new FsNode{"", parentKey, entryKey, 0, UINT32_MAX, 0};
@@ -279,7 +279,7 @@ uint32_t FakeQuery(FsNode* node, FsInfo* info) {
         return 0;
     }
     const FakeEntry* e = EntryIn(node->parentKey, node->entryKey);
-    if (!e) return ErrorFileNotFoundCode;
+    if (!e) return ErrorFileNotFound;
     info->attributes = e->attributes;
     info->size = e->size;
     info->fileIndex = std::hash<std::string>()(node->parentKey + node->entryKey);
@@ -302,9 +302,9 @@ void Fill(const FakeEntry& e, FsEntry* out) {
 uint32_t FakeNext(FsNode* dir, FsEntry* entry) {
     if (dir->key.empty()) return 267;
     auto it = Fake().dirs.find(dir->key);
-    if (it == Fake().dirs.end()) return ErrorPathNotFoundCode;
+    if (it == Fake().dirs.end()) return ErrorPathNotFound;
     if (dir->next >= dir->failAt) return 5;
-    if (dir->next >= it->second.size()) return dir->next == 0 ? ErrorFileNotFoundCode : ErrorNoMoreFiles;
+    if (dir->next >= it->second.size()) return dir->next == 0 ? ErrorFileNotFound : ErrorNoMoreFiles;
     Fill(it->second[dir->next++], entry);
     return 0;
 }
@@ -312,7 +312,7 @@ uint32_t FakeNext(FsNode* dir, FsEntry* entry) {
 uint32_t FakeRead(FsNode* file, void* buffer, uint32_t size, uint32_t* got) {
     *got = 0;
     const FakeEntry* e = EntryIn(file->parentKey, file->entryKey);
-    if (!e) return ErrorFileNotFoundCode;
+    if (!e) return ErrorFileNotFound;
     uint64_t total = e->content.empty() ? e->size : e->content.size();
     uint64_t n = total - file->read < size ? total - file->read : size;
     if (e->content.empty()) std::memset(buffer, 0, static_cast<size_t>(n));
@@ -324,7 +324,7 @@ uint32_t FakeRead(FsNode* file, void* buffer, uint32_t size, uint32_t* got) {
 
 uint32_t FakeCompressedSize(FsNode* file, uint64_t* size) {
     const FakeEntry* e = EntryIn(file->parentKey, file->entryKey);
-    if (!e) return ErrorFileNotFoundCode;
+    if (!e) return ErrorFileNotFound;
     *size = e->compressedSize;
     return 0;
 }
@@ -353,7 +353,7 @@ uint32_t FakeRemove(FsNode* node) {
             if (Fake().onRemoved) Fake().onRemoved(path);
             return 0;
         }
-    return ErrorFileNotFoundCode;
+    return ErrorFileNotFound;
 }
 
 uint32_t FakeSetAttributes(FsNode* node, uint32_t attributes) {
@@ -362,7 +362,7 @@ uint32_t FakeSetAttributes(FsNode* node, uint32_t attributes) {
         if (!SplitDirectoryKey(node->key, &parentKey, &entryKey)) return 5;
     }
     FakeEntry* e = EntryIn(parentKey, entryKey);
-    if (!e) return ErrorFileNotFoundCode;
+    if (!e) return ErrorFileNotFound;
     e->attributes = (attributes & ~AttrDirectory) | (e->attributes & AttrDirectory);
     return 0;
 }

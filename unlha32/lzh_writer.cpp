@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/error_codes.h"
 #include "engine/path932.h"
 #include "unlha32/crc16.h"
 #include "unlha32/lh5_encoder.h"
@@ -15,15 +16,6 @@ namespace {
 enum : uint32_t {
     EntryDirectory = 0x10,
     EntryReparsePoint = 0x400,
-    // The system's codes of the failures the writer finds itself.
-    CodeInvalidParameter = 87,
-    CodeFileTooLarge = 223,
-    CodeInvalidName = 123,
-    CodeNameTooLong = 206,
-    CodeFileChanged = 1006,
-    CodeNoTranslation = 1113,
-    CodeNoMoreFiles = 18,
-    CodeFileNotFound = 2,
 };
 
 struct Identity {
@@ -131,7 +123,7 @@ void FillEntry(LzhEntry& entry, const FsInfo& info, const std::vector<std::strin
 bool PutHeader(Writer& w, const LzhEntry& entry, const std::string& shown) {
     std::vector<uint8_t> h = BuildLevel2Header(entry);
     if (h.empty()) {
-        Fail(w, ArchiveNameNotHeld, CodeNameTooLong, "the path is too long for the archive: " + shown);
+        Fail(w, ArchiveNameNotHeld, ErrorFilenameExcedRange, "the path is too long for the archive: " + shown);
         return false;
     }
     return Put(w, h.data(), h.size());
@@ -167,7 +159,7 @@ bool AddFile(Writer& w, const Opener& open, const std::string& name, const std::
     }
     if (info.size > LargestArchiveEntry) {
         w.files->Close(in);
-        return Fail(w, ArchiveTooLarge, CodeFileTooLarge, "too large for the archive: " + shown), false;
+        return Fail(w, ArchiveTooLarge, ErrorFileTooLarge, "too large for the archive: " + shown), false;
     }
     LzhEntry entry;
     FillEntry(entry, info, dirs);
@@ -196,7 +188,7 @@ bool AddFile(Writer& w, const Opener& open, const std::string& name, const std::
     if (!read || w.writeFailed) return false;
     // A file that grew while it was read is taken as read.
     if (total > LargestArchiveEntry)
-        return Fail(w, ArchiveTooLarge, CodeFileTooLarge, "too large for the archive: " + shown), false;
+        return Fail(w, ArchiveTooLarge, ErrorFileTooLarge, "too large for the archive: " + shown), false;
     w.limit = std::max<uint64_t>(total, 1);
     if (total > 0 && going && Lh5Finish(encoder) && w.packed < total) packed = true;
     if (w.writeFailed) return false;
@@ -218,7 +210,7 @@ bool AddFile(Writer& w, const Opener& open, const std::string& name, const std::
         uint32_t e = w.files->Query(in, &again);
         if (e || !Same(IdentityOf(again), IdentityOf(info))) {
             w.files->Close(in);
-            return Fail(w, ArchiveReadError, e ? e : CodeFileChanged, "cannot read " + shown), false;
+            return Fail(w, ArchiveReadError, e ? e : ErrorFileInvalid, "cannot read " + shown), false;
         }
         read = ReadThrough(w, in, shown, [&](const uint8_t* data, size_t n) {
             crc = UpdateCrc16(crc, data, n);
@@ -228,7 +220,7 @@ bool AddFile(Writer& w, const Opener& open, const std::string& name, const std::
         w.files->Close(in);
         if (!read) return false;
         if (total > LargestArchiveEntry)
-            return Fail(w, ArchiveTooLarge, CodeFileTooLarge, "too large for the archive: " + shown), false;
+            return Fail(w, ArchiveTooLarge, ErrorFileTooLarge, "too large for the archive: " + shown), false;
         w.packed = total;
     }
     uint64_t end = w.offset;
@@ -254,7 +246,7 @@ bool ListDirectory(Writer& w, FsNode* dir, const std::string& shown, std::vector
     std::unique_ptr<FsEntry> e(new FsEntry);
     for (;;) {
         uint32_t r = w.files->Next(dir, e.get());
-        if (r == CodeNoMoreFiles || r == CodeFileNotFound) break;
+        if (r == ErrorNoMoreFiles || r == ErrorFileNotFound) break;
         if (r) return Fail(w, ArchiveReadError, r, "cannot read " + shown), false;
         if (IsDotName(*e)) continue;
         out->push_back({TrueText(e->name, e->nameUnits), e->text, e->attributes, e->lossy});
@@ -267,7 +259,7 @@ bool AddTree(Writer& w, FsNode* dir, const std::vector<std::string>& dirs, const
     FsInfo self;
     if (uint32_t e = w.files->Query(dir, &self)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
     if (Same(IdentityOf(self), w.archiveDir))
-        return Fail(w, ArchiveSelfInclusion, CodeInvalidParameter, "the archive would lie inside what it packs: " + shown),
+        return Fail(w, ArchiveSelfInclusion, ErrorInvalidParameter, "the archive would lie inside what it packs: " + shown),
                false;
     std::vector<Listed> entries;
     if (!ListDirectory(w, dir, shown, &entries)) return false;
@@ -276,8 +268,8 @@ bool AddTree(Writer& w, FsNode* dir, const std::vector<std::string>& dirs, const
         // A listed name that no real name can be (a host may list "a\b") would name
         // another entry; one the code page lacks would be packed under another name.
         if (!IsOwnTrueName(e.name.data(), e.name.size()))
-            return Fail(w, ArchiveNameNotHeld, CodeInvalidName, "no entry can have the name " + path), false;
-        if (e.lossy) return Fail(w, ArchiveNameNotHeld, CodeNoTranslation, "the archive cannot hold the name " + path), false;
+            return Fail(w, ArchiveNameNotHeld, ErrorInvalidName, "no entry can have the name " + path), false;
+        if (e.lossy) return Fail(w, ArchiveNameNotHeld, ErrorNoUnicodeTranslation, "the archive cannot hold the name " + path), false;
         bool directory = (e.attributes & EntryDirectory) != 0;
         // A junction or linked directory may lead back up the tree: it is left out.
         if (directory && (e.attributes & EntryReparsePoint)) continue;
@@ -333,10 +325,10 @@ bool AddSource(Writer& w, const TrueText& source, const std::string& shown) {
     char text[FsTextBytes];
     bool lossy = false;
     if (!name.empty() && (!w.files->ToText(name.data(), name.size(), text, sizeof text, &lossy) || lossy))
-        return Fail(w, ArchiveNameNotHeld, CodeNoTranslation, "the archive cannot hold the name " + shown), false;
+        return Fail(w, ArchiveNameNotHeld, ErrorNoUnicodeTranslation, "the archive cannot hold the name " + shown), false;
     if (!(info.attributes & EntryDirectory)) {
         if (Same(IdentityOf(info), w.archiveFile))
-            return Fail(w, ArchiveSelfInclusion, CodeInvalidParameter, "the archive would pack itself: " + shown), false;
+            return Fail(w, ArchiveSelfInclusion, ErrorInvalidParameter, "the archive would pack itself: " + shown), false;
         Opener open = [&](FsNode** node) { return w.files->Open(nullptr, source.c_str(), FsRead, node); };
         return AddFile(w, open, text, {}, shown);
     }
@@ -364,7 +356,7 @@ TrueText FullTrue(const ArcFs& fs, const std::string& text) {
 int Pack(Writer& w, const ArcFs& fs, const ArchiveJob& job) {
     TrueText archive = FullTrue(fs, job.archive);
     if (archive.empty() || LastName(fs, archive).empty())
-        return Fail(w, ArchiveBadCommand, CodeInvalidName, "no archive can have the name " + job.archive);
+        return Fail(w, ArchiveBadCommand, ErrorInvalidName, "no archive can have the name " + job.archive);
     TrueText archiveDir = ParentOf(fs, archive);
     FsInfo info;
     // The directory the archive goes into, by whatever name the system reaches it.
@@ -377,11 +369,11 @@ int Pack(Writer& w, const ArcFs& fs, const ArchiveJob& job) {
     for (const std::string& s : job.sources) {
         TrueText full = FullTrue(fs, s);
         if (full.empty() || IdentityAt(*w.files, full, &info) != 0)
-            return Fail(w, ArchiveSourceMissing, CodeFileNotFound, "not found: " + s);
+            return Fail(w, ArchiveSourceMissing, ErrorFileNotFound, "not found: " + s);
         sources.push_back(full);
     }
     TrueText work = job.workDir.empty() ? archiveDir : FullTrue(fs, job.workDir);
-    if (work.empty()) return Fail(w, ArchiveWriteError, CodeInvalidName, "no work directory can have the name " + job.workDir);
+    if (work.empty()) return Fail(w, ArchiveWriteError, ErrorInvalidName, "no work directory can have the name " + job.workDir);
     // A killed run leaves its work file behind; a copy onto another volume leaves one beside the archive.
     RemoveStaleWorkFiles(fs, work);
     if (work != archiveDir) RemoveStaleWorkFiles(fs, archiveDir);
@@ -424,7 +416,7 @@ int WriteArchive(const ArcFs& fs, const ArchiveJob& job, std::string* error, uin
     w.error = error;
     w.result = ArchiveOk;
     if (job.archive.empty() || job.sources.empty()) {
-        Fail(w, ArchiveBadCommand, CodeInvalidParameter, "no archive or nothing to pack");
+        Fail(w, ArchiveBadCommand, ErrorInvalidParameter, "no archive or nothing to pack");
     } else {
         Pack(w, fs, job);
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/error_codes.h"
 #include "unlha32/lzh_header.h"
 
 namespace {
@@ -21,17 +22,17 @@ namespace {
 uint32_t CodeOf(int error) {
     switch (error) {
     case 0: return 0;
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case EACCES: case EPERM: case EROFS: return 5;
-    case EEXIST: return 80;
-    case ENOSPC: case EDQUOT: return 112;
-    case ENAMETOOLONG: return 206;
-    case ELOOP: return 1921;
-    case EISDIR: return 267;
-    case EXDEV: return 17;
-    case EWOULDBLOCK: return 32;
-    default: return 1117;
+    case ENOENT: return ErrorFileNotFound;
+    case ENOTDIR: return ErrorPathNotFound;
+    case EACCES: case EPERM: case EROFS: return ErrorAccessDenied;
+    case EEXIST: return ErrorFileExists;
+    case ENOSPC: case EDQUOT: return ErrorDiskFull;
+    case ENAMETOOLONG: return ErrorFilenameExcedRange;
+    case ELOOP: return ErrorCantResolveFilename;
+    case EISDIR: return ErrorDirectory;
+    case EXDEV: return ErrorNotSameDevice;
+    case EWOULDBLOCK: return ErrorSharingViolation;
+    default: return ErrorIoDevice;
     }
 }
 uint32_t LastCode() { return CodeOf(errno); }
@@ -274,8 +275,8 @@ uint32_t PosixCompressedSize(FsNode* file, uint64_t* size) {
 }
 
 // The library removes nothing through the table; a descriptor does not know its name.
-uint32_t NotOffered(FsNode*) { return 120; }
-uint32_t NotOffered(FsNode*, uint32_t) { return 120; }
+uint32_t NotOffered(FsNode*) { return ErrorCallNotImplemented; }
+uint32_t NotOffered(FsNode*, uint32_t) { return ErrorCallNotImplemented; }
 
 const FsOps& Files() {
     static const FsOps fs = [] {
@@ -345,7 +346,7 @@ uint32_t PosixCreateWork(const TrueText& dir, TrueText* path, void** file) {
         *file = new WorkFile{fd};
         return 0;
     }
-    return 80;
+    return ErrorFileExists;
 }
 
 uint32_t PosixWrite(void* file, const void* data, size_t size) {

@@ -3,7 +3,6 @@
 #include "res/dialogs/driveinfo_ids.h"
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "shell/win32/app.h"
 #include "view/win32/gauge.h"
 #include <cstdio>
 #include <cstring>
@@ -13,20 +12,22 @@ namespace {
 enum { MinimumRowHeight = 16, PictureWidth = 24, PictureHeight = 12 };
 const COLORREF GaugeGreen = RGB(0, 255, 0), GaugeFrame = RGB(0, 125, 0), PercentText = RGB(0, 75, 0);
 
-HINSTANCE Instance() { return AppInstance ? AppInstance : GetModuleHandleA(nullptr); }
+// The module whose bitmap draws the drive types: the owner's, kept for the dialog shown.
+HINSTANCE pictures = nullptr;
 
 DriveEntry* Entries(HWND dialog) { return reinterpret_cast<DriveEntry*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
-BOOL OnInitDialog(HWND dialog) {
+BOOL OnInitDialog(HWND dialog, const DialogOwner& owner) {
+    pictures = owner.instance;
     DriveEntry* entries =
         static_cast<DriveEntry*>(HeapAlloc(GetProcessHeap(), 0, DriveLetters * sizeof(DriveEntry)));
     if (!entries) {
-        ShowStringMessage(MSG_NOMEMORY, nullptr);
+        owner.ShowMessage(MSG_NOMEMORY, nullptr);
         EndDialog(dialog, 1);
         return TRUE;
     }
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(entries));
-    CenterDialog(dialog);
+    owner.Center(dialog);
     HWND list = GetDlgItem(dialog, IDC_DRIVELIST);
     for (int i = 0; i < DriveLetters; ++i) {
         char root[4];
@@ -53,7 +54,7 @@ void OnMeasureItem(HWND dialog, MEASUREITEMSTRUCT* measure) {
 
 void DrawPicture(HDC dc, uint32_t type, int x, int y) {
     if (type < 2 || type > 6) return;
-    HBITMAP strip = LoadBitmapA(Instance(), MAKEINTRESOURCEA(IDB_DRIVETYPES));
+    HBITMAP strip = LoadBitmapA(pictures, MAKEINTRESOURCEA(IDB_DRIVETYPES));
     if (!strip) return;  // a build without the images still lists the drives
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, strip);
@@ -124,7 +125,7 @@ void OnDestroy(HWND dialog) {
 INT_PTR CALLBACK DriveInfoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        return OnInitDialog(dialog);
+        return OnInitDialog(dialog, *OwnerOfDialog(lParam));
     case WM_MEASUREITEM:
         if (wParam != IDC_DRIVELIST) return FALSE;
         OnMeasureItem(dialog, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
@@ -145,6 +146,4 @@ INT_PTR CALLBACK DriveInfoDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     return FALSE;
 }
 
-INT_PTR ShowDriveInformation(HWND owner) {
-    return DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DRIVEINFO), owner, DriveInfoDialogProc, 0);
-}
+INT_PTR ShowDriveInformation(const DialogOwner& owner) { return RunOwnedDialog(owner, IDD_DRIVEINFO, DriveInfoDialogProc); }

@@ -1,5 +1,6 @@
 // The deletion's order of steps and decisions, on an in-memory tree.
 #include "ops/delete_tree.h"
+#include "shell/listing.h"
 #include "engine/cp932.h"
 #include "engine/drain.h"
 #include "engine/state.h"
@@ -73,7 +74,11 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode*) {
     return 0;
 }
 void SetCommandState(bool busy) { disk->steps.push_back(busy ? "busy" : "idle"); }
-void Rescan() { disk->steps.push_back(std::string("rescan:") + CurrentPath + (AbortFlag ? " aborted" : "")); }
+// As the window's: the list back at the root's top level, then its scan.
+void Rescan(const char* root) {
+    ShowTopOf(root);
+    disk->steps.push_back(std::string("rescan:") + CurrentPath + (AbortFlag ? " aborted" : ""));
+}
 void ShowTopLevel(const char* path) { disk->steps.push_back(std::string("top:") + path); }
 void ShowDriveStatus(const char* path) { disk->steps.push_back(std::string("drive:") + path); }
 
@@ -357,7 +362,8 @@ TEST_F(DeleteTreeTest, AQuitMetWhileDrainingStopsTheDeletionAndStaysPending) {
 TEST_F(DeleteTreeTest, AbortDuringTheRescanShowsAborted) {
     AddFakeTree("C:\\WORK\\", {"EMPTY\\"});
     DeleteOps ops = fakeDeleteOps;
-    ops.Rescan = [] {
+    ops.Rescan = [](const char* root) {
+        ShowTopOf(root);
         // The walk had appended one row when the abort came.
         AppendDirRow(&DirTab, "C:\\WORK\\HALF\\", 1, 0, 0, 0, 0);
         TallyExtension(&ExtTab, "half.txt", 1, 0);

@@ -9,10 +9,8 @@
 #include "ops/archive_check.h"
 #include "ops/archive_cmdline.h"
 #include "ops/archive_contents.h"
-#include "ops/win32/delete_tree_win32.h"
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "shell/win32/app.h"
 #include "drive/drive_line.h"
 
 const char* ArchiverFileName = "unlha32.dll";
@@ -21,9 +19,9 @@ char ArchiveChosenPath[1024];
 
 namespace {
 
-int DeleteArchived(const char* path, const TrueText& truePath, const char* rescanPath, MayRemoveProc mayRemove,
-                   void* context) {
-    DeleteOps ops = Win32DeleteOps();
+int DeleteArchived(const DeleteOps& deletion, const char* path, const TrueText& truePath, const char* rescanPath,
+                   MayRemoveProc mayRemove, void* context) {
+    DeleteOps ops = deletion;
     ops.MayRemove = mayRemove;
     ops.mayRemoveContext = context;
     return DeleteTree(ops, path, truePath, rescanPath, 1);
@@ -31,8 +29,8 @@ int DeleteArchived(const char* path, const TrueText& truePath, const char* resca
 
 }  // namespace
 
-int (*ArchiveDeleteTree)(const char* path, const TrueText& truePath, const char* rescanPath, MayRemoveProc mayRemove,
-                         void* context) = DeleteArchived;
+int (*ArchiveDeleteTree)(const DeleteOps& deletion, const char* path, const TrueText& truePath, const char* rescanPath,
+                         MayRemoveProc mayRemove, void* context) = DeleteArchived;
 
 namespace {
 
@@ -42,10 +40,10 @@ FILETIME archiveStarted;
 bool archiveMade;
 ArchiveContents archived;
 
-bool AskArchiveName(char* archive) {
+bool AskArchiveName(HWND owner, char* archive) {
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = MainWindow;
+    ofn.hwndOwner = owner;
     ofn.lpstrFilter = "圧縮ﾌｧｲﾙ(*.lzh)\0*.lzh\0";
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = archive;
@@ -56,7 +54,7 @@ bool AskArchiveName(char* archive) {
     return ArchiveSaveDialog(&ofn) != FALSE;
 }
 
-int RunArchiver(const char* path, char* archive) {
+int RunArchiver(HWND owner, const char* path, char* archive) {
     HMODULE library;
     UnlhaProc unlha;
     UnlhaGetRunningProc getRunning;
@@ -74,7 +72,7 @@ int RunArchiver(const char* path, char* archive) {
     } else if (BuildArchiveCommandLine(Settings.LhaWork, archive, path, line, sizeof line) != 0) {
         Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
     } else {
-        if (MainWindow) UpdateWindow(MainWindow);
+        if (owner) UpdateWindow(owner);
         if (getRunning() != 0) {
             Host->ShowStringMessage(MSG_ARCHIVERBUSY, nullptr);
         } else {
@@ -83,7 +81,7 @@ int RunArchiver(const char* path, char* archive) {
             GetSystemTimeAsFileTime(&archiveStarted);
             // Only what the archiver itself leaves set goes to the error list.
             SetLastError(0);
-            result = unlha(MainWindow, line, archive, 0);
+            result = unlha(owner, line, archive, 0);
             Host->LogLastError(line);
             // An error line alone goes unseen: a run that made nothing is said.
             if (result != 0) Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
@@ -200,20 +198,20 @@ int LoadArchiver(HMODULE* library, UnlhaProc* unlha, UnlhaGetRunningProc* getRun
     return 1;
 }
 
-int ArchiveDirectory(const char* path, const TrueText& truePath) {
+int ArchiveDirectory(HWND owner, const char* path, const TrueText& truePath) {
     char archive[1024];
     if (ProposeArchiveName(path, archive, sizeof archive) != 0) archive[0] = '\0';
     ArchiveChosenPath[0] = '\0';
     archiveStarted.dwLowDateTime = archiveStarted.dwHighDateTime = 0xFFFFFFFFu;
     archiveMade = false;
     int result = -1;
-    if (AskArchiveName(archive)) {
+    if (AskArchiveName(owner, archive)) {
         char full[1024];
         DWORD n = GetFullPathNameA(archive, sizeof full, full, nullptr);
         if (n == 0 || n >= sizeof full) lstrcpynA(full, archive, sizeof full);
         lstrcpynA(ArchiveChosenPath, full, sizeof ArchiveChosenPath);
         if (!RefusedBeforeTheRun(path, truePath, full)) {
-            result = RunArchiver(path, archive);
+            result = RunArchiver(owner, path, archive);
             archiveMade = result == 0 && ReadArchiveBack(full, path);
             // A library that says it made the archive but left none has failed all the same.
             if (result == 0 && !archiveMade) Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
@@ -223,21 +221,21 @@ int ArchiveDirectory(const char* path, const TrueText& truePath) {
     return result;
 }
 
-int ArchiveDirectory(const char* path) {
+int ArchiveDirectory(HWND owner, const char* path) {
     TrueText truePath;
     if (!Fs->ToTrue(path, &truePath)) truePath.clear();
-    return ArchiveDirectory(path, truePath);
+    return ArchiveDirectory(owner, path, truePath);
 }
 
-int CompressDirectory(const char* path, const TrueText& truePath) {
-    int result = ArchiveDirectory(path, truePath);
+int CompressDirectory(HWND owner, const DeleteOps& deletion, const char* path, const TrueText& truePath) {
+    int result = ArchiveDirectory(owner, path, truePath);
     if (result == 0 && archiveMade && Settings.LzhDlt == 0)
-        ArchiveDeleteTree(path, truePath, ScanRoot, MayRemoveArchived, &archived);
+        ArchiveDeleteTree(deletion, path, truePath, ScanRoot, MayRemoveArchived, &archived);
     return result;
 }
 
-int CompressDirectory(const char* path) {
+int CompressDirectory(HWND owner, const DeleteOps& deletion, const char* path) {
     TrueText truePath;
     if (!Fs->ToTrue(path, &truePath)) truePath.clear();
-    return CompressDirectory(path, truePath);
+    return CompressDirectory(owner, deletion, path, truePath);
 }

@@ -2,7 +2,6 @@
 #include "settings/win32/dialogs.h"
 #include "engine/sort.h"
 #include "settings/settings.h"
-#include "shell/win32/app.h"
 #include "res/dialogs/settings_ids.h"
 
 namespace {
@@ -21,8 +20,8 @@ const OptionBox OptionBoxes[] = {
 };
 
 // Flags are stored inverted: a ticked box is 0.
-void OnOptionsInit(HWND dialog) {
-    CenterDialog(dialog);
+void OnOptionsInit(HWND dialog, const DialogOwner& owner) {
+    owner.Center(dialog);
     for (const OptionBox& b : OptionBoxes)
         SendDlgItemMessageA(dialog, b.id, BM_SETCHECK, Settings.*b.flag == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
 }
@@ -40,8 +39,8 @@ const struct {
     int key;
 } KeyButtons[] = {{IDC_DSP_NAME, KeyName}, {IDC_DSP_SIZE, KeySize}, {IDC_DSP_GAP, KeyGap}};
 
-void OnDisplayInit(HWND dialog) {
-    CenterDialog(dialog);
+void OnDisplayInit(HWND dialog, const DialogOwner& owner) {
+    owner.Center(dialog);
     const int sort = Settings.Sort;
     if (IsUserSortCode(sort)) {
         for (const auto& b : KeyButtons)
@@ -75,9 +74,9 @@ void OnDisplayOk(HWND dialog) {
 
 }  // namespace
 
-INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: OnOptionsInit(dialog); return TRUE;
+    case WM_INITDIALOG: OnOptionsInit(dialog, *OwnerOfDialog(lParam)); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) OnOptionsOk(dialog);
         else if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
@@ -87,9 +86,9 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     return FALSE;
 }
 
-INT_PTR CALLBACK DisplayDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK DisplayDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: OnDisplayInit(dialog); return TRUE;
+    case WM_INITDIALOG: OnDisplayInit(dialog, *OwnerOfDialog(lParam)); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) OnDisplayOk(dialog);
         else if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);

@@ -3,8 +3,6 @@
 #include "engine/path932.h"
 #include "settings/path_text.h"
 #include "settings/settings.h"
-#include "shell/win32/app.h"
-#include "shell/win32/picker.h"
 #include "res/resource.h"
 #include "res/dialogs/settings_ids.h"
 #include <cstring>
@@ -47,8 +45,11 @@ bool DirectoryExists(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The owner of the path dialog shown now (one at a time: they are modal).
+const DialogOwner* owner = nullptr;
+
 void StartPathDialog(HWND dialog, const char* title, const char* path) {
-    CenterDialog(dialog);
+    owner->Center(dialog);
     ShowWindow(dialog, SW_SHOW);
     SendDlgItemMessageA(dialog, IDC_PATH_EDIT, EM_LIMITTEXT, EditLimit, 0);
     SetDlgItemTextA(dialog, IDC_PATH_EDIT, path);
@@ -70,7 +71,7 @@ void BrowseFile(HWND dialog, char* setting, const char* filter, const char* titl
 void OnFilerOk(HWND dialog) {
     ReadPathField(dialog, Settings.ExeApl);
     if (!FileExists(Settings.ExeApl)) {
-        ShowStringMessage(MSG_NOFILE, Settings.ExeApl);
+        owner->ShowMessage(MSG_NOFILE, Settings.ExeApl);
         return;
     }
     EndDialog(dialog, 0);
@@ -89,7 +90,7 @@ void OnWorkDirOk(HWND dialog) {
     ReadPathField(dialog, path);
     TrimTrailingBackslash932(path);
     if (std::strchr(path, '"') || !DirectoryExists(path)) {
-        ShowStringMessage(MSG_NOFILE, path);
+        owner->ShowMessage(MSG_NOFILE, path);
         return;
     }
     std::strcpy(Settings.LhaWork, path);
@@ -99,7 +100,7 @@ void OnWorkDirOk(HWND dialog) {
 void OnWorkDirBrowse(HWND dialog) {
     char path[PathSize];
     CopyWholeChars932(path, sizeof path, Settings.LhaWork);
-    if (PickDirectory(path, WorkDirTitle) != 1) return;
+    if (owner->PickDirectory(path, WorkDirTitle) != 1) return;
     CopyWholeChars932(Settings.LhaWork, PathSize, path);
     SetDlgItemTextA(dialog, IDC_PATH_EDIT, Settings.LhaWork);
 }
@@ -107,7 +108,7 @@ void OnWorkDirBrowse(HWND dialog) {
 void OnSoundOk(HWND dialog) {
     ReadPathField(dialog, Settings.WavName);
     if (Settings.WavName[0] && !FileExists(Settings.WavName)) {
-        ShowStringMessage(MSG_NOFILE, Settings.WavName);
+        owner->ShowMessage(MSG_NOFILE, Settings.WavName);
         return;
     }
     EndDialog(dialog, 0);
@@ -127,9 +128,12 @@ struct PathDialog {
     void (*browse)(HWND);
 };
 
-INT_PTR PathDialogProc(const PathDialog& d, HWND dialog, UINT message, WPARAM wParam) {
+INT_PTR PathDialogProc(const PathDialog& d, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: StartPathDialog(dialog, d.title, d.setting); return TRUE;
+    case WM_INITDIALOG:
+        owner = OwnerOfDialog(lParam);
+        StartPathDialog(dialog, d.title, d.setting);
+        return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: d.ok(dialog); break;
@@ -159,17 +163,17 @@ void FillOpenDialog(HWND owner, OPENFILENAMEA* record, char* file, const char* f
     record->Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
 }
 
-INT_PTR CALLBACK FilerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK FilerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     static const PathDialog d = {FilerTitle, Settings.ExeApl, OnFilerOk, OnFilerBrowse};
-    return PathDialogProc(d, dialog, message, wParam);
+    return PathDialogProc(d, dialog, message, wParam, lParam);
 }
 
-INT_PTR CALLBACK WorkDirDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK WorkDirDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     static const PathDialog d = {WorkDirTitle, Settings.LhaWork, OnWorkDirOk, OnWorkDirBrowse};
-    return PathDialogProc(d, dialog, message, wParam);
+    return PathDialogProc(d, dialog, message, wParam, lParam);
 }
 
-INT_PTR CALLBACK SoundDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK SoundDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     static const PathDialog d = {SoundTitle, Settings.WavName, OnSoundOk, OnSoundBrowse};
-    return PathDialogProc(d, dialog, message, wParam);
+    return PathDialogProc(d, dialog, message, wParam, lParam);
 }

@@ -1,7 +1,5 @@
 #include "shell/win32/app.h"
 #include "res/resource.h"
-#include "settings/settings.h"
-#include "shell/win32/screen_place.h"
 #include <cstring>
 
 HINSTANCE AppInstance;
@@ -34,16 +32,4 @@ void ShowStringMessage(int id, const char* detail) {
         }
     }
     MessageBoxA(MainWindow, text, nullptr, MB_ICONEXCLAMATION | MB_OK);
-}
-
-void CenterDialog(HWND dialog) {
-    RECT r;
-    GetWindowRect(dialog, &r);
-    int x = Settings.Xpos + static_cast<int>(static_cast<uint32_t>(Settings.Width) / 2) +
-            (r.left - r.right) / 2;
-    int y = Settings.Ypos + static_cast<int>(static_cast<uint32_t>(Settings.Height) / 2) +
-            (r.top - r.bottom) / 2;
-    // Over a small window near a screen edge the centre would put the buttons off screen.
-    POINT kept = KeepOnWorkArea(x, y, r.right - r.left, r.bottom - r.top);
-    SetWindowPos(dialog, HWND_TOP, kept.x, kept.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }

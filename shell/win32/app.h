@@ -1,6 +1,7 @@
 // The running program's windows and the helpers every command uses.
 #pragma once
 #include <windows.h>
+#include "shell/win32/screen_place.h"
 
 extern HINSTANCE AppInstance;
 extern HWND MainWindow;      // class "KestrelClass"
@@ -26,5 +27,3 @@ void ShowStringMessage(int id, const char* detail);
 // Busy (scan or sort running) or idle state of the menu and toolbar.
 void SetCommandState(bool busy);
 void UpdateToolbarChecks();
-// Centres dialog over the main window's remembered place, kept on the work area.
-void CenterDialog(HWND dialog);

@@ -1,8 +1,10 @@
 #include "shell/win32/command_actions.h"
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
+#include "shell/win32/deletion.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
+#include "shell/win32/picker.h"
 #include "shell/listing.h"
 #include "engine/path932.h"
 #include "engine/state.h"
@@ -10,7 +12,6 @@
 #include "engine/tables.h"
 #include "engine/true_paths.h"
 #include "ops/win32/archive.h"
-#include "ops/win32/delete_tree_win32.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "settings/win32/dialogs.h"
@@ -87,16 +88,23 @@ void SetCompressing(bool on) {
 
 bool CompressOffered() { return !compressing; }
 
-void OnAbout() { RunAboutDialog(MainWindow); }
-void OnFilerProgram() { RunFilerDialog(MainWindow); }
-void OnEndSound() { RunSoundDialog(MainWindow); }
-void OnWorkDirectory() { RunWorkDirDialog(MainWindow); }
+namespace {
+
+// The main window as the dialogs' owner: over it they are placed, and its messages they show.
+DialogOwner MainOwner() { return DialogOwner{MainWindow, AppInstance, CenterDialog, ShowStringMessage, PickDirectory}; }
+
+}  // namespace
+
+void OnAbout() { RunAboutDialog(MainOwner()); }
+void OnFilerProgram() { RunFilerDialog(MainOwner()); }
+void OnEndSound() { RunSoundDialog(MainOwner()); }
+void OnWorkDirectory() { RunWorkDirDialog(MainOwner()); }
 
 void OnOtherOptions() {
-    if (RunOptionsDialog(MainWindow) == 1) InvalidateRect(MainWindow, nullptr, FALSE);
+    if (RunOptionsDialog(MainOwner()) == 1) InvalidateRect(MainWindow, nullptr, FALSE);
 }
 
-void OnDriveInfo() { ShowDriveInformation(MainWindow); }
+void OnDriveInfo() { ShowDriveInformation(MainOwner()); }
 
 void OnDeleteDirectory() {
     TrueText target;
@@ -104,7 +112,7 @@ void OnDeleteDirectory() {
     if (!row) return;
     char path[PathBufferSize];
     CopyWholeChars932(path, sizeof path, row->name);   // the rescan frees the row's name
-    DeleteTree(path, target, ScanRoot, 1);
+    DeleteTree(WindowDeletion(), path, target, ScanRoot, 1);
     NoUpAtRoot();
 }
 
@@ -115,7 +123,7 @@ void OnCompressDirectory() {
     const DirRecord* row = SelectedDirectory(&target);
     char path[PathBufferSize];
     if (row && TextHoldsPath(target, row, MSG_ARCHIVERERROR, path, sizeof path)) {
-        CompressDirectory(path, target);
+        CompressDirectory(MainWindow, WindowDeletion(), path, target);
         NoUpAtRoot();
     }
     SetCompressing(false);
@@ -173,7 +181,7 @@ void OnFont() {
 
 void OnDisplaySettings() {
     int mode = Settings.DspExt, sort = Settings.Sort, unit = Settings.DspByte;
-    if (RunDisplayDialog(MainWindow) != 1) return;
+    if (RunDisplayDialog(MainOwner()) != 1) return;
     if (Settings.DspExt != mode) {
         RedisplayForMode();
     } else if (Settings.Sort != sort) {

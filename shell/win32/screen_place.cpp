@@ -1,4 +1,5 @@
 #include "shell/win32/screen_place.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -48,4 +49,16 @@ RECT NormalPlace(HWND window) {
     GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
     OffsetRect(&place, info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top);
     return place;
+}
+
+void CenterDialog(HWND dialog) {
+    RECT r;
+    GetWindowRect(dialog, &r);
+    int x = Settings.Xpos + static_cast<int>(static_cast<uint32_t>(Settings.Width) / 2) +
+            (r.left - r.right) / 2;
+    int y = Settings.Ypos + static_cast<int>(static_cast<uint32_t>(Settings.Height) / 2) +
+            (r.top - r.bottom) / 2;
+    // Over a small window near a screen edge the centre would put the buttons off screen.
+    POINT kept = KeepOnWorkArea(x, y, r.right - r.left, r.bottom - r.top);
+    SetWindowPos(dialog, HWND_TOP, kept.x, kept.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }

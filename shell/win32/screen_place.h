@@ -13,3 +13,5 @@ POINT KeepOnWorkArea(int x, int y, int width, int height);
 bool TitleBarReachable(int x, int y, int width);
 // The window's restored place in screen coordinates, whatever its state.
 RECT NormalPlace(HWND window);
+// Centres dialog over the main window's remembered place, kept on the work area.
+void CenterDialog(HWND dialog);

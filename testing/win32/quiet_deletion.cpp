@@ -3,7 +3,7 @@
 
 namespace {
 void NoCommandState(bool) {}
-void NoRescan() {}
+void NoRescan(const char*) {}
 void NoDisplay(const char*) {}
 }  // namespace
 

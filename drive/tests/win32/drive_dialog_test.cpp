@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
+#include "shell/win32/screen_place.h"
 #include "testing/win32/dialog_windows.h"
 #include "testing/win32/linux_side.h"
 #include "testing/win32/pictures.h"
@@ -65,6 +66,13 @@ std::vector<unsigned char> PrintedRows(HWND list) {
     return pixels;
 }
 
+// Placed as the program places it; no message is expected of a dialog that has its memory.
+const DialogOwner& Owner() {
+    static const DialogOwner owner = {nullptr, GetModuleHandleA(nullptr), CenterDialog,
+                                      [](int id, const char*) { ADD_FAILURE() << "message " << id; }, nullptr};
+    return owner;
+}
+
 class DriveDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,7 +99,7 @@ TEST_F(DriveDialogTest, ListsThePresentDrivesInLetterOrderWithGauges) {
     std::string folder;
     ASSERT_TRUE(MapDriveT(&folder));
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DRIVEINFO), nullptr,
-                                     DriveInfoDialogProc, 0);
+                                     DriveInfoDialogProc, reinterpret_cast<LPARAM>(&Owner()));
     ASSERT_NE(dialog, nullptr);
     std::string letters = Letters(dialog);
     // Every listed letter has a drive, every drive of the prefix is listed, in order.
@@ -139,7 +147,7 @@ TEST_F(DriveDialogTest, OkEndsWithZeroAndEscWithOne) {
     for (Case c : {Case{IDOK, 0}, Case{VK_ESCAPE, 1}}) {
         std::atomic<bool> seen{false}, ended{false};
         std::thread helper(CloseWhenShown, c.how, &seen, &ended);
-        INT_PTR result = ShowDriveInformation(nullptr);
+        INT_PTR result = ShowDriveInformation(Owner());
         ended = true;
         helper.join();
         EXPECT_TRUE(seen);

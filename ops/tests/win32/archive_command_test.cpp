@@ -48,13 +48,13 @@ bool Answer(const char*, const char*) {
     return rec->yes;
 }
 void NoState(bool) {}
-void NoRescan() {}
+void NoRescan(const char*) {}
 void NoTopLevel(const char*) {}
 
-int DeleteAnswered(const char* path, const TrueText& truePath, const char* rescanPath, MayRemoveProc mayRemove,
-                   void* context) {
+int DeleteAnswered(const DeleteOps& deletion, const char* path, const TrueText& truePath, const char* rescanPath,
+                   MayRemoveProc mayRemove, void* context) {
     if (rec->beforeDeletion) rec->beforeDeletion();
-    DeleteOps ops = Win32DeleteOps();
+    DeleteOps ops = deletion;
     ops.Confirm = Answer;
     ops.SetCommandState = NoState;
     ops.Rescan = NoRescan;
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(ArchiveCommand, MakesAnArchiveThatLhasaExtractsByteForByte) {
     recorded.answer = root + "SRC.lzh";
-    EXPECT_EQ(0, CompressDirectory(src.c_str()));
+    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
     EXPECT_EQ(1, recorded.dialogs);
     EXPECT_EQ("SRC.lzh", recorded.proposed);
     EXPECT_STREQ("ディレクトリ圧縮", recorded.dialog.lpstrTitle);
@@ -190,7 +190,7 @@ TEST_F(ArchiveCommand, DeletesAfterACompleteArchiveAsLzhDltAndTheAnswerSay) {
         recorded.yes = c.yes;
         recorded.answer = root + "SRC.lzh";
         Settings.LzhDlt = c.lzhDlt;
-        EXPECT_EQ(0, CompressDirectory(src.c_str()));
+        EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
         EXPECT_EQ(c.questions, recorded.questions);
         EXPECT_EQ(c.kept, Exists(src + "\\a.txt"));
         EXPECT_TRUE(Exists(root + "SRC.lzh"));
@@ -225,7 +225,7 @@ TEST_F(ArchiveCommand, NothingIsDeletedWhenNoCompleteArchiveWasMade) {
         ArchiverFileName = library.c_str();
         recorded.answer = c.archive ? root + c.archive : "";
         DeleteFileA((root + "mark").c_str());
-        EXPECT_EQ(c.result, CompressDirectory(src.c_str()));
+        EXPECT_EQ(c.result, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
         EXPECT_EQ(1, recorded.dialogs);
         if (c.message) {
             ASSERT_EQ(1u, recorded.messages.size());
@@ -246,7 +246,7 @@ TEST_F(ArchiveCommand, AFailedRunIsSaidAndListedWithItsCommandLineAndLeavesNoArc
     lstrcpyA(Settings.LhaWork, (root + "missing\\").c_str());
     Settings.LzhDlt = 0;
     recorded.answer = root + "SRC.lzh";
-    int result = CompressDirectory(src.c_str());
+    int result = CompressDirectory(nullptr, Win32DeleteOps(), src.c_str());
     EXPECT_NE(0, result);
     EXPECT_NE(-1, result);
     ASSERT_EQ(1u, recorded.messages.size());
@@ -284,7 +284,7 @@ TEST_F(ArchiveCommand, TheWorkDirectorySettingNeitherBreaksTheLineNorSilencesThe
         WriteTestFile(root + "victim.txt", "not an archive");
         if (!c.made) WriteTestFile(root + "SRC.lzh", "the old archive");
         recorded.answer = root + "SRC.lzh";
-        EXPECT_EQ(c.made ? 0 : -1, CompressDirectory(src.c_str()));
+        EXPECT_EQ(c.made ? 0 : -1, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
         EXPECT_TRUE(ReadTestFile(root + "victim.txt") == "not an archive") << "written over";
         if (c.made) {
             EXPECT_TRUE(recorded.messages.empty());
@@ -351,7 +351,7 @@ TEST_F(ArchiveCommand, EntriesTheArchiveCannotHoldAreNamedAndNothingIsArchivedOr
     recorded.answer = root + "SRC.lzh";
     auto check = [&](const std::vector<std::pair<DWORD, std::string>>& lines) {
         std::vector<std::string> tree = TestFileNames(src + "\\");
-        EXPECT_EQ(-1, CompressDirectory(src.c_str()));
+        EXPECT_EQ(-1, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
         ASSERT_EQ(1u, recorded.messages.size());
         EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
         // The message names the first entry the error list names.
@@ -411,7 +411,7 @@ TEST_F(ArchiveCommand, AnArchiveSavedThroughAnotherNameOfTheDirectoryIsRefusedBe
         recorded = Recorded();
         recorded.answer = archive;
         DeleteFileA((root + "mark").c_str());
-        EXPECT_EQ(-1, CompressDirectory("C:\\AX\\SRC"));
+        EXPECT_EQ(-1, CompressDirectory(nullptr, Win32DeleteOps(), "C:\\AX\\SRC"));
         ASSERT_EQ(1u, recorded.messages.size());
         EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
         EXPECT_FALSE(Exists(root + "mark")) << "the archiver was called";
@@ -448,7 +448,7 @@ TEST_F(ArchiveCommand, TheDeletionRemovesOnlyWhatTheArchiveHolds) {
         CloseHandle(h);
         MoveFileA((root + "SRC.lzh").c_str(), (src + "\\empty\\SRC.lzh").c_str());
     };
-    EXPECT_EQ(0, CompressDirectory(src.c_str()));
+    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
     EXPECT_EQ(1, recorded.questions);
     for (const char* kept : {"new.txt", "a.txt", "zero.txt", "empty\\SRC.lzh", "linked"})
         EXPECT_TRUE(Exists(src + "\\" + kept)) << kept;
@@ -475,7 +475,7 @@ TEST_F(ArchiveCommand, ADeepTreeWithOddNamesIsArchivedAndThenDeletedWhole) {
     ASSERT_GT(src.size() + deep.size(), 400u);
     Settings.LzhDlt = 0;
     recorded.answer = root + "SRC.lzh";
-    EXPECT_EQ(0, CompressDirectory(src.c_str()));
+    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
     EXPECT_TRUE(recorded.messages.empty());
     EXPECT_TRUE(recorded.log.empty());
     EXPECT_EQ(1, recorded.questions);

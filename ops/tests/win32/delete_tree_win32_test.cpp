@@ -2,6 +2,7 @@
 // when the test runs under Wine.
 #include "ops/win32/delete_tree_win32.h"
 #include "testing/scan_setup.h"
+#include "shell/listing.h"
 #include "ops/win32/link_removal.h"
 #include "engine/scan.h"
 #include "engine/state.h"
@@ -43,7 +44,10 @@ bool Answer(const char* text, const char* caption) {
     return yes;
 }
 void NoState(bool) {}
-void ScanOnly() { ScanWithSettings(CurrentPath); }
+void ScanOnly(const char* root) {
+    ShowTopOf(root);
+    ScanWithSettings(CurrentPath);
+}
 void Collect(void*, int32_t row) { rec->listed.push_back(row); }
 void Reset(void*) { rec->listed.clear(); }
 void ListOnly(const char*) {
@@ -386,39 +390,5 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapCase{"TheAskedFileItself", "TREE\\SUB\\0ro.txt", "TREE\\SUB\\0ro.txt",
                                "OUTSIDE\\SUB\\0ro.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The real question box: a helper thread finds it by caption and presses the answer.
-struct BoxPress {
-    std::string caption;
-    int button;
-    std::atomic<bool> seen{false};
-    std::atomic<bool> stop{false};
-    std::string text;
-};
-
-void PressWhenShown(BoxPress* press) {
-    HWND box = WaitUntilShown(press->caption.c_str(), press->stop);
-    if (!box) return;
-    press->text = MessageBoxText(box);
-    press->seen = true;
-    Press(box, press->button);
-}
-
-TEST(DeleteQuestion, TheBoxCountsOnlyYes) {
-    struct Case { int button; bool yes; };
-    for (Case c : {Case{IDYES, true}, Case{IDNO, false}}) {
-        BoxPress press;
-        press.caption = "ディレクトリ削除";
-        press.button = c.button;
-        std::thread helper(PressWhenShown, &press);
-        std::string question = "'C:\\WORK' を削除しますか";
-        bool answer = Win32DeleteOps().Confirm(question.c_str(), press.caption.c_str());
-        press.stop = true;
-        helper.join();
-        EXPECT_TRUE(press.seen);
-        EXPECT_EQ(answer, c.yes);
-        EXPECT_EQ(press.text, question);
-    }
-}
 
 }  // namespace

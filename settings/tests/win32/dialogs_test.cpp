@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "settings/tests/win32/dialog_driver.h"
 #include "shell/win32/app.h"
+#include "shell/win32/picker.h"
 #include "res/dialogs/settings_ids.h"
 #include "version.h"
 #include <windows.h>
@@ -41,6 +42,14 @@ void MakeFile(const std::string& path) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h) << path;
     CloseHandle(h);
+}
+
+// The dialogs' owner as the program makes it: the test's main window, the shell's
+// centring, messages and picker.
+const DialogOwner& Owner() {
+    static DialogOwner owner;
+    owner = DialogOwner{MainWindow, AppInstance, CenterDialog, ShowStringMessage, PickDirectory};
+    return owner;
 }
 
 class Dialogs : public ::testing::Test {
@@ -110,7 +119,7 @@ DialogStep AnswerMessageBox(HWND* dialog, std::string* text) {
 TEST_F(Dialogs, OptionsShowTheInvertedFlags) {
     HWND dialog = nullptr;
     std::set<int> ticked;
-    DialogRun run = RunDialog([] { return RunOptionsDialog(MainWindow); },
+    DialogRun run = RunDialog([] { return RunOptionsDialog(Owner()); },
                               {On("オプション設定", &dialog, [&](HWND d) {
                                    ExpectCentred(d);
                                    ticked = CheckedIn(d, IDC_OPT_ICON, IDC_OPT_CUTPATH);
@@ -132,7 +141,7 @@ TEST_F(Dialogs, OptionsEachBoxToggledAndConfirmed) {
         Settings.Ypos = 100;
         SettingsRecord before = Settings;
         HWND dialog = nullptr;
-        DialogRun run = RunDialog([] { return RunOptionsDialog(MainWindow); },
+        DialogRun run = RunDialog([] { return RunOptionsDialog(Owner()); },
                                   {On("オプション設定", &dialog, [&](HWND d) {
                                        SendDlgItemMessageA(d, OptionIds[i], BM_CLICK, 0, 0);
                                        Press(d, IDOK);
@@ -148,7 +157,7 @@ TEST_F(Dialogs, OptionsEachBoxToggledAndConfirmed) {
 
 TEST_F(Dialogs, OptionsAllTickedAreSavedAsZero) {
     HWND dialog = nullptr;
-    DialogRun run = RunDialog([] { return RunOptionsDialog(MainWindow); },
+    DialogRun run = RunDialog([] { return RunOptionsDialog(Owner()); },
                               {On("オプション設定", &dialog, [&](HWND d) {
                                   for (int id : OptionIds)
                                       if (IsDlgButtonChecked(d, id) != BST_CHECKED)
@@ -167,7 +176,7 @@ TEST_F(Dialogs, OptionsCancelKeepsEverything) {
     Flag(7) = 7;   // a flag outside 0 and 1 is left alone by a cancelled dialog
     SettingsRecord before = Settings;
     HWND dialog = nullptr;
-    DialogRun run = RunDialog([] { return RunOptionsDialog(MainWindow); },
+    DialogRun run = RunDialog([] { return RunOptionsDialog(Owner()); },
                               {On("オプション設定", &dialog, [&](HWND d) {
                                   for (int id : OptionIds) SendDlgItemMessageA(d, id, BM_CLICK, 0, 0);
                                   Press(d, IDCANCEL);
@@ -211,7 +220,7 @@ TEST_F(Dialogs, DisplaySelectsAndStores) {
         Settings.DspExt = c.mode;
         HWND dialog = nullptr;
         std::set<int> selected;
-        DialogRun run = RunDialog([] { return RunDisplayDialog(MainWindow); },
+        DialogRun run = RunDialog([] { return RunDisplayDialog(Owner()); },
                                   {On("表示設定", &dialog, [&](HWND d) {
                                       ExpectCentred(d);
                                       selected = CheckedIn(d, IDC_DSP_NAME, IDC_DSP_EXTENSION);
@@ -231,7 +240,7 @@ TEST_F(Dialogs, DisplayCancelKeepsEverything) {
     Settings.Sort = 3;
     SettingsRecord before = Settings;
     HWND dialog = nullptr;
-    DialogRun run = RunDialog([] { return RunDisplayDialog(MainWindow); },
+    DialogRun run = RunDialog([] { return RunDisplayDialog(Owner()); },
                               {On("表示設定", &dialog, [&](HWND d) {
                                    for (int id : {IDC_DSP_GAP, IDC_DSP_ASCENDING, IDC_DSP_MEGABYTE, IDC_DSP_EXTENSION})
                                        SendDlgItemMessageA(d, id, BM_CLICK, 0, 0);
@@ -247,7 +256,7 @@ TEST_F(Dialogs, DisplayCancelKeepsEverything) {
 TEST_F(Dialogs, AboutShowsTheVersionAndOnlyOkCloses) {
     HWND dialog = nullptr;
     std::string name, version;
-    DialogRun run = RunDialog([] { return RunAboutDialog(MainWindow); },
+    DialogRun run = RunDialog([] { return RunAboutDialog(Owner()); },
                               {On("バージョン情報", &dialog, [&](HWND d) {
                                    ExpectCentred(d);
                                    char text[256];
@@ -273,7 +282,7 @@ TEST_F(Dialogs, AboutShowsTheVersionAndOnlyOkCloses) {
 // One run of a path dialog: the text typed, then OK; when refused, the message and Cancel.
 struct PathCase {
     const char* what;
-    INT_PTR (*run)(HWND);
+    INT_PTR (*run)(const DialogOwner&);
     const char* title;
     char* setting;
     std::string before;     // the setting when the dialog opens
@@ -349,7 +358,7 @@ TEST_F(Dialogs, PathDialogs) {
                 return true;
             });
         }
-        DialogRun run = RunDialog([&] { return c.run(MainWindow); }, steps);
+        DialogRun run = RunDialog([&] { return c.run(Owner()); }, steps);
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(c.result, run.result);
         EXPECT_EQ(c.before, shown);
@@ -363,7 +372,7 @@ TEST_F(Dialogs, PathDialogs) {
 
 TEST_F(Dialogs, PathDialogPictures) {
     struct Picture {
-        INT_PTR (*run)(HWND);
+        INT_PTR (*run)(const DialogOwner&);
         const char* title;
         const char* file;
     };
@@ -379,7 +388,7 @@ TEST_F(Dialogs, PathDialogPictures) {
         SCOPED_TRACE(p.title);
         HWND dialog = nullptr;
         SettingsRecord before = Settings;
-        DialogRun run = RunDialog([&] { return p.run(MainWindow); },
+        DialogRun run = RunDialog([&] { return p.run(Owner()); },
                                   {On(p.title, &dialog, [](HWND) {}), PaintedAfterATick(),
                                    [&] { return SaveWindowPicture(dialog, p.file); },
                                    [&] { Press(dialog, IDCANCEL); return true; }});

@@ -792,7 +792,7 @@ TEST_F(MainWindowTest, AFolderADialogWasInCanBeDeletedAfterwards) {
          [&] {
              auto dialog = ArchiveSaveDialog;
              ArchiveSaveDialog = SaveDialogInFolder;
-             ArchiveDirectory(folder.c_str());   // saved inside the folder: refused with a message
+             ArchiveDirectory(MainWindow, folder.c_str());   // saved inside the folder: refused with a message
              ArchiveSaveDialog = dialog;
          }},
     };

@@ -35,7 +35,10 @@ HWND MakeMainStandIn() {
 class ErrorList : public ::testing::Test {
 protected:
     void SetUp() override {
-        static bool registered = RegisterErrorWindowClass(GetModuleHandleA(nullptr));
+        // The main window of the other window tests may have registered the class already.
+        WNDCLASSA known;
+        static bool registered = GetClassInfoA(GetModuleHandleA(nullptr), ErrorWindowClass, &known) ||
+                                 RegisterErrorWindowClass(GetModuleHandleA(nullptr));
         ASSERT_TRUE(registered);
         ApplyDefaults(&Settings);
         Settings.Xpos = 100;
