@@ -66,10 +66,13 @@ fi
 echo "run: Kestrel ends when its window is closed; Ctrl+C here ends Kestrel and the Xvfb."
 mkdir -p "$root/artifacts"
 probe_out=$(mktemp)
-wine "$build/kestrel.exe" "${args[@]}" &
+# Kestrel and the probe run in sessions of their own, as the Xvfb does: a Ctrl+C here
+# reaches this script alone, whose exit closes the window as its close box would (so the
+# settings are saved) before it ends the display.
+setsid wine "$build/kestrel.exe" "${args[@]}" &
 kestrel_pid=$!
 KESTREL_ARTIFACTS=$(winepath -w "$root/artifacts") \
-  wine "$build/window_probe.exe" $scan /picture:"$picture" >"$probe_out" 2>/dev/null &
+  setsid wine "$build/window_probe.exe" $scan /picture:"$picture" >"$probe_out" 2>/dev/null &
 probe_pid=$!
 
 report_probe() {

@@ -10,11 +10,14 @@ start_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
   local fdfile
   fdfile=$(mktemp)
-  # Xvfb picks a free display number itself and writes it once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 </dev/null &
+  # Xvfb picks a free display number itself and writes it once it accepts clients. It runs
+  # in a session of its own, so a Ctrl+C on the terminal reaches the script and not the
+  # display: the script's exit steps can still close its windows on it.
+  setsid Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 </dev/null &
   KESTREL_XVFB_PID=$!
   trap stop_display EXIT
   trap 'exit 130' INT TERM
+  trap 'exit 129' HUP
   local _
   for _ in $(seq 200); do
     grep -q '^[0-9][0-9]*$' "$fdfile" 2>/dev/null && break

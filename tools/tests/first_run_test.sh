@@ -4,7 +4,8 @@
 # come up showing the scan of the directory given, a picture of it must be saved, closing
 # it must end the run with exit code 0, and nothing of the run may be left: no Xvfb, no
 # process of its prefix. Then, in that prefix, a program started where Wine has no display
-# must say so on standard error and fail, not end quietly with 0.
+# must say so on standard error and fail, not end quietly with 0; and a second run ended by
+# Ctrl+C must close its window first (its settings are saved) and leave nothing either.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/kestrel-first-run.XXXXXX)
@@ -43,8 +44,9 @@ finish() {
 }
 trap finish EXIT
 
+clean_env=(env -i HOME="$HOME" PATH="$PATH" USER="${USER:-root}" TERM=dumb KESTREL_WINEPREFIX="$prefix")
 newcomer() {
-  env -i HOME="$HOME" PATH="$PATH" USER="${USER:-root}" TERM=dumb KESTREL_WINEPREFIX="$prefix" "$@"
+  "${clean_env[@]}" "$@"
 }
 
 mkdir -p "$copy" "$tree/alpha/deep" "$tree/beta"
@@ -133,9 +135,39 @@ code=0
 grep -q '^kestrel: creating the main window failed (error [0-9]*)' "$err" || fail "nothing said on standard error: $(cat "$err")"
 newcomer bash -c ". '$copy/tools/wineenv.sh'; timeout 30 wineserver -w" || true
 
+# Ctrl+C on the terminal reaches the run's whole process group: the run must still close
+# the window as its close box would (the settings are written again) and leave nothing.
+newcomer bash -c ". '$copy/tools/wineenv.sh'; wine reg delete 'HKCU\\Software\\Quillon\\Kestrel' /f; timeout 30 wineserver -w" >/dev/null 2>&1 || true
+grep -qF '[Software\\Quillon\\Kestrel]' "$prefix/user.reg" && fail "the settings key could not be removed before the Ctrl+C run"
+log2=$work/interrupted.log
+(cd "$copy" && exec setsid "${clean_env[@]}" bash -c "$command") >"$log2" 2>&1 &
+run_pid=$!
+pictured=""
+for _ in $(seq 600); do
+  grep -q '^run: picture of the window: ' "$log2" && { pictured=yes; break; }
+  kill -0 "$run_pid" 2>/dev/null || break
+  sleep 0.5
+done
+[ -n "$pictured" ] || fail "the second run printed no picture: $(tail -n 20 "$log2")"
+kill -INT -- "-$run_pid" 2>/dev/null || true
+for _ in $(seq 120); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.5; done
+if kill -0 "$run_pid" 2>/dev/null; then
+  fail "the run goes on after Ctrl+C"
+else
+  run_status=0
+  wait "$run_pid" || run_status=$?
+  [ "$run_status" -eq 130 ] || fail "after Ctrl+C the run ended with exit code $run_status"
+fi
+grep -q 'exit code' "$log2" && fail "after Ctrl+C: $(grep 'exit code' "$log2")"
+grep -qF '[Software\\Quillon\\Kestrel]' "$prefix/user.reg" || fail "after Ctrl+C the settings were not saved"
+left=$(own_processes)
+[ -z "$left" ] || fail "left running after Ctrl+C: $left"
+
 if [ "$failures" -ne 0 ]; then
+  echo "--- the interrupted run's output"
+  grep -v '^\[' "$log2" | tail -n 20 || true
   echo "--- the run's output"
   grep -v '^\[' "$log" | tail -n 40
   exit 1
 fi
-echo "first run: the window showed the scan, closed cleanly and left nothing running"
+echo "first run: the window showed the scan, closed cleanly (by its close box and by Ctrl+C) and left nothing running"
