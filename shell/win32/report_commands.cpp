@@ -14,11 +14,11 @@
 
 namespace {
 
-// An all-directories report is re-sorting the table and draining messages.
+// An all-directories report is re-sorting the table and draining messages: a second one
+// must not start from its drains. While a scan runs the command table holds them off.
 bool reportRunning = false;
 
-// The table must not be re-sorted under a scan or a report that is draining messages.
-bool ReportsMayRun() { return !ScanRunning && !reportRunning; }
+bool ReportsMayRun() { return !reportRunning; }
 
 // Orders the table for the report and shows its top level, as the report will read it.
 void PrepareAllDirectories(ReportKind kind) {

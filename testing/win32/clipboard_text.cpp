@@ -1,4 +1,5 @@
 #include "testing/win32/clipboard_text.h"
+#include <cstring>
 
 ClipboardText ReadClipboard(HWND window) {
     ClipboardText result;
@@ -16,4 +17,20 @@ ClipboardText ReadClipboard(HWND window) {
     }
     CloseClipboard();
     return result;
+}
+
+bool PutClipboardText(HWND window, const char* text) {
+    if (!OpenClipboard(window)) return false;
+    EmptyClipboard();
+    size_t n = std::strlen(text) + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, n);
+    bool put = false;
+    if (block) {
+        std::memcpy(GlobalLock(block), text, n);
+        GlobalUnlock(block);
+        put = SetClipboardData(CF_TEXT, block) != nullptr;
+        if (!put) GlobalFree(block);
+    }
+    CloseClipboard();
+    return put;
 }

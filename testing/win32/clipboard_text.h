@@ -1,4 +1,4 @@
-// What a Windows test reads back from the real clipboard.
+// What a Windows test puts on and reads back from the real clipboard.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -12,3 +12,6 @@ struct ClipboardText {
 };
 
 ClipboardText ReadClipboard(HWND window);
+
+// Leaves text (and its terminator) as the clipboard's CF_TEXT, as another program would.
+bool PutClipboardText(HWND window, const char* text);

@@ -1,9 +1,11 @@
 #include "shell/tests/win32/shell_fixture.h"
 #include "shell/listing.h"
+#include "engine/sort.h"
 #include "shell/win32/command_actions.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/picker.h"
 #include "ops/win32/archive.h"
+#include "testing/win32/clipboard_text.h"
 #include "testing/win32/test_files.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -310,6 +312,86 @@ TEST_F(MainWindowTest, HeldOffCommandsPostedDuringAScanDoNothing) {
     ASSERT_EQ(ScanPath(top), 0);
     EXPECT_EQ(Settings.Sort, 2);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
+}
+
+// The real platform table, with a clock that lets every poll of the scan drain the queue:
+// once the scan has rows in its tables the commands are posted, and the drain that follows
+// hands them to the window while the scan still runs.
+struct PostWhenRowsExist {
+    static PostWhenRowsExist*& Current() {
+        static PostWhenRowsExist* current = nullptr;
+        return current;
+    }
+    HostOps hooked;
+    const HostOps* real;
+    std::vector<int> commands;
+    uint32_t rowsWhenPosted = 0;
+    uint32_t clock = 0;
+    static bool Drain() {
+        PostWhenRowsExist* me = Current();
+        if (me->rowsWhenPosted == 0 && DirTab.count >= 3) {
+            me->rowsWhenPosted = DirTab.count;
+            for (int id : me->commands) PostMessageA(MainWindow, WM_COMMAND, id, 0);
+        }
+        return me->real->DrainMessages();
+    }
+    static uint32_t Tick() { return Current()->clock += 10; }
+    explicit PostWhenRowsExist(std::vector<int> ids) : hooked(*Host), real(Host), commands(std::move(ids)) {
+        Current() = this;
+        hooked.DrainMessages = Drain;
+        hooked.TickCount = Tick;
+        Host = &hooked;
+    }
+    ~PostWhenRowsExist() {
+        Host = real;
+        Current() = nullptr;
+    }
+};
+
+// While the tables hold rows the view, key and report commands would sort and list half a
+// scan: they must change nothing of what the user sees once the scan is listed.
+TEST_F(MainWindowTest, HeldOffCommandsArrivingWhileTheTablesHoldRowsDoNothing) {
+    std::string wide = FixtureRoot("HeldOffWithRows");
+    std::vector<std::string> lines;
+    // Sizes grow with the number, gaps shrink: size and gap order are each other's reverse.
+    for (int d = 10; d < 40; ++d) lines.push_back("D" + std::to_string(d) + "\\f.txt " + std::to_string(d * 10));
+    MakeTree(wide, lines);
+    std::vector<std::string> bySize = {"."};
+    for (int d = 10; d < 40; ++d) bySize.push_back("D" + std::to_string(d));
+    bySize.push_back("TOTAL");
+    Settings.Sort = SortSizeAscending;
+    ASSERT_TRUE(PutClipboardText(MainWindow, "marker"));
+    {
+        PostWhenRowsExist posting({CMD_EXTMODE, CMD_KEYGAP, CMD_DESCENDING, CMD_COPYTREE});
+        ASSERT_EQ(ScanPath(wide), 0);
+        ASSERT_GE(posting.rowsWhenPosted, 3u) << "posted while the scan ran";
+    }
+    EXPECT_EQ(Settings.Sort, SortSizeAscending);
+    EXPECT_EQ(Settings.DspExt, DirectoryMode);
+    EXPECT_EQ(ListedNames(), bySize);
+    EXPECT_TRUE(ButtonChecked(CMD_DIRMODE));
+    EXPECT_TRUE(ButtonChecked(CMD_KEYSIZE));
+    EXPECT_TRUE(ButtonChecked(CMD_ASCENDING));
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, std::string("marker") + '\0');
+}
+
+// The full-path report orders the table by whole paths, where the root's own files ("\\.")
+// come before every directory; by name a directory beginning with a hyphen comes before
+// "." in the user's order. The list then shows the user's order again, not the report's.
+TEST_F(MainWindowTest, TheFullPathReportReturnsTheListToTheUsersOrder) {
+    MakeTree(base, {"TOP\\-Dash\\h.txt 1"});
+    ASSERT_EQ(ScanPath(top), 0);
+    Command(CMD_KEYNAME);
+    const std::vector<std::string> byName = {"-Dash", ".", "Alpha", "Beta", "Gamma", "TOTAL"};
+    ASSERT_EQ(ListedNames(), byName);
+    Command(CMD_COPYFULLPATH);
+    std::string report = ReadClipboard(MainWindow).bytes;
+    ASSERT_NE(report.find(top + "-Dash"), std::string::npos) << report;
+    EXPECT_LT(report.find("  \\.\r\n"), report.find(top + "-Dash")) << report;   // the report's own order
+    EXPECT_EQ(ListedNames(), byName);
+    EXPECT_EQ(Settings.Sort, SortNameAscending);
+    EXPECT_EQ(CurrentLevel, 1);
+    EXPECT_EQ(WindowTitle(), top);
 }
 
 // A click on a toolbar button as the mouse makes it: button down and up at its centre,

@@ -4,7 +4,9 @@
 #include "reports/tests/report_fixture.h"
 #include "reports/win32/clipboard.h"
 #include "shell/win32/app.h"
+#include "shell/win32/commands.h"
 #include "shell/win32/report_commands.h"
+#include "res/resource.h"
 #include "testing/win32/clipboard_text.h"
 #include "testing/win32/dialog_windows.h"
 #include <windows.h>
@@ -12,16 +14,7 @@
 
 namespace {
 
-void PutMarker(HWND window, const char* marker) {
-    ASSERT_TRUE(OpenClipboard(window));
-    EmptyClipboard();
-    size_t n = std::strlen(marker) + 1;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, n);
-    std::memcpy(GlobalLock(block), marker, n);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-}
+void PutMarker(HWND window, const char* marker) { ASSERT_TRUE(PutClipboardText(window, marker)); }
 
 // Texts of the message boxes shown while action runs; each box is answered with OK.
 std::vector<std::string>* shownBoxes = nullptr;
@@ -180,9 +173,7 @@ TEST_F(ReportCommandsTest, CommandsDoNothingWhileAScanRuns) {
     SetDirs(WorkTree());
     PutMarker(MainWindow, "marker");
     ScanRunning = true;
-    OnCopyFullPath();
-    OnCopyTree();
-    OnCopyCurrent();
+    for (int id : {CMD_COPYFULLPATH, CMD_COPYTREE, CMD_COPYCURRENT}) DispatchCommand(id, 0);
     ScanRunning = false;
     EXPECT_EQ(ReadClipboard(MainWindow).bytes, Bytes("marker"));
     EXPECT_STREQ(DirTab.rows[1].name, "C:\\WORK\\DOCS\\OLD");  // not re-sorted
