@@ -1,6 +1,7 @@
 // A stand-in archiver library for the archive command's tests: it makes no archive,
 // it only leaves a mark file (path in KESTREL_STAND_IN_MARK) when Unlha is called.
-// Built twice: always busy, and without one of the four exports.
+// Built three times: always busy, without one of the four exports, and idle (done,
+// having written nothing).
 #include <windows.h>
 
 extern "C" WORD WINAPI UnlhaGetRunning(void) {

@@ -241,6 +241,40 @@ TEST_F(ArchiveCommand, NothingIsDeletedWhenNoCompleteArchiveWasMade) {
     }
 }
 
+// An archive of the chosen name left by an earlier run holds the directory as it was then:
+// when this run's library says it is done without writing, that archive is not taken for
+// its work, and nothing is deleted.
+TEST_F(ArchiveCommand, AnOlderArchiveOfTheChosenNameIsNotTakenForThisRunsWork) {
+    recorded.answer = root + "SRC.lzh";
+    Settings.LzhDlt = 1;
+    ASSERT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    ASSERT_TRUE(recorded.messages.empty());
+    HANDLE archive = CreateFileA((root + "SRC.lzh").c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, archive);
+    FILETIME now, hourAgo;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t = {{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= 3600ull * 10000000ull;
+    hourAgo.dwLowDateTime = t.LowPart;
+    hourAgo.dwHighDateTime = t.HighPart;
+    ASSERT_TRUE(SetFileTime(archive, nullptr, nullptr, &hourAgo));
+    CloseHandle(archive);
+    const std::string before = ReadTestFile(root + "SRC.lzh");
+
+    std::string library = BuildDir() + "idle_unlha32.dll";
+    ArchiverFileName = library.c_str();
+    Settings.LzhDlt = 0;
+    recorded.yes = true;
+    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    ASSERT_EQ(1u, recorded.messages.size());
+    EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
+    EXPECT_EQ(0, recorded.questions);
+    EXPECT_TRUE(Exists(src + "\\a.txt"));
+    EXPECT_TRUE(Exists(src + "\\表\\能.txt"));
+    EXPECT_EQ(before, ReadTestFile(root + "SRC.lzh"));
+}
+
 TEST_F(ArchiveCommand, AFailedRunIsSaidAndListedWithItsCommandLineAndLeavesNoArchive) {
     // A work directory that does not exist: the archiver cannot begin.
     lstrcpyA(Settings.LhaWork, (root + "missing\\").c_str());
