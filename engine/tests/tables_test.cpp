@@ -1,4 +1,5 @@
 #include "engine/ext_index.h"
+#include "engine/path932.h"
 #include "engine/tables.h"
 #include "res/resource.h"
 #include "scan_fixture.h"
@@ -152,6 +153,65 @@ TEST_F(TablesTest, LookupHoldsWhenSortKeysCollideOrAreMissing) {
         for (uint32_t i = 0; i < 4; ++i) {
             EXPECT_STREQ(ExtTab.rows[i + 1].text, rows[i].text) << keyer.label;
             EXPECT_EQ(ExtTab.rows[i + 1].count, rows[i].count) << keyer.label << " " << rows[i].text;
+        }
+        InstallFakeHost();
+    }
+}
+
+// A comparison that need not be transitive, as the platform's is not bound to be: the
+// prolonged sound mark stands for any one letter, so "a" + mark equals both "aa" and "ab",
+// which differ from each other.
+bool LooseMarkEqual(const char* a, const char* b) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto mark = [](const char* p) { return p[0] == '\x81' && p[1] == '\x5B'; };
+    while (*a && *b) {
+        if (mark(a) && letter(*b)) {
+            a += 2;
+            b += 1;
+        } else if (mark(b) && letter(*a)) {
+            a += 1;
+            b += 2;
+        } else if (FoldAscii932(*a) == FoldAscii932(*b)) {
+            ++a;
+            ++b;
+        } else {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+int LooseMarkCompare(const char* a, const char* b) {
+    return LooseMarkEqual(a, b) ? 0 : (std::strcmp(a, b) < 0 ? -1 : 1);
+}
+
+// A key equal to several rows goes to the first of them in the table's order, as it stands
+// then, and every row keeps the spelling of the file that made it: through the index (all
+// texts hash alike) and through the search row by row (the platform gives no key).
+TEST_F(TablesTest, AKeyEqualToSeveralRowsGoesToTheFirstOfThemInTheTablesOrder) {
+    const struct { const char* label; uint32_t (*key)(const char*, char*, uint32_t); } keyers[] = {
+        {"one key for every text", [](const char*, char* key, uint32_t) -> uint32_t { key[0] = 'k'; return 1; }},
+        {"no key at all", [](const char*, char*, uint32_t) -> uint32_t { return 0; }},
+    };
+    for (const auto& keyer : keyers) {
+        SCOPED_TRACE(keyer.label);
+        HostOps ops = *Host;
+        ops.CompareNoCase = LooseMarkCompare;
+        ops.NoCaseKey = keyer.key;
+        Host = &ops;
+        EmptyTables(&DirTab, &ExtTab);
+        for (const char* f : {"1.ab", "2.aa", "3.cc", "4.a\x81\x5B"}) TallyExtension(&ExtTab, f, 1, 0);
+        ASSERT_EQ(ExtTab.count, 3u);
+        EXPECT_STREQ(ExtTab.rows[1].text, "ab");
+        EXPECT_EQ(ExtTab.rows[1].count, 2u);
+        EXPECT_EQ(ExtTab.rows[2].count, 1u);
+        std::swap(ExtTab.rows[1], ExtTab.rows[2]);   // as a sort leaves them: aa, ab, cc
+        TallyExtension(&ExtTab, "5.A\x81\x5B", 1, 0);
+        const struct { const char* text; uint32_t count; } rows[] = {{"aa", 2}, {"ab", 2}, {"cc", 1}};
+        ASSERT_EQ(ExtTab.count, 3u);
+        for (uint32_t i = 0; i < 3; ++i) {
+            EXPECT_STREQ(ExtTab.rows[i + 1].text, rows[i].text);
+            EXPECT_EQ(ExtTab.rows[i + 1].count, rows[i].count) << rows[i].text;
         }
         InstallFakeHost();
     }
