@@ -92,6 +92,9 @@ TEST(FontText, DamagedTextsKeepWhatCannotBeRead) {
         {"extra blanks", "Arial,  -12   1 2 3 700 1 0 0 0 1 2 3 4", "Arial", "-12 1 2 3 700 1 0 0 0 1 2 3 4"},
         {"byte out of range keeps its default", "Arial,-12 0 0 0 700 256 1 0 999 1 2 3 4", "Arial",
          "-12 0 0 0 700 0 1 0 128 1 2 3 4"},
+        // 256 is a byte of 0 when cut to eight bits: it must not pass for one.
+        {"byte of 256 keeps its default", "Arial,-12 0 0 0 700 0 0 0 256 1 2 256 4", "Arial",
+         "-12 0 0 0 700 0 0 0 128 1 2 1 4"},
         {"negative byte keeps its default", "Arial,-12 0 0 0 700 0 0 0 -1 1 2 3 4", "Arial",
          "-12 0 0 0 700 0 0 0 128 1 2 3 4"},
         {"word out of range keeps its default", "Arial,99999999999 0 0 0 700 0 0 0 0 1 2 3 4", "Arial",

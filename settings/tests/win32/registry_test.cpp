@@ -252,6 +252,12 @@ TEST_F(Registry, DamagedValuesReadAsTheirDefaultWithoutOverrun) {
              EXPECT_EQ(128, s.Font.lfCharSet);
              EXPECT_EQ(4, s.Font.lfPitchAndFamily);
          }},
+        {"font byte of 256", "Display", "Font", REG_SZ, std::string("Arial,-12 0 0 0 700 0 0 0 256 1 2 256 4\0", 40),
+         [](const SettingsRecord& s) {
+             EXPECT_EQ(128, s.Font.lfCharSet);
+             EXPECT_EQ(1, s.Font.lfQuality);
+             EXPECT_EQ(4, s.Font.lfPitchAndFamily);
+         }},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.what);
