@@ -314,16 +314,30 @@ TEST_F(MainWindowTest, HeldOffCommandsPostedDuringAScanDoNothing) {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
 }
 
-// The real platform table, with a clock that lets every poll of the scan drain the queue:
-// once the scan has rows in its tables the commands are posted, and the drain that follows
-// hands them to the window while the scan still runs.
-struct PostWhenRowsExist {
-    static PostWhenRowsExist*& Current() {
-        static PostWhenRowsExist* current = nullptr;
+// The real platform table in place of Host while it lives, with the entries Self changes in
+// hooked; Self's hooks find it as Current().
+template <typename Self>
+struct HostHook {
+    static Self*& Current() {
+        static Self* current = nullptr;
         return current;
     }
     HostOps hooked;
     const HostOps* real;
+    HostHook() : hooked(*Host), real(Host) {
+        Current() = static_cast<Self*>(this);
+        Host = &hooked;
+    }
+    ~HostHook() {
+        Host = real;
+        Current() = nullptr;
+    }
+};
+
+// A clock that lets every poll of the scan drain the queue: once the scan has rows in its
+// tables the commands are posted, and the drain that follows hands them to the window
+// while the scan still runs.
+struct PostWhenRowsExist : HostHook<PostWhenRowsExist> {
     std::vector<int> commands;
     uint32_t rowsWhenPosted = 0;
     uint32_t clock = 0;
@@ -336,15 +350,9 @@ struct PostWhenRowsExist {
         return me->real->DrainMessages();
     }
     static uint32_t Tick() { return Current()->clock += 10; }
-    explicit PostWhenRowsExist(std::vector<int> ids) : hooked(*Host), real(Host), commands(std::move(ids)) {
-        Current() = this;
+    explicit PostWhenRowsExist(std::vector<int> ids) : commands(std::move(ids)) {
         hooked.DrainMessages = Drain;
         hooked.TickCount = Tick;
-        Host = &hooked;
-    }
-    ~PostWhenRowsExist() {
-        Host = real;
-        Current() = nullptr;
     }
 };
 
@@ -447,15 +455,9 @@ TEST_F(MainWindowTest, TheFontCommandActsDuringAScan) {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
 }
 
-// The real platform table with the flashes and drains counted; the user restores the
-// window after the third flash, or a watchdog does after 20 s.
-struct CountedFlashing {
-    static CountedFlashing*& Current() {
-        static CountedFlashing* current = nullptr;
-        return current;
-    }
-    HostOps counted;
-    const HostOps* real;
+// The flashes and drains counted; the user restores the window after the third flash,
+// or a watchdog does after 20 s.
+struct CountedFlashing : HostHook<CountedFlashing> {
     int flashes = 0;
     int drainsSinceFirstFlash = 0;
     bool watchdogFired = false;
@@ -474,18 +476,12 @@ struct CountedFlashing {
         Current()->watchdogFired = true;
         OpenIcon(MainWindow);
     }
-    CountedFlashing() : counted(*Host), real(Host) {
-        Current() = this;
-        counted.FlashMain = Flash;
-        counted.DrainMessages = Drain;
-        Host = &counted;
+    CountedFlashing() {
+        hooked.FlashMain = Flash;
+        hooked.DrainMessages = Drain;
         watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
     }
-    ~CountedFlashing() {
-        KillTimer(nullptr, watchdog);
-        Host = real;
-        Current() = nullptr;
-    }
+    ~CountedFlashing() { KillTimer(nullptr, watchdog); }
 };
 
 TEST_F(MainWindowTest, AMinimisedWindowFlashesUntilRestoredWithoutSpinning) {
@@ -528,13 +524,7 @@ int HeaderWidth(int item) {
 }
 
 // At the first drain of the scan, what the list shows once it is scrolled; then the abort.
-struct ListDuringScan {
-    static ListDuringScan*& Current() {
-        static ListDuringScan* current = nullptr;
-        return current;
-    }
-    HostOps probing;
-    const HostOps* real;
+struct ListDuringScan : HostHook<ListDuringScan> {
     bool probed = false;
     LRESULT rows = -1;
     int marked = -1;
@@ -549,15 +539,7 @@ struct ListDuringScan {
         }
         return me->real->DrainMessages();
     }
-    ListDuringScan() : probing(*Host), real(Host) {
-        Current() = this;
-        probing.DrainMessages = Drain;
-        Host = &probing;
-    }
-    ~ListDuringScan() {
-        Host = real;
-        Current() = nullptr;
-    }
+    ListDuringScan() { hooked.DrainMessages = Drain; }
 };
 
 TEST_F(MainWindowTest, DuringAScanTheListShowsNothingStaleAndAnAbortLeavesNoOldWidths) {
