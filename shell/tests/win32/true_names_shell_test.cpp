@@ -1,6 +1,7 @@
 // The window acts on each row as the entry it stands for: levels of rows that show
 // the same text, levels past MAX_PATH, the scan root's spelling, the file manager.
 #include "shell/tests/win32/shell_fixture.h"
+#include "engine/path932.h"
 #include "engine/true_paths.h"
 #include "ops/win32/archive.h"
 #include "testing/win32/linux_side.h"
@@ -150,31 +151,55 @@ TEST_F(TrueNamesShellTest, ARowWhosePathPassesMaxPathOpens) {
 
 bool Exists(const std::u16string& path) { return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The last name of path as the file system's short name for it ("LONG~TX4" under Wine).
+std::u16string ShortName(const std::u16string& path) {
+    wchar_t shortPath[1024] = L"";
+    DWORD n = GetShortPathNameW(reinterpret_cast<const wchar_t*>(path.c_str()), shortPath, 1024);
+    if (n == 0 || n >= 1024) return u"";
+    std::u16string whole(reinterpret_cast<const char16_t*>(shortPath), n);
+    return whole.substr(whole.rfind(u'\\') + 1);
+}
+
 // Linux keeps CaseRoot and CASEROOT apart: the one named is the one listed, opened and
-// deleted from, though both are shown upper-cased.
+// deleted from, though both are shown upper-cased; and so it is when the path names its
+// parent by a short name of another length than the long one.
 TEST_F(TrueNamesShellTest, TheRootAsNamedIsTheOneOpenedAndDeletedFrom) {
-    MakeTrueTree(root, {u"CaseRoot\\Sub\\Deeper\\mine 7"});
+    const std::u16string parent = u"LongNamedParent";
+    MakeTrueTree(root, {parent + u"\\"});
     std::wstring base = UnixName(Text(root));
     if (base.empty()) GTEST_SKIP() << "two names that differ in case need a Linux directory";
-    std::wstring args = L"-p \"" + base + L"CASEROOT/Sub/Other\"";
-    ASSERT_TRUE(RunHostTool("/bin/mkdir", args, [&] { return Exists(root + u"CASEROOT\\Sub\\Other"); }));
-    ASSERT_FALSE(Exists(root + u"CaseRoot\\Sub\\Other")) << "this file system does not tell the two apart";
-    ASSERT_EQ(Scan(u"CaseRoot"), 0);
-    ASSERT_TRUE(OpenRowOfSize(7));
-    std::vector<std::string> names = ListedNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "Deeper"), names.end());
-    EXPECT_EQ(std::find(names.begin(), names.end(), "Other"), names.end());
-    Command(CMD_DIRUP);
-    ASSERT_TRUE(SelectListedRow("Sub"));
-    MessageBoxCatcher yes;
-    yes.press = IDYES;
-    Command(CMD_DELETEDIR);
-    ASSERT_EQ(yes.texts.size(), 1u);
-    EXPECT_FALSE(Exists(root + u"CaseRoot\\Sub"));
-    EXPECT_TRUE(Exists(root + u"CASEROOT\\Sub\\Other"));
-    // The rescan is of the root as named: CaseRoot, now without its Sub (CASEROOT has two).
-    ASSERT_GE(DirTab.count, 1u);
-    EXPECT_EQ(DirTab.rows[DirTab.count].subdirsTree, 0u);
+    const std::u16string shortParent = ShortName(root + parent);
+    ASSERT_FALSE(shortParent.empty());
+    ASSERT_NE(shortParent.size(), parent.size()) << Utf8(shortParent);
+    for (const std::u16string& named : {parent + u"\\CaseRoot", shortParent + u"\\CaseRoot"}) {
+        SCOPED_TRACE(Utf8(named));
+        MakeTrueTree(root, {parent + u"\\CaseRoot\\Sub\\Deeper\\mine 7"});
+        std::wstring args = L"-p \"" + base + L"LongNamedParent/CASEROOT/Sub/Other\"";
+        ASSERT_TRUE(RunHostTool("/bin/mkdir", args, [&] { return Exists(root + parent + u"\\CASEROOT\\Sub\\Other"); }));
+        ASSERT_FALSE(Exists(root + parent + u"\\CaseRoot\\Sub\\Other")) << "this file system does not tell the two apart";
+        ASSERT_EQ(Scan(named), 0);
+        const std::string shown = Upper(Text(root + named)) + "\\";
+        // The title shows the root as named, with or without its closing backslash.
+        auto titled = [&] { return WindowTitle() + (EndsWithBackslash932(WindowTitle().c_str()) ? "" : "\\"); };
+        EXPECT_EQ(titled(), shown);
+        ASSERT_TRUE(OpenRowOfSize(7));
+        std::vector<std::string> names = ListedNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "Deeper"), names.end());
+        EXPECT_EQ(std::find(names.begin(), names.end(), "Other"), names.end());
+        Command(CMD_DIRUP);
+        ASSERT_TRUE(SelectListedRow("Sub"));
+        MessageBoxCatcher yes;
+        yes.press = IDYES;
+        Command(CMD_DELETEDIR);
+        ASSERT_EQ(yes.texts.size(), 1u);
+        EXPECT_NE(yes.texts[0].find("'" + shown + "Sub' を削除しますか"), std::string::npos) << yes.texts[0];
+        EXPECT_FALSE(Exists(root + parent + u"\\CaseRoot\\Sub"));
+        EXPECT_TRUE(Exists(root + parent + u"\\CASEROOT\\Sub\\Other"));
+        // The rescan is of the root as named: CaseRoot, now without its Sub (CASEROOT has two).
+        ASSERT_GE(DirTab.count, 1u);
+        EXPECT_EQ(DirTab.rows[DirTab.count].subdirsTree, 0u);
+        EXPECT_EQ(titled(), shown);
+    }
 }
 
 // Each row's deletion takes its own entry: VICTIM. and not VICTIM, café and not cafe.
