@@ -2,6 +2,7 @@
 #include "settings/font_text.h"
 #include "settings/defaults.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -21,7 +22,7 @@ LogFont Font(int32_t h, int32_t w, int32_t e, int32_t o, int32_t wt, uint8_t i, 
              uint8_t s, uint8_t cs, uint8_t op, uint8_t cp, uint8_t q, uint8_t pf,
              const char* face) {
     LogFont f{h, w, e, o, wt, i, u, s, cs, op, cp, q, pf, {}};
-    std::strncpy(f.lfFaceName, face, sizeof f.lfFaceName - 1);
+    std::memcpy(f.lfFaceName, face, std::min(std::strlen(face), sizeof f.lfFaceName - 1));
     return f;
 }
 

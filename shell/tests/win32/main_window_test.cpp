@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, BusyAndIdleCommandStates) {
     EXPECT_FALSE(ButtonEnabled(CMD_DIRUP));
     for (const StateCase& c : cases) {
         EXPECT_EQ(MenuGrayed(c.id), c.grayedBusy) << "busy " << c.id;
-        if (c.hasButton) EXPECT_EQ(ButtonEnabled(c.id), c.enabledBusy) << "busy " << c.id;
+        if (c.hasButton) { EXPECT_EQ(ButtonEnabled(c.id), c.enabledBusy) << "busy " << c.id; }
     }
     SetCommandState(false);
     EXPECT_FALSE(ScanRunning);
@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, BusyAndIdleCommandStates) {
     EXPECT_TRUE(ButtonEnabled(CMD_DIRUP));   // enabled before the busy state, so again after it
     for (const StateCase& c : cases) {
         EXPECT_EQ(MenuGrayed(c.id), c.grayedIdle) << "idle " << c.id;
-        if (c.hasButton) EXPECT_EQ(ButtonEnabled(c.id), c.enabledIdle) << "idle " << c.id;
+        if (c.hasButton) { EXPECT_EQ(ButtonEnabled(c.id), c.enabledIdle) << "idle " << c.id; }
     }
     // A button disabled before the busy state stays disabled after it.
     AllowUp(false);
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, SortKeysAndDirectionsFromTheMenuAndTheHeader) {
         }
         std::string label = std::to_string(c.startSort) + " / " + std::to_string(c.command);
         EXPECT_EQ(Settings.Sort, c.expectedSort) << label;
-        if (!c.expected.empty()) EXPECT_EQ(ListedNames(), c.expected) << label;
+        if (!c.expected.empty()) { EXPECT_EQ(ListedNames(), c.expected) << label; }
         EXPECT_EQ(ButtonChecked(CMD_DESCENDING), (c.expectedSort & 1) != 0) << label;
         EXPECT_EQ(ButtonChecked(CMD_KEYNAME), c.expectedSort / 2 == 0) << label;
         EXPECT_EQ(ButtonChecked(CMD_KEYSIZE), c.expectedSort / 2 == 1) << label;
@@ -656,7 +656,7 @@ TEST_F(MainWindowTest, StartDirectoriesThatCannotBeScanned) {
         argv.insert(argv.begin(), "KESTREL.EXE");
         lstrcpyA(CurrentPath, "C:\\BEFORE\\");
         StartFromCommandLine(static_cast<int>(argv.size()), argv.data());
-        if (!c.scanned) EXPECT_STREQ(CurrentPath, "C:\\BEFORE\\") << c.args[0];
+        if (!c.scanned) { EXPECT_STREQ(CurrentPath, "C:\\BEFORE\\") << c.args[0]; }
         if (c.boxText) {
             ASSERT_EQ(catcher.texts.size(), 1u) << c.args[0];
             EXPECT_NE(catcher.texts[0].find(c.boxText), std::string::npos) << catcher.texts[0];
