@@ -292,6 +292,36 @@ bool IsPlainTruePath(const TrueText& path) {
     return true;
 }
 
+// What the entry a full path names is, told through its own handle.
+bool IdentityOf(const TrueText& path, FsInfo* info) {
+    FsNode* node = nullptr;
+    if (Fs->Open(nullptr, path.c_str(), FsExamine, &node)) return false;
+    bool known = Fs->Query(node, info) == 0;
+    Fs->Close(node);
+    return known;
+}
+
+// When the current directory is the chosen directory or lies below it (by identity, so
+// that another spelling or drive letter of it counts too), it moves to the parent.
+void StepOutOf(const DeleteOps& ops, const TrueText& truePath, const TrueText& parentPath) {
+    TrueText here;
+    if (!ops.CurrentDirectory || !ops.ChangeDirectory || !ops.CurrentDirectory(&here)) return;
+    FsInfo chosen;
+    if (!IdentityOf(truePath, &chosen) || (chosen.attributes & AttrReparsePoint)) return;
+    TrimTrueBackslash(&here);
+    for (;;) {
+        FsInfo info;
+        if (IdentityOf(here, &info) && info.volumeSerial == chosen.volumeSerial && info.fileIndex == chosen.fileIndex) {
+            ops.ChangeDirectory(parentPath);
+            return;
+        }
+        size_t root = RootLength(here);
+        if (root == 0 || here.size() <= root) return;
+        CutTrueToParent(&here);
+        TrimTrueBackslash(&here);
+    }
+}
+
 // Deletes the chosen directory, reached from its parent like any other entry.
 void DeleteChosen(const DeleteOps& ops, const std::string& text, const TrueText& truePath, int recursive,
                   const char* rescanPath) {
@@ -300,6 +330,7 @@ void DeleteChosen(const DeleteOps& ops, const std::string& text, const TrueText&
     Target t;
     t.name = truePath.substr(parentPath.size());
     t.text = text;
+    StepOutOf(ops, truePath, parentPath);
     uint32_t error = Fs->Open(nullptr, parentPath.c_str(), FsList, &t.parent);
     if (!error) error = Reach(ops, &t, AttrDirectory);
     if (error == ErrorFileNotFound || error == ErrorPathNotFound) {

@@ -48,6 +48,12 @@ struct DeleteOps {
     // above it stay as not empty. Null: everything may go. context is handed back as given.
     uint32_t (*MayRemove)(void* context, const TrueText& path, const FsInfo& info);
     void* mayRemoveContext;
+
+    // The process's current directory (a full true path), and setting it. Windows holds
+    // the current directory open without delete sharing, so a tree holding it could not
+    // go: the deletion moves it to the chosen directory's parent first. Null: left alone.
+    bool (*CurrentDirectory)(TrueText* path);
+    bool (*ChangeDirectory)(const TrueText& path);
 };
 
 // Asks, deletes the directory truePath (the entry it names, by its true name) and all

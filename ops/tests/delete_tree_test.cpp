@@ -151,6 +151,50 @@ TEST_F(DeleteTreeTest, RemovesTheWholeTreeLeavesFirstThenRescansTheRoot) {
     EXPECT_EQ(Fake().status.back(), "C:\\WORK\\DOCS");
 }
 
+// The process's current directory, as the deletion sees and moves it.
+std::u16string currentDirectory;
+std::vector<std::string> currentDirectorySet;
+bool FakeCurrentDirectory(TrueText* path) {
+    *path = currentDirectory;
+    return true;
+}
+bool FakeSetCurrentDirectory(const TrueText& path) {
+    currentDirectory = path;
+    currentDirectorySet.push_back(FakeKey(path));
+    return true;
+}
+
+// A current directory inside the tree would keep it from going: it moves to the chosen
+// directory's parent first, and only then.
+TEST_F(DeleteTreeTest, ACurrentDirectoryInsideTheTreeMovesToItsParent) {
+    const struct {
+        const char16_t* current;
+        bool moved;
+    } cases[] = {
+        {u"C:\\WORK\\DOCS", true},
+        {u"C:\\WORK\\DOCS\\", true},
+        {u"C:\\WORK\\DOCS\\OLD\\DEEP", true},
+        {u"C:\\WORK", false},
+        {u"C:\\", false},
+        {u"C:\\WORK\\DOCSX", false},   // begins with the chosen path, and is another directory
+        {u"D:\\ELSEWHERE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FakeKey(c.current));
+        SetUp();
+        AddFakeTree("C:\\WORK\\", {"DOCSX\\e.txt 5"});
+        currentDirectory = c.current;
+        currentDirectorySet.clear();
+        DeleteOps ops = fakeDeleteOps;
+        ops.CurrentDirectory = FakeCurrentDirectory;
+        ops.ChangeDirectory = FakeSetCurrentDirectory;
+        EXPECT_EQ(DeleteTree(ops, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
+        EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
+        EXPECT_TRUE(Exists("C:\\WORK\\DOCSX\\e.txt"));
+        EXPECT_EQ(currentDirectorySet, c.moved ? std::vector<std::string>{"C:\\WORK\\"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(DeleteTreeTest, DecliningTheConfirmationDeletesNothing) {
     state.answers = {false};
     Delete();
@@ -442,7 +486,7 @@ uint32_t RecordAndRefuse(void* context, const TrueText& path, const FsInfo& info
     std::string text = FakeToText(path, &lossy);
     asked->paths.push_back(text);
     asked->infos[text] = info;
-    return text == asked->refuse ? ErrorEntryChanged : 0;
+    return text == asked->refuse ? static_cast<uint32_t>(ErrorEntryChanged) : 0u;
 }
 
 TEST_F(DeleteTreeTest, AnEntryTheHookRefusesStaysWithItsLineAndSoDoTheDirectoriesAboveIt) {

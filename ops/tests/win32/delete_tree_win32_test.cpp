@@ -158,6 +158,46 @@ TEST_F(DeleteTreeOnDisk, RemovesTheTreeAndRescansTheRoot) {
     EXPECT_EQ(CurrentLevel, 1);
 }
 
+// A current directory in the tree, under any spelling of it, would keep it open without
+// delete sharing: the deletion moves it to the tree's parent first, and only then.
+TEST_F(DeleteTreeOnDisk, ACurrentDirectoryInTheTreeMovesToItsParentAndTheTreeGoes) {
+    std::string drivePath = root;   // the same folder through the drive that shows the Linux side
+    if (RunningUnderWine()) {
+        std::wstring unix = UnixName(root);
+        drivePath = "Z:" + std::string(unix.begin(), unix.end());
+        std::replace(drivePath.begin(), drivePath.end(), '/', '\\');
+    }
+    const struct {
+        std::string current;
+        bool moved;
+    } cases[] = {
+        {root + "TREE\\SUB\\DEEPER", true},
+        {root + "TREE", true},
+        {drivePath + "TREE\\SUB", true},
+        {root + "OUTSIDE", false},
+    };
+    char before[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof before, before), 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        if (!Exists("TREE")) {
+            Dir("TREE");
+            Dir("TREE\\SUB");
+            Dir("TREE\\SUB\\DEEPER");
+            File("TREE\\SUB\\DEEPER\\c.txt", "ccc");
+        }
+        ASSERT_TRUE(SetCurrentDirectoryA(c.current.c_str()));
+        Delete();
+        char after[MAX_PATH];
+        GetCurrentDirectoryA(sizeof after, after);
+        EXPECT_FALSE(Exists("TREE"));
+        EXPECT_TRUE(recorded.log.empty()) << recorded.log[0].first << " " << recorded.log[0].second;
+        EXPECT_EQ(std::string(after) + "\\", c.moved ? root : c.current + "\\");
+        recorded.log.clear();
+        SetCurrentDirectoryA(before);
+    }
+}
+
 struct ReadOnlyCase {
     const char* name;
     int allDelFlag;

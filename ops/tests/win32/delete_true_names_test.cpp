@@ -171,7 +171,7 @@ TEST_F(DeleteTrueNames, ALossyNamePastMaxPathIsShownWithQuestionMarksAndActedOnA
     EXPECT_TRUE(Exists(leaf));
     for (const std::u16string& line : lines) {
         std::u16string file = line.substr(0, line.rfind(u' '));
-        if (file != leaf) EXPECT_FALSE(Exists(file)) << Utf8(file);
+        if (file != leaf) { EXPECT_FALSE(Exists(file)) << Utf8(file); }
     }
     ASSERT_FALSE(recorded.messages.empty());
     EXPECT_EQ(recorded.messages.front().second, leafText.substr(0, leafText.rfind('\\')));
