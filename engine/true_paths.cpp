@@ -96,12 +96,36 @@ void SetCurrentPath(const char* text) {
     if (!Fs->ToTrue(CurrentPath, &CurrentTruePath)) CurrentTruePath.clear();
 }
 
+void SetCurrentPath(const char* text, const TrueText& truePath) {
+    SetCurrentPath(text);
+    CurrentTruePath = truePath;
+}
+
+std::string TextOfTruePath(const TrueText& path, bool* lossy) {
+    std::string text;
+    *lossy = false;
+    char part[FsTextBytes];
+    // A piece of at most one name's length always fits; a backslash or a pair of
+    // surrogates is never cut, so each character converts whole.
+    for (size_t begin = 0; begin < path.size();) {
+        size_t end = begin;
+        while (end < path.size() && end - begin < FsNameUnits && path[end] != u'\\') ++end;
+        if (end - begin == FsNameUnits && path[end - 1] >= 0xD800 && path[end - 1] <= 0xDBFF) --end;
+        bool partLossy = false;
+        if (end > begin && Fs->ToText(path.data() + begin, end - begin, part, sizeof part, &partLossy)) text += part;
+        *lossy = *lossy || partLossy;
+        if (end < path.size() && path[end] == u'\\') {
+            text += '\\';
+            ++end;
+        }
+        begin = end;
+    }
+    return text;
+}
+
 void FollowCurrentPath() {
     bool lossy = false;
-    char text[PathBufferSize];
-    if (Fs->ToText(CurrentTruePath.data(), CurrentTruePath.size(), text, sizeof text, &lossy) &&
-        SameFolded932(text, CurrentPath))
-        return;
+    if (SameFolded932(TextOfTruePath(CurrentTruePath, &lossy).c_str(), CurrentPath)) return;
     SetCurrentPath(CurrentPath);
 }
 

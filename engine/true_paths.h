@@ -41,6 +41,13 @@ extern TrueText ScanRootTruePath;
 
 // CurrentPath := text as the user or the picker spelt it, with its true form.
 void SetCurrentPath(const char* text);
+// CurrentPath := text, the shown form of truePath (a name the code page lacks shows
+// as "?", so the text alone cannot name it), with truePath as its true form.
+void SetCurrentPath(const char* text, const TrueText& truePath);
+
+// The code page 932 text of a true path (or any true text), each character the code
+// page lacks shown as "?" (lossy then set).
+std::string TextOfTruePath(const TrueText& path, bool* lossy);
 // Keeps CurrentTruePath the true form of CurrentPath: one set by its text alone
 // (they no longer agree, case aside) brings its own spelling.
 void FollowCurrentPath();

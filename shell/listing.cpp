@@ -31,6 +31,8 @@ void BeginListing(const char* directory) {
 
 void ChooseDirectory(const char* path) { SetCurrentPath(path); }
 
+void ChooseDirectory(const char* text, const TrueText& truePath) { SetCurrentPath(text, truePath); }
+
 void AllowUpUnlessAtRoot() { AllowUp(!ListedAtDriveRoot()); }
 
 void OpenLevel(const char* path, const TrueText& truePath) {

@@ -17,6 +17,8 @@ void BeginListing(const char* directory);
 
 // The directory the next scan is of, as the picker or the command line spelt it.
 void ChooseDirectory(const char* path);
+// The same for a directory the text cannot name alone: text is truePath's shown form.
+void ChooseDirectory(const char* text, const TrueText& truePath);
 
 // Directory up may act, or not.
 void AllowUp(bool on);

@@ -33,14 +33,8 @@ std::wstring Wide(const TrueText& text) { return std::wstring(text.begin(), text
 
 // A true text for a message; names the code page lacks show as "?".
 std::string Shown(const TrueText& text) {
-    std::string shown;
-    char part[FsTextBytes];
     bool lossy = false;
-    for (size_t at = 0; at < text.size(); at += FsNameUnits) {
-        size_t n = text.size() - at < FsNameUnits ? text.size() - at : FsNameUnits;
-        if (Fs->ToText(text.data() + at, n, part, sizeof part, &lossy)) shown += part;
-    }
-    return shown;
+    return TextOfTruePath(text, &lossy);
 }
 
 void Say(const std::string& text) { WriteError((text + "\r\n").c_str()); }
@@ -103,12 +97,12 @@ bool ScanPath(const TrueText& directory, char* path, TrueText* full) {
     }
     full->assign(buffer.data(), buffer.data() + wcslen(buffer.data()));
     bool lossy = false;
-    char text[4 * PathBufferSize];
-    if (!Fs->ToText(full->data(), full->size(), text, sizeof text, &lossy) || std::strlen(text) >= PathBufferSize - 1) {
+    const std::string text = TextOfTruePath(*full, &lossy);
+    if (text.size() >= PathBufferSize - 1) {
         SayFailure("ディレクトリを調査できません", Shown(*full), ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
-    std::strcpy(path, text);
+    std::strcpy(path, text.c_str());
     CharUpperA(path);
     AppendBackslash932(path, PathBufferSize);
     return true;

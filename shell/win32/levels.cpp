@@ -97,10 +97,14 @@ int StartScan() {
 }
 
 void SpecifyDirectory() {
+    // The picker starts in the current directory as the platform reaches it, and gives
+    // back the chosen one the same way: its text may not name it.
+    FollowCurrentPath();
     char path[PathBufferSize];
     lstrcpyA(path, CurrentPath);
-    if (!PickDirectory(path, "検索ディレクトリ指定")) return;
-    ChooseDirectory(path);
+    TrueText truePath = CurrentTruePath;
+    if (!PickDirectory(path, &truePath, "検索ディレクトリ指定")) return;
+    ChooseDirectory(path, truePath);
     AllowUpUnlessAtRoot();
     StartScan();
 }

@@ -1,5 +1,6 @@
 #include "shell/win32/picker.h"
 #include "engine/path932.h"
+#include "engine/true_paths.h"
 #include "res/resource.h"
 #include "shell/win32/app.h"
 #include "engine/state.h"
@@ -15,38 +16,67 @@ UINT_PTR CALLBACK PickerHook(HWND dialog, UINT message, WPARAM, LPARAM) {
     return 1;
 }
 
+std::wstring Wide(const TrueText& text) { return std::wstring(text.begin(), text.end()); }
+
 }  // namespace
 
-int PickDirectory(char* path, const char* title) {
-    char initial[PathBufferSize];
-    lstrcpynA(initial, path, sizeof initial);
-    TrimTrailingBackslash932(initial);
-    char result[PathBufferSize] = "winchk.$$$";
-    static const char filter[] = "全ﾌｧｲﾙ(*.*)\0*.*\0";
+int PickDirectory(char* text, TrueText* truePath, const char* title) {
+    // The wide dialog gives the directory as it is named on disk; the narrow one would
+    // give a best-fit text naming another directory (café as cafe).
+    TrueText start = *truePath;
+    if (start.empty() && !Fs->ToTrue(text, &start)) start.clear();
+    TrimTrueBackslash(&start);
+    std::wstring initial = Wide(start);
+    TrueText caption;
+    if (!Fs->ToTrue(title, &caption)) caption.clear();
+    std::wstring wideTitle = Wide(caption);
+    wchar_t result[PathBufferSize] = L"winchk.$$$";
+    static const wchar_t filter[] = L"全ﾌｧｲﾙ(*.*)\0*.*\0";
 
-    OPENFILENAMEA dialog;
+    OPENFILENAMEW dialog;
     std::memset(&dialog, 0, sizeof dialog);
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     dialog.hwndOwner = MainWindow;
     dialog.hInstance = AppInstance;
     dialog.lpstrFilter = filter;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = result;
-    dialog.nMaxFile = sizeof result;
-    dialog.lpstrInitialDir = initial;
-    dialog.lpstrTitle = title;
+    dialog.nMaxFile = PathBufferSize;
+    dialog.lpstrInitialDir = initial.c_str();
+    dialog.lpstrTitle = wideTitle.c_str();
     dialog.Flags = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     dialog.lpfnHook = PickerHook;
-    dialog.lpTemplateName = MAKEINTRESOURCEA(IDD_PICKER);
+    dialog.lpTemplateName = MAKEINTRESOURCEW(IDD_PICKER);
     // The dialog leaves the process in the folder it showed (Wine's ignores OFN_NOCHANGEDIR
     // here), and a current directory cannot be deleted: it goes back to where it was.
     std::wstring before(GetCurrentDirectoryW(0, nullptr), L'\0');
     bool kept = !before.empty() && GetCurrentDirectoryW(static_cast<DWORD>(before.size()), &before[0]) != 0;
-    BOOL chosen = GetOpenFileNameA(&dialog);
+    BOOL chosen = GetOpenFileNameW(&dialog);
     if (kept) SetCurrentDirectoryW(before.c_str());
-    if (chosen) {
-        CutAfterLastBackslash932(result);
-        lstrcpynA(path, result, PathBufferSize);
+    if (!chosen) return 0;
+    // The preset file name, or any file the user typed, is dropped.
+    TrueText picked(reinterpret_cast<const char16_t*>(result));
+    picked.resize(picked.find_last_of(u'\\') + 1);
+    bool lossy = false;
+    const std::string shown = TextOfTruePath(picked, &lossy);
+    // A directory whose text passes the buffer was never a result the dialog could give.
+    if (picked.empty() || shown.size() >= PathBufferSize) return 0;
+    std::memcpy(text, shown.c_str(), shown.size() + 1);
+    *truePath = picked;
+    return 1;
+}
+
+int PickDirectory(char* path, const char* title) {
+    char text[PathBufferSize];
+    lstrcpynA(text, path, sizeof text);
+    TrueText truePath;
+    if (!PickDirectory(text, &truePath, title)) return 0;
+    bool lossy = false;
+    TextOfTruePath(truePath, &lossy);
+    if (lossy) {
+        ShowStringMessage(MSG_NOFILE, text);
+        return 0;
     }
-    return chosen ? 1 : 0;
+    lstrcpynA(path, text, PathBufferSize);
+    return 1;
 }

@@ -1,7 +1,15 @@
 // The directory chooser: the file-open dialog reduced to a directory and a drive list.
 #pragma once
+#include "engine/file_system.h"
 #include <windows.h>
 
-// path: 1024-byte buffer, the start directory on entry, the chosen one (ending with a
-// backslash) on OK. Returns 1 on OK, 0 on Cancel (path unchanged).
+// text: 1024-byte buffer and truePath, the start directory on entry (truePath may be
+// empty: then text is its spelling); on OK the chosen one, ending with a backslash, as
+// the dialog spells it and as its code page 932 text (a "?" for each character the code
+// page lacks). Returns 1 on OK, 0 on Cancel (both unchanged).
+int PickDirectory(char* text, TrueText* truePath, const char* title);
+
+// The same for a directory kept as code page 932 text (a setting): path is the 1024-byte
+// buffer. A directory the text cannot name is refused with message 20 and its "?" text,
+// and returns 0 like Cancel, path unchanged.
 int PickDirectory(char* path, const char* title);

@@ -80,32 +80,35 @@ HWND CreateMainWindow(int show) {
     return window;
 }
 
-void StartFromCommandLine(int argc, const char* const* argv) {
-    StartArguments args;
-    ParseStartArguments(argc, argv, &args);
-    if (args.driveRatio) Settings.DRVFlag = 0;
-    if (args.flash) Settings.Flash = 0;
-    if (args.iconise) Settings.Icon = 0;
-    if (!args.hasDirectory) return;
-    DWORD attributes = GetFileAttributesA(args.directory);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+void StartFromCommandLine(const std::vector<TrueText>& args) {
+    StartArguments parsed;
+    ParseStartArguments(args, &parsed);
+    if (parsed.driveRatio) Settings.DRVFlag = 0;
+    if (parsed.flash) Settings.Flash = 0;
+    if (parsed.iconise) Settings.Icon = 0;
+    if (!parsed.hasDirectory) return;
+    uint32_t attributes = 0;
+    if (!TrueAttributes(parsed.directory, &attributes)) {
         // Starting empty without a word would leave the user guessing why nothing was scanned.
-        ShowStringMessage(MSG_NOFILE, args.directory);
+        ShowStringMessage(MSG_NOFILE, parsed.text);
         return;
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;   // a file: ignored, it does exist
-    Settings.DspExt = args.extensionMode ? ExtensionMode : DirectoryMode;
+    Settings.DspExt = parsed.extensionMode ? ExtensionMode : DirectoryMode;
     UpdateToolbarChecks();
     char path[PathBufferSize];
-    lstrcpyA(path, args.directory);
+    lstrcpyA(path, parsed.text);
     if (!AppendBackslash932(path, sizeof path)) return;   // no room for the backslash: not a usable path
+    TrueText truePath = parsed.directory;
+    if (truePath.back() != u'\\') truePath.push_back(u'\\');
     // The start-up path becomes the current directory only once it is scanned; the
     // scan asks the platform by the spelling given and shows it upper-cased.
     char before[PathBufferSize];
     lstrcpyA(before, CurrentPath);
-    ChooseDirectory(path);
+    const TrueText trueBefore = CurrentTruePath;
+    ChooseDirectory(path, truePath);
     if (StartScan() != 0) {
-        ChooseDirectory(before);
+        ChooseDirectory(before, trueBefore);
         return;
     }
     if (!ListedAtDriveRoot()) AllowUp(true);

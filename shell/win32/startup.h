@@ -1,6 +1,8 @@
 // The steps of start-up between the settings and the message loop.
 #pragma once
+#include "engine/file_system.h"
 #include <windows.h>
+#include <vector>
 
 // The name of the user's guide, shipped beside the program.
 extern const char GuideFileName[];
@@ -13,8 +15,9 @@ void DeriveHelpPath(const char* programPath);
 void RepairLoadedSettings();
 // Creates the main window at the place of the settings; null when that fails.
 HWND CreateMainWindow(int show);
-// Applies the option letters and scans the start directory, if one is given.
-void StartFromCommandLine(int argc, const char* const* argv);
+// Applies the option letters and scans the start directory, if one is given; args are
+// the arguments after the program's name.
+void StartFromCommandLine(const std::vector<TrueText>& args);
 // Runs the message loop until the quit message; returns its code. A quit met inside a
 // drain is posted again here, once the work that met it has unwound.
 int RunMessageLoop(HACCEL accelerators);

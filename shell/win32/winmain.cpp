@@ -4,10 +4,10 @@
 #include "shell/win32/host_shell.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/startup.h"
+#include "engine/win32/command_line.h"
 #include "res/resource.h"
 #include "settings/win32/registry.h"
 #include <commctrl.h>
-#include <cstdlib>
 
 namespace {
 
@@ -41,7 +41,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
         ReleaseCtl3d(instance);
         return code;
     }
-    StartFromCommandLine(__argc, __argv);
+    StartFromCommandLine(CommandLineArguments());
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCEL));
     int code = RunMessageLoop(accelerators);
     ReleaseCtl3d(instance);

@@ -652,10 +652,8 @@ TEST_F(MainWindowTest, StartDirectoriesThatCannotBeScanned) {
         ExtTab.count = 0;
         SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
         MessageBoxCatcher catcher;
-        std::vector<const char*> argv = c.args;
-        argv.insert(argv.begin(), "KESTREL.EXE");
         lstrcpyA(CurrentPath, "C:\\BEFORE\\");
-        StartFromCommandLine(static_cast<int>(argv.size()), argv.data());
+        StartFromArguments(c.args);
         if (!c.scanned) { EXPECT_STREQ(CurrentPath, "C:\\BEFORE\\") << c.args[0]; }
         if (c.boxText) {
             ASSERT_EQ(catcher.texts.size(), 1u) << c.args[0];
@@ -683,15 +681,13 @@ TEST_F(MainWindowTest, ADriveWithoutInformationIsNotScanned) {
 
 TEST_F(MainWindowTest, StartSwitchesAndTheExtensionModeOfTheStartDirectory) {
     Settings.DspExt = ExtensionMode;
-    const char* plain[] = {"KESTREL.EXE", top.c_str()};
-    StartFromCommandLine(2, plain);
+    StartFromArguments({top.c_str()});
     EXPECT_EQ(Settings.DspExt, DirectoryMode);
     EXPECT_TRUE(ButtonChecked(CMD_DIRMODE));
     EXPECT_TRUE(ButtonEnabled(CMD_DIRUP));
     std::string lower = top;
     CharLowerA(&lower[0]);
-    const char* switches[] = {"KESTREL.EXE", "/a", "/E", lower.c_str()};
-    StartFromCommandLine(4, switches);
+    StartFromArguments({"/a", "/E", lower.c_str()});
     EXPECT_EQ(Settings.DRVFlag, 0);
     EXPECT_EQ(Settings.DspExt, ExtensionMode);
     EXPECT_TRUE(ButtonChecked(CMD_EXTMODE));

@@ -11,6 +11,7 @@
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/startup.h"
+#include "engine/file_system.h"
 #include "engine/path932.h"
 #include "engine/state.h"
 #include "engine/tables.h"
@@ -89,6 +90,18 @@ inline void CloseMainWindow() {
 inline int ScanPath(const std::string& path) {
     lstrcpyA(CurrentPath, path.c_str());
     return StartScan();
+}
+
+// Start-up's command line from code page 932 arguments (after the program's name), as
+// the wide command line gives them.
+inline void StartFromArguments(const std::vector<const char*>& args) {
+    std::vector<TrueText> wide;
+    for (const char* arg : args) {
+        TrueText one;
+        Fs->ToTrue(arg, &one);
+        wide.push_back(one);
+    }
+    StartFromCommandLine(wide);
 }
 
 inline std::vector<std::string> ListedNames() {

@@ -4,6 +4,8 @@
 #include "engine/path932.h"
 #include "engine/true_paths.h"
 #include "ops/win32/archive.h"
+#include "shell/win32/picker.h"
+#include "testing/uni_tree.h"
 #include "testing/win32/linux_side.h"
 #include "view/list_contents.h"
 #include "testing/win32/true_tree.h"
@@ -221,6 +223,101 @@ TEST_F(TrueNamesShellTest, DeletingARowRemovesThatEntryOnly) {
         EXPECT_FALSE(Exists(root + c.gone)) << c.text;
         EXPECT_TRUE(Exists(root + c.kept)) << c.text;
     }
+}
+
+// Beside each directory of the UNI tree: its child, the row deleted, and another one.
+std::vector<std::u16string> StartTreeLines() {
+    std::vector<std::u16string> lines;
+    for (const UniDirectory& d : UniTree) {
+        lines.push_back(u"ST\\" + std::u16string(d.name) + u"\\child\\f " + Digits(d.size));
+        lines.push_back(u"ST\\" + std::u16string(d.name) + u"\\other\\g 7");
+    }
+    return lines;
+}
+
+// The start directory is taken from the wide command line as the user typed it: a name
+// the code page lacks is shown with "?" in the title and the rows, and the scan, the
+// deletion and its rescan act on that directory, not on its twin of the same text.
+TEST_F(TrueNamesShellTest, AStartDirectoryTheCodePageLacksIsScannedAndDeletedFromAsItself) {
+    const std::u16string st = root + u"ST\\";
+    const struct {
+        std::u16string arg;     // as the command line gives it
+        const char16_t* name;   // the directory meant
+        const char* text;
+        uint64_t size;          // its child's
+        const char16_t* twin;   // a directory beside it that must stay whole
+    } cases[] = {
+        {st + u"café", u"café", "caf?", 1000, u"cafe"},
+        {st + u"한글\\", u"한글", "??", 2000, u"ok"},
+        {st + u"emoji😀", u"emoji😀", "emoji?", 4000, u"café"},
+        {st + u"cafe", u"cafe", "cafe", 3000, u"café"},
+        {u" \"" + st + u"café\\\" ", u"café", "caf?", 1000, u"cafe"},   // quoted, closing \" read as a quote
+        {u"\"" + st + u"ok\"", u"ok", "ok", 5000, u"cafe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        MakeTrueTree(root, StartTreeLines());
+        MessageBoxCatcher yes;
+        yes.press = IDYES;
+        StartFromCommandLine({u"/A", c.arg});
+        ASSERT_TRUE(yes.texts.empty()) << yes.texts[0];
+        const std::string shown = Upper(Text(st) + c.text) + "\\";
+        EXPECT_EQ(WindowTitle(), shown);
+        EXPECT_TRUE(CurrentTruePath == st + c.name + u"\\") << Utf8(CurrentTruePath);
+        std::vector<std::string> names = ListedNames();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{".", "TOTAL", "child", "other"}));
+        EXPECT_EQ(DirTab.rows[DirTab.count].sizeTree, c.size + 7);
+        ASSERT_TRUE(SelectListedRow("child"));
+        EXPECT_STREQ(DirTab.rows[SendMessageA(MainList, LB_GETITEMDATA, SendMessageA(MainList, LB_GETCARETINDEX, 0, 0), 0) + 1].name,
+                     (shown + "child").c_str());
+        Command(CMD_DELETEDIR);
+        ASSERT_EQ(yes.texts.size(), 1u);
+        EXPECT_NE(yes.texts[0].find("'" + shown + "child' を削除しますか"), std::string::npos) << yes.texts[0];
+        EXPECT_FALSE(Exists(st + c.name + u"\\child"));
+        EXPECT_TRUE(Exists(st + c.name + u"\\other\\g"));
+        EXPECT_TRUE(Exists(st + c.twin + u"\\child\\f"));
+        // The rescan after the deletion is of the same directory.
+        EXPECT_EQ(WindowTitle(), shown);
+        EXPECT_EQ(DirTab.rows[DirTab.count].sizeTree, 7u);
+    }
+}
+
+// The picker gives the directory it was in by its true name, with the text the rows
+// show; a setting kept as code page 932 text refuses it.
+TEST_F(TrueNamesShellTest, ThePickerGivesADirectoryTheCodePageLacksAsItself) {
+    MakeTrueTree(root, StartTreeLines());
+    const std::u16string cafe = root + u"ST\\café\\";
+    const std::string shown = Text(root) + "ST\\caf?\\";
+    {
+        char text[PathBufferSize];
+        lstrcpyA(text, shown.c_str());
+        TrueText truePath = cafe;
+        MessageBoxCatcher catcher;   // presses OK
+        EXPECT_EQ(PickDirectory(text, &truePath, "検索ディレクトリ指定"), 1);
+        EXPECT_EQ(catcher.texts.size(), 1u);
+        EXPECT_TRUE(truePath == cafe) << Utf8(truePath);
+        EXPECT_STREQ(text, shown.c_str());
+    }
+    // ディレクトリ指定 from there scans café, not cafe.
+    SetCurrentPath(shown.c_str(), cafe);
+    {
+        MessageBoxCatcher catcher;
+        Command(CMD_SPECIFYDIR);
+        EXPECT_EQ(catcher.texts.size(), 1u);
+    }
+    EXPECT_EQ(WindowTitle(), Upper(shown));
+    EXPECT_EQ(DirTab.rows[DirTab.count].sizeTree, 1007u);
+    // The work directory dialog's picker, in café by the process's current directory.
+    SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(cafe.c_str()));
+    char path[PathBufferSize];
+    lstrcpyA(path, "C:\\nowhere\\");
+    MessageBoxCatcher catcher;
+    EXPECT_EQ(PickDirectory(path, "作業ディレクトリ指定"), 0);
+    SetCurrentDirectoryW(L"C:\\");
+    EXPECT_STREQ(path, "C:\\nowhere\\");
+    ASSERT_EQ(catcher.texts.size(), 2u);
+    EXPECT_NE(catcher.texts[1].find("指定のファイルが存在しません  " + shown), std::string::npos) << catcher.texts[1];
 }
 
 bool nameAsked = false;
