@@ -230,7 +230,7 @@ std::vector<std::u16string> StartTreeLines() {
     std::vector<std::u16string> lines;
     for (const UniDirectory& d : UniTree) {
         lines.push_back(u"ST\\" + std::u16string(d.name) + u"\\child\\f " + Digits(d.size));
-        lines.push_back(u"ST\\" + std::u16string(d.name) + u"\\other\\g 7");
+        lines.push_back(u"ST\\" + std::u16string(d.name) + u"\\other\\inner\\g 7");
     }
     return lines;
 }
@@ -268,6 +268,13 @@ TEST_F(TrueNamesShellTest, AStartDirectoryTheCodePageLacksIsScannedAndDeletedFro
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{".", "TOTAL", "child", "other"}));
         EXPECT_EQ(DirTab.rows[DirTab.count].sizeTree, c.size + 7);
+        // A level below it, and back.
+        ASSERT_TRUE(OpenListedRow("other"));
+        EXPECT_EQ(CurrentLevel, 2);
+        EXPECT_TRUE(CurrentTruePath == st + c.name + u"\\other\\") << Utf8(CurrentTruePath);
+        EXPECT_EQ(ListedSizes(), (std::vector<uint64_t>{0, 7, 7}));   // ".", inner, " TOTAL"
+        Command(CMD_DIRUP);
+        EXPECT_EQ(WindowTitle(), shown);
         ASSERT_TRUE(SelectListedRow("child"));
         EXPECT_STREQ(DirTab.rows[SendMessageA(MainList, LB_GETITEMDATA, SendMessageA(MainList, LB_GETCARETINDEX, 0, 0), 0) + 1].name,
                      (shown + "child").c_str());
@@ -275,11 +282,43 @@ TEST_F(TrueNamesShellTest, AStartDirectoryTheCodePageLacksIsScannedAndDeletedFro
         ASSERT_EQ(yes.texts.size(), 1u);
         EXPECT_NE(yes.texts[0].find("'" + shown + "child' を削除しますか"), std::string::npos) << yes.texts[0];
         EXPECT_FALSE(Exists(st + c.name + u"\\child"));
-        EXPECT_TRUE(Exists(st + c.name + u"\\other\\g"));
+        EXPECT_TRUE(Exists(st + c.name + u"\\other\\inner\\g"));
         EXPECT_TRUE(Exists(st + c.twin + u"\\child\\f"));
         // The rescan after the deletion is of the same directory.
         EXPECT_EQ(WindowTitle(), shown);
         EXPECT_EQ(DirTab.rows[DirTab.count].sizeTree, 7u);
+        // Up from the root scans its parent, where every directory of the tree is a row.
+        Command(CMD_DIRUP);
+        EXPECT_TRUE(CurrentTruePath == st) << Utf8(CurrentTruePath);
+        EXPECT_EQ(ListedNames().size(), 2 + sizeof UniTree / sizeof UniTree[0]);
+    }
+}
+
+// A start path the code page lacks that names nothing is said with its text; one that
+// names a file is ignored without a word, as for any other path.
+TEST_F(TrueNamesShellTest, AStartPathTheCodePageLacksThatIsNoDirectoryIsNotScanned) {
+    MakeTrueTree(root, StartTreeLines());
+    const std::u16string st = root + u"ST\\";
+    const struct {
+        std::u16string arg;
+        std::string box;   // empty: none
+    } cases[] = {
+        {st + u"cafë", "指定のファイルが存在しません  " + Text(st) + "caf?"},
+        {st + u"café\\child\\f", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.arg));
+        SetCurrentPath("C:\\BEFORE\\");
+        MessageBoxCatcher catcher;
+        StartFromCommandLine({c.arg});
+        EXPECT_STREQ(CurrentPath, "C:\\BEFORE\\");
+        EXPECT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0), 0);
+        if (c.box.empty()) {
+            EXPECT_TRUE(catcher.texts.empty()) << catcher.texts[0];
+        } else {
+            ASSERT_EQ(catcher.texts.size(), 1u);
+            EXPECT_NE(catcher.texts[0].find(c.box), std::string::npos) << catcher.texts[0];
+        }
     }
 }
 
