@@ -155,17 +155,21 @@ void OnLaunchFiler() {
 }
 
 
+// The dialog gets a copy: Wine's writes what it shows into its structure from the moment
+// it opens, so the setting takes it only when the dialog ends with OK.
 void OnFont() {
+    LogFont chosen = Settings.Font;
     CHOOSEFONTA choice;
     std::memset(&choice, 0, sizeof choice);
     choice.lStructSize = sizeof choice;
     choice.hwndOwner = MainWindow;
     choice.hInstance = AppInstance;
-    choice.lpLogFont = reinterpret_cast<LOGFONTA*>(&Settings.Font);
+    choice.lpLogFont = reinterpret_cast<LOGFONTA*>(&chosen);
     choice.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_ENABLETEMPLATE;
     choice.lpTemplateName = MAKEINTRESOURCEA(IDD_FONT);
     choice.nFontType = SCREEN_FONTTYPE;
     if (!ChooseFontA(&choice)) return;
+    Settings.Font = chosen;
     if (!ReplaceListFont()) {
         SendMessageA(MainWindow, WM_CLOSE, 0, 0);
         return;

@@ -455,6 +455,24 @@ TEST_F(MainWindowTest, TheFontCommandActsDuringAScan) {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
 }
 
+// Wine's font dialog writes the face and size it shows into the structure it was given
+// as soon as it opens, so a dialog left with Cancel must leave the setting as it was.
+TEST_F(MainWindowTest, TheFontDialogLeftWithCancelChangesNothing) {
+    ASSERT_EQ(ScanPath(top), 0);
+    const LogFont before = Settings.Font;
+    HFONT font = ListFont;
+    int width = Settings.Width, height = Settings.Height;
+    MessageBoxCatcher catcher;
+    catcher.press = IDCANCEL;
+    Command(CMD_FONT);
+    ASSERT_EQ(catcher.texts.size(), 1u);
+    EXPECT_EQ(std::memcmp(&Settings.Font, &before, sizeof before), 0)
+        << "face now " << Settings.Font.lfFaceName << ", height " << Settings.Font.lfHeight;
+    EXPECT_EQ(ListFont, font);
+    EXPECT_EQ(Settings.Width, width);
+    EXPECT_EQ(Settings.Height, height);
+}
+
 // The flashes and drains counted; the user restores the window after the third flash,
 // or a watchdog does after 20 s.
 struct CountedFlashing : HostHook<CountedFlashing> {
