@@ -23,7 +23,8 @@ probe_pid=""
 finish() {
   if [ -n "$probe_pid" ]; then kill "$probe_pid" 2>/dev/null || true; fi
   if [ -n "$kestrel_pid" ] && kill -0 "$kestrel_pid" 2>/dev/null; then
-    # Closed as its close box would, so that it saves its settings; ended if it will not.
+    # Closed as its close box would (a running scan stopped first), so that it saves its
+    # settings; ended if it will not.
     timeout 15 wine "$build/window_probe.exe" /wait:5 /close >/dev/null 2>&1 || true
     kill "$kestrel_pid" 2>/dev/null || true
     wait "$kestrel_pid" 2>/dev/null || true

@@ -136,36 +136,61 @@ grep -q '^kestrel: creating the main window failed (error [0-9]*)' "$err" || fai
 newcomer bash -c ". '$copy/tools/wineenv.sh'; timeout 30 wineserver -w" || true
 
 # Ctrl+C on the terminal reaches the run's whole process group: the run must still close
-# the window as its close box would (the settings are written again) and leave nothing.
-newcomer bash -c ". '$copy/tools/wineenv.sh'; wine reg delete 'HKCU\\Software\\Quillon\\Kestrel' /f; timeout 30 wineserver -w" >/dev/null 2>&1 || true
-grep -qF '[Software\\Quillon\\Kestrel]' "$prefix/user.reg" && fail "the settings key could not be removed before the Ctrl+C run"
-log2=$work/interrupted.log
-(cd "$copy" && exec setsid "${clean_env[@]}" bash -c "$command") >"$log2" 2>&1 &
-run_pid=$!
-pictured=""
-for _ in $(seq 600); do
-  grep -q '^run: picture of the window: ' "$log2" && { pictured=yes; break; }
-  kill -0 "$run_pid" 2>/dev/null || break
-  sleep 0.5
-done
-[ -n "$pictured" ] || fail "the second run printed no picture: $(tail -n 20 "$log2")"
-kill -INT -- "-$run_pid" 2>/dev/null || true
-for _ in $(seq 120); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.5; done
-if kill -0 "$run_pid" 2>/dev/null; then
-  fail "the run goes on after Ctrl+C"
-else
-  run_status=0
-  wait "$run_pid" || run_status=$?
-  [ "$run_status" -eq 130 ] || fail "after Ctrl+C the run ended with exit code $run_status"
-fi
-grep -q 'exit code' "$log2" && fail "after Ctrl+C: $(grep 'exit code' "$log2")"
-grep -qF '[Software\\Quillon\\Kestrel]' "$prefix/user.reg" || fail "after Ctrl+C the settings were not saved"
-left=$(own_processes)
-[ -z "$left" ] || fail "left running after Ctrl+C: $left"
+# the window as its close box would (a scan still running is stopped first, since the
+# window refuses to close while it scans), so the settings are written again, and leave
+# nothing. Once after the scan is listed, once while a scan of many directories runs.
+mkdir -p "$work/wide"
+(cd "$work/wide" && mkdir -p d{1..40}/e{1..1000})
+wide_title="Z:$(echo "$work/wide" | tr / '\\' | tr '[:lower:]' '[:upper:]')\\"
+interrupted_logs=()
+interrupt_run() {   # directory, then "listed" or "scanning"
+  local dir=$1 when=$2 log2=$work/interrupted-$2.log _ display ready=""
+  interrupted_logs+=("$log2")
+  newcomer bash -c ". '$copy/tools/wineenv.sh'; wine reg delete 'HKCU\\Software\\Quillon\\Kestrel' /f; timeout 30 wineserver -w" >/dev/null 2>&1 || true
+  if grep -qF '[Software\\Quillon\\Kestrel]' "$prefix/user.reg"; then
+    fail "$when: the settings key could not be removed before the Ctrl+C run"
+  fi
+  (cd "$copy" && exec setsid "${clean_env[@]}" bash -c "${command% *} $dir") >"$log2" 2>&1 &
+  run_pid=$!
+  for _ in $(seq 600); do
+    if [ "$when" = listed ]; then
+      grep -q '^run: picture of the window: ' "$log2" && { ready=yes; break; }
+    else
+      display=$(sed -n 's/^run: there is no X display, so Kestrel runs on a private Xvfb (\(:[0-9]*\)).*/\1/p' "$log2")
+      if [ -n "$display" ] && DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -qF "\"$wide_title\""; then
+        ready=yes
+        break
+      fi
+    fi
+    kill -0 "$run_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  [ -n "$ready" ] || fail "$when: the run never got there: $(tail -n 20 "$log2")"
+  kill -INT -- "-$run_pid" 2>/dev/null || true
+  if [ "$when" = scanning ] && grep -q '^run: picture of the window: ' "$log2"; then
+    echo "note: the scan of $dir was over before Ctrl+C came"
+  fi
+  for _ in $(seq 120); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.5; done
+  if kill -0 "$run_pid" 2>/dev/null; then
+    fail "$when: the run goes on after Ctrl+C"
+  else
+    run_status=0
+    wait "$run_pid" || run_status=$?
+    [ "$run_status" -eq 130 ] || fail "$when: after Ctrl+C the run ended with exit code $run_status"
+  fi
+  if grep -q 'exit code' "$log2"; then fail "$when: after Ctrl+C: $(grep 'exit code' "$log2")"; fi
+  grep -qF '[Software\\Quillon\\Kestrel]' "$prefix/user.reg" || fail "$when: after Ctrl+C the settings were not saved"
+  left=$(own_processes)
+  [ -z "$left" ] || fail "$when: left running after Ctrl+C: $left"
+}
+interrupt_run "$tree" listed
+interrupt_run "$work/wide" scanning
 
 if [ "$failures" -ne 0 ]; then
-  echo "--- the interrupted run's output"
-  grep -v '^\[' "$log2" | tail -n 20 || true
+  for f in "${interrupted_logs[@]}"; do
+    echo "--- the output of $(basename "$f" .log)"
+    grep -v '^\[' "$f" | tail -n 20 || true
+  done
   echo "--- the run's output"
   grep -v '^\[' "$log" | tail -n 40
   exit 1

@@ -6,13 +6,17 @@
 //   /scan        wait until the scan is listed as well, not only for the window
 //   /wait:S      how long to wait for that (default 120)
 //   /picture:F   save the window as a BMP named F in the artifacts folder (KESTREL_ARTIFACTS)
-//   /close       close the window, as its close box does, and wait until it is gone
+//   /close       close the window, as its close box does, and wait until it is gone; a
+//                scan still running is stopped first, as the toolbar's abort does, since
+//                the window refuses to close while it scans
 // Prints "title: ...", "rows: N" and "status: ..." in UTF-8. Exit codes: 0 done; 2 no
 // window, or with /scan no finished scan within the wait (the picture is still saved);
 // 3 the picture could not be saved; 4 the window was still open 30 s after closing (then
 // standard error says whether it still answers and when, within 2 minutes, it closed).
 #include "testing/win32/pictures.h"
 #include "testing/win32/program_window.h"
+#include "res/resource.h"
+#include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +77,12 @@ Outcome WaitFor(DWORD ms, bool (*ready)(ProgramWindow*), ProgramWindow* program)
 bool WindowUp(ProgramWindow* program) { return FindProgramWindow(0, program); }
 bool ScanListed(ProgramWindow* program) { return ShowsFinishedScan(*program); }
 bool WindowGone(ProgramWindow* program) { return !IsWindow(program->window); }
+// The toolbar's abort button is enabled only while a scan runs.
+bool Scanning(ProgramWindow* program) {
+    HWND toolbar = GetDlgItem(program->window, IDC_TOOLBAR);
+    return toolbar && AskWindow(toolbar, TB_ISBUTTONENABLED, CMD_ABORT) != 0;
+}
+bool ScanOver(ProgramWindow* program) { return !IsWindow(program->window) || !Scanning(program); }
 
 // A window still open after the close request: is it hung or did it refuse, and does it
 // close later? That tells a stuck program from a close that never arrived.
@@ -112,6 +122,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!request.picture.empty() && !SaveWindowPicture(program.window, request.picture) && code == 0) code = 3;
     if (request.close) {
+        if (Scanning(&program)) {
+            PostMessageA(program.window, WM_COMMAND, CMD_ABORT, 0);
+            WaitFor(10000, ScanOver, &program);
+        }
         DWORD posted = GetTickCount();
         PostMessageA(program.window, WM_CLOSE, 0, 0);
         if (WaitFor(30000, WindowGone, &program) != Ready) {
