@@ -19,7 +19,7 @@ namespace {
 #ifndef _WIN32
 // One conversion through iconv; false when some input has no counterpart.
 // The two directions are opened once: opening costs far more than converting a name.
-bool Convert(const char* to, const char* from, const char* in, size_t inBytes, std::string* out) {
+bool Convert(const char* to, const char* in, size_t inBytes, std::string* out) {
     static iconv_t toText = iconv_open("CP932", "UTF-16LE"), toTrue = iconv_open("UTF-16LE", "CP932");
     iconv_t cd = std::strcmp(to, "CP932") == 0 ? toText : toTrue;
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
@@ -56,7 +56,7 @@ std::string ToUtf16Bytes(const std::u16string& s) {
 bool OneCharacter(const std::u16string& c, std::string* text) {
     std::string bytes = ToUtf16Bytes(c);
     std::u16string again;
-    return Convert("CP932", "UTF-16LE", bytes.data(), bytes.size(), text) && FakeToTrue(*text, &again) &&
+    return Convert("CP932", bytes.data(), bytes.size(), text) && FakeToTrue(*text, &again) &&
            again == c;
 }
 
@@ -94,7 +94,7 @@ std::string FakeToText(const std::u16string& name, bool* lossy) {
 #else
 bool FakeToTrue(const std::string& text, std::u16string* out) {
     std::string bytes;
-    if (!Convert("UTF-16LE", "CP932", text.data(), text.size(), &bytes)) return false;
+    if (!Convert("UTF-16LE", text.data(), text.size(), &bytes)) return false;
     *out = FromUtf16Bytes(bytes);
     return true;
 }

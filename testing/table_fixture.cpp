@@ -40,7 +40,7 @@ void TableFixture::SetDirs(const std::vector<FixtureDir>& rows) {
                                 f.filesOwn, f.filesTree, f.sizeOwn, f.sizeTree, f.gapOwn, f.gapTree};
     }
     DirTab = DirTable{dirs.data(), static_cast<uint32_t>(rows.size()),
-                      static_cast<uint32_t>(dirs.size()), nullptr};
+                      static_cast<uint32_t>(dirs.size()), nullptr, nullptr};
 }
 
 void TableFixture::SetExts(const std::vector<FixtureExt>& rows) {

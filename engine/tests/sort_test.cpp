@@ -3,6 +3,7 @@
 #include "engine/state.h"
 #include "testing/fake_host.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -59,7 +60,7 @@ DirRecord Dir(const char* name, uint64_t sizeTree = 0, uint64_t gapTree = 0, uin
 
 ExtRecord Ext(const char* text, uint64_t size = 0, uint64_t gap = 0, uint32_t id = 0) {
     ExtRecord r{};
-    std::strncpy(r.text, text, 3);
+    std::memcpy(r.text, text, std::min<size_t>(std::strlen(text), 3));
     r.count = id;
     r.size = size;
     r.gap = gap;

@@ -95,8 +95,9 @@ TEST_F(TrueNamesTest, RowsBelowALossyNameKeepTheirPathThroughEverySort) {
     // café and cafè show the same text; neither is taken for the other's sub-directory.
     EXPECT_EQ(Row("C:\\UNI\\caf?")->subdirsTree, 1u);
     for (uint32_t i = 1; i <= DirTab.count; ++i)
-        if (std::strcmp(DirTab.rows[i].name, "C:\\UNI\\caf?") == 0)
+        if (std::strcmp(DirTab.rows[i].name, "C:\\UNI\\caf?") == 0) {
             EXPECT_EQ(DirTab.rows[i].sizeTree - DirTab.rows[i].sizeOwn, DirTab.rows[i].sizeOwn == 4444 ? 1u : 22u);
+        }
 }
 
 // The yen sign no longer lists as a backslash: such a name is its own directory

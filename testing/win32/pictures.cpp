@@ -20,8 +20,36 @@ std::string ArtifactPath(const std::string& file) {
     return path + "\\" + file;
 }
 
+namespace {
+
+BOOL CALLBACK ChildHasPendingPaint(HWND child, LPARAM pending) {
+    if (GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(pending) = true;
+    return TRUE;
+}
+
+bool HasPendingPaint(HWND window) {
+    bool pending = GetUpdateRect(window, nullptr, FALSE) != 0;
+    EnumChildWindows(window, ChildHasPendingPaint, reinterpret_cast<LPARAM>(&pending));
+    return pending;
+}
+
+// The window's thread paints in its own time when it belongs to another process: wait
+// (at most five seconds) until no part is left to paint and a message sent afterwards
+// has come back, which it can only once it has finished painting, then give the display
+// a moment to show what was drawn.
+void WaitForPaints(HWND window) {
+    DWORD start = GetTickCount();
+    while (HasPendingPaint(window) && GetTickCount() - start < 5000) Sleep(20);
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) Sleep(200);
+}
+
+}  // namespace
+
 bool SaveWindowPicture(HWND window, const std::string& file) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    WaitForPaints(window);
     RECT r;
     GetWindowRect(window, &r);
     int w = r.right - r.left, h = r.bottom - r.top;

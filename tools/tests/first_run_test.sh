@@ -126,6 +126,10 @@ for y in range(abs(height)):
         longest = max(longest, run)
 sys.exit(0 if longest >= 40 else 1)
 PY
+# When something failed, the run's picture is kept beside the sources, to be looked at.
+if [ "$failures" -ne 0 ] && [ -f "$picture" ]; then
+  mkdir -p "$src/artifacts" && cp "$picture" "$src/artifacts/first-run-failed.bmp" || true
+fi
 
 # A Wine session started without a display can open no window: the program must say so.
 err=$work/no-display.err

@@ -193,8 +193,9 @@ TEST_F(Win32WalkDifferentialTest, APlainTreeGivesTheRowsReportsAndErrorsOfTheNar
         MakeTrueTree(trueRoot, GeneratedTree(seed));
         // A name no entry can be reached by, as a Linux directory holds it.
         std::wstring base = UnixName(root);
-        if (!base.empty())
+        if (!base.empty()) {
             ASSERT_TRUE(RunHostTool("/bin/mkdir", L"\"" + base + L"odd:name\"", [&] { return Lists(root, "odd:name"); }));
+        }
 
         char path[PathBufferSize];
         std::snprintf(path, sizeof path, "%s", root.c_str());
