@@ -1,4 +1,5 @@
 #include "testing/table_fixture.h"
+#include "engine/sort.h"
 #include "engine/state.h"
 #include "testing/fake_host.h"
 #include "view/list_contents.h"
@@ -8,7 +9,7 @@ void TableFixture::SetUp() {
     InstallFakeHost();
     saved = Settings;
     std::memset(&Settings, 0, sizeof Settings);
-    Settings.Sort = 0;
+    Settings.Sort = SortNameAscending;
     Settings.DspExt = DirectoryMode;
     Settings.DspByte = UnitByte;
     Settings.DRVFlag = 1;

@@ -23,6 +23,41 @@ inline std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// A report as the clipboard holds it: its text and the terminator.
+inline std::string ClipboardBlock(const std::string& text) { return text + std::string(1, '\0'); }
+
+// The reports of the worked example (WorkTree, C:\WORK\ scanned), sorted by size ascending
+// as each report sorts the table: what every way of making them must give.
+inline std::string WorkFullPathReport() {
+    return Lines({
+        R"(     Size        Gap      Ratio   File  Dir  DirName)",
+        R"(          100       3,996   0.74%    1/   2  \.)",
+        R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)",
+        R"(          500       3,596   3.68%    1/   0  C:\WORK\DOCS\OLD)",
+        R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
+        R"(       13,600      15,072 100.00%    7/   3  TOTAL)",
+    });
+}
+inline std::string WorkTreeReport() {
+    return Lines({
+        R"( DirName                                Size        Gap      Ratio   File  Dir)",
+        R"(C:\)",
+        R"(└WORK                                       100       3,996   0.74%    1/   2)",
+        R"(  ├DOCS                                   3,500       8,788  25.74%    3/   1)",
+        R"(  │└OLD                                    500       3,596   3.68%    1/   0)",
+        R"(  └SRC                                   10,000       2,288  73.53%    3/   0)",
+        R"(TOTAL                                     13,600      15,072 100.00%    7/   3)",
+    });
+}
+inline std::string WorkExtensionReport() {
+    return Lines({
+        R"( ExtName            Size        Gap      Ratio   File)",
+        R"(  TXT                 3,500       8,788  25.74%    3)",
+        R"(  EXE                10,100       6,284  74.26%    4)",
+        R"(  TOTAL              13,600      15,072 100.00%    7)",
+    });
+}
+
 // The column where a path starts in the full-path and current-level reports:
 // "%13s %11s %7s %4s/%4s" and two blanks.
 inline const size_t PathColumn = 45;

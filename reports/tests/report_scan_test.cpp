@@ -11,25 +11,10 @@ TEST_F(ScannedReportTest, EveryReportOfTheScannedWorkTree) {
     ASSERT_STREQ(ScanRoot, "C:\\WORK\\");
 
     SortFor(FullPathReport);
-    EXPECT_EQ(Report(FullPathReport), Lines({
-        R"(     Size        Gap      Ratio   File  Dir  DirName)",
-        R"(          100       3,996   0.74%    1/   2  \.)",
-        R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)",
-        R"(          500       3,596   3.68%    1/   0  C:\WORK\DOCS\OLD)",
-        R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
-        R"(       13,600      15,072 100.00%    7/   3  TOTAL)",
-    }));
+    EXPECT_EQ(Report(FullPathReport), WorkFullPathReport());
 
     SortFor(TreeReport);
-    EXPECT_EQ(Report(TreeReport), Lines({
-        R"( DirName                                Size        Gap      Ratio   File  Dir)",
-        R"(C:\)",
-        R"(└WORK                                       100       3,996   0.74%    1/   2)",
-        R"(  ├DOCS                                   3,500       8,788  25.74%    3/   1)",
-        R"(  │└OLD                                    500       3,596   3.68%    1/   0)",
-        R"(  └SRC                                   10,000       2,288  73.53%    3/   0)",
-        R"(TOTAL                                     13,600      15,072 100.00%    7/   3)",
-    }));
+    EXPECT_EQ(Report(TreeReport), WorkTreeReport());
 
     Settings.Sort = SortSizeDescending;
     SortDirTable(Settings.Sort);
@@ -39,12 +24,7 @@ TEST_F(ScannedReportTest, EveryReportOfTheScannedWorkTree) {
     Settings.DspExt = ExtensionMode;
     Settings.Sort = SortSizeAscending;
     SortExtTable(Settings.Sort);
-    EXPECT_EQ(Report(FullPathReport), Lines({
-        R"( ExtName            Size        Gap      Ratio   File)",
-        R"(  TXT                 3,500       8,788  25.74%    3)",
-        R"(  EXE                10,100       6,284  74.26%    4)",
-        R"(  TOTAL              13,600      15,072 100.00%    7)",
-    }));
+    EXPECT_EQ(Report(FullPathReport), WorkExtensionReport());
 }
 
 TEST_F(ScannedReportTest, AFileWithTheTotalsKeyIsReportedAsAnOrdinaryExtension) {

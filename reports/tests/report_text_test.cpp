@@ -16,14 +16,7 @@ TEST_F(ReportTest, BoxCharactersAreDoubleByteCodePage932) {
 TEST_F(ReportTest, FullPathReportOfTheWorkTree) {
     SetDirs(WorkTree());
     SortFor(FullPathReport);
-    EXPECT_EQ(Report(FullPathReport), Lines({
-        PathHeader,
-        R"(          100       3,996   0.74%    1/   2  \.)",
-        R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)",
-        R"(          500       3,596   3.68%    1/   0  C:\WORK\DOCS\OLD)",
-        R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
-        R"(       13,600      15,072 100.00%    7/   3  TOTAL)",
-    }));
+    EXPECT_EQ(Report(FullPathReport), WorkFullPathReport());
 }
 
 TEST_F(ReportTest, FullPathReportRelativeToTheScanRoot) {
@@ -57,15 +50,7 @@ TEST_F(ReportTest, FullPathReportWithOwnValues) {
 TEST_F(ReportTest, TreeReportOfTheWorkTree) {
     SetDirs(WorkTree());
     SortFor(TreeReport);
-    EXPECT_EQ(Report(TreeReport), Lines({
-        TreeHeader,
-        R"(C:\)",
-        R"(└WORK                                       100       3,996   0.74%    1/   2)",
-        R"(  ├DOCS                                   3,500       8,788  25.74%    3/   1)",
-        R"(  │└OLD                                    500       3,596   3.68%    1/   0)",
-        R"(  └SRC                                   10,000       2,288  73.53%    3/   0)",
-        R"(TOTAL                                     13,600      15,072 100.00%    7/   3)",
-    }));
+    EXPECT_EQ(Report(TreeReport), WorkTreeReport());
 }
 
 TEST_F(ReportTest, TreeReportShowsOwnValuesWhenAsked) {
@@ -108,12 +93,7 @@ TEST_F(ReportTest, ExtensionReportForBothPathCommands) {
     Settings.DspExt = ExtensionMode;
     Settings.Sort = SortSizeAscending;
     SortExtTable(Settings.Sort);
-    const std::string expected = Lines({
-        R"( ExtName            Size        Gap      Ratio   File)",
-        R"(  TXT                 3,500       8,788  25.74%    3)",
-        R"(  EXE                10,100       6,284  74.26%    4)",
-        R"(  TOTAL              13,600      15,072 100.00%    7)",
-    });
+    const std::string expected = WorkExtensionReport();
     EXPECT_EQ(Report(FullPathReport), expected);
     EXPECT_EQ(Report(LevelReport), expected);
     Settings.CutPathCopy = 0;

@@ -1,4 +1,5 @@
 // The list and its texts after a real scan of a fake tree, not a hand-built table.
+#include "engine/sort.h"
 #include "engine/scan.h"
 #include "engine/state.h"
 #include "engine/tables.h"
@@ -35,7 +36,7 @@ protected:
         Settings.CurClipCopy = Settings.CutPathCopy = 1;
         Settings.DspExt = DirectoryMode;
         Settings.DspByte = UnitByte;
-        Settings.Sort = 3;   // size, descending
+        Settings.Sort = SortSizeDescending;
         ASSERT_EQ(ReadyFakeScan(), 0);
         AddWorkFiles();
         char path[PathBufferSize] = "C:\\WORK\\";

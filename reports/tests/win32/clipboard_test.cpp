@@ -21,16 +21,8 @@ protected:
         ReportTest::TearDown();
     }
 
-    std::string Bytes(const std::string& text) { return text + std::string(1, '\0'); }
     HWND window = nullptr;
 };
-
-const char FullPathOfWork[] = R"(     Size        Gap      Ratio   File  Dir  DirName)" "\r\n"
-    R"(          100       3,996   0.74%    1/   2  \.)" "\r\n"
-    R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)" "\r\n"
-    R"(          500       3,596   3.68%    1/   0  C:\WORK\DOCS\OLD)" "\r\n"
-    R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)" "\r\n"
-    R"(       13,600      15,072 100.00%    7/   3  TOTAL)" "\r\n";
 
 TEST_F(ClipboardTest, HandOverPutsExactlyTheReportAndItsTerminator) {
     SetDirs(WorkTree());
@@ -38,8 +30,8 @@ TEST_F(ClipboardTest, HandOverPutsExactlyTheReportAndItsTerminator) {
     ASSERT_EQ(HandOverReport(window, FullPathReport), 0);
     ClipboardText clip = ReadClipboard(window);
     ASSERT_TRUE(clip.present);
-    EXPECT_EQ(clip.blockSize, std::strlen(FullPathOfWork) + 1);
-    EXPECT_EQ(clip.bytes, Bytes(FullPathOfWork));
+    EXPECT_EQ(clip.blockSize, WorkFullPathReport().size() + 1);
+    EXPECT_EQ(clip.bytes, ClipboardBlock(WorkFullPathReport()));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The settings dialogs, opened for real and answered from a timer.
+#include "engine/sort.h"
 #include "settings/win32/dialogs.h"
 #include "settings/win32/registry.h"
 #include "settings/defaults.h"
@@ -237,7 +238,7 @@ TEST_F(Dialogs, DisplaySelectsAndStores) {
 }
 
 TEST_F(Dialogs, DisplayCancelKeepsEverything) {
-    Settings.Sort = 3;
+    Settings.Sort = SortSizeDescending;
     SettingsRecord before = Settings;
     HWND dialog = nullptr;
     DialogRun run = RunDialog([] { return RunDisplayDialog(Owner()); },

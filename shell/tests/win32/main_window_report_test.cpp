@@ -1,4 +1,5 @@
 // The three report commands sent to the real main window after a real scan of a tree on C:.
+#include "engine/sort.h"
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "shell/win32/app.h"
@@ -8,6 +9,7 @@
 #include "shell/win32/startup.h"
 #include "engine/state.h"
 #include "settings/settings.h"
+#include "reports/tests/report_fixture.h"
 #include "testing/win32/clipboard_text.h"
 #include "testing/win32/test_files.h"
 #include <windows.h>
@@ -23,12 +25,6 @@ void MakeFile(const std::string& path, DWORD size) { WriteTestFile(path, std::st
 std::string ClipboardBytes() {
     ClipboardText clipboard = ReadClipboard(MainWindow);
     return clipboard.opened ? clipboard.bytes : "<clipboard not opened>";
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text + std::string(1, '\0');
 }
 
 class MainWindowReportTest : public ::testing::Test {
@@ -52,7 +48,7 @@ protected:
         RegisterMainClass(AppInstance);
         InstallShellHost();
         ApplyDefaults(&Settings);
-        Settings.Sort = 0;
+        Settings.Sort = SortNameAscending;
         CurrentPath[0] = ScanRoot[0] = '\0';
         CurrentLevel = 1;
         AbortFlag = false;
@@ -76,48 +72,28 @@ protected:
 
 TEST_F(MainWindowReportTest, EveryReportOfTheScannedWorkTree) {
     Command(CMD_COPYFULLPATH);
-    EXPECT_EQ(ClipboardBytes(), Lines({
-        R"(     Size        Gap      Ratio   File  Dir  DirName)",
-        R"(          100       3,996   0.74%    1/   2  \.)",
-        R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)",
-        R"(          500       3,596   3.68%    1/   0  C:\WORK\DOCS\OLD)",
-        R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
-        R"(       13,600      15,072 100.00%    7/   3  TOTAL)",
-    }));
+    EXPECT_EQ(ClipboardBytes(), ClipboardBlock(WorkFullPathReport()));
     EXPECT_TRUE(IsWindowEnabled(MainWindow));
     EXPECT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0), 4);
 
     Command(CMD_COPYTREE);
-    EXPECT_EQ(ClipboardBytes(), Lines({
-        R"( DirName                                Size        Gap      Ratio   File  Dir)",
-        R"(C:\)",
-        R"(└WORK                                       100       3,996   0.74%    1/   2)",
-        R"(  ├DOCS                                   3,500       8,788  25.74%    3/   1)",
-        R"(  │└OLD                                    500       3,596   3.68%    1/   0)",
-        R"(  └SRC                                   10,000       2,288  73.53%    3/   0)",
-        R"(TOTAL                                     13,600      15,072 100.00%    7/   3)",
-    }));
+    EXPECT_EQ(ClipboardBytes(), ClipboardBlock(WorkTreeReport()));
 
-    Settings.Sort = 3;
+    Settings.Sort = SortSizeDescending;
     ResortAndRedisplay();
     Command(CMD_COPYCURRENT);
-    EXPECT_EQ(ClipboardBytes(), Lines({
+    EXPECT_EQ(ClipboardBytes(), ClipboardBlock(Lines({
         R"(     Size        Gap      Ratio   File  Dir  DirName)",
         R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
         R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)",
         R"(          100       3,996   0.74%    1/   2  \.)",
         R"(       13,600      15,072 100.00%    7/   3  TOTAL)",
-    }));
+    })));
 
-    Settings.Sort = 2;
+    Settings.Sort = SortSizeAscending;
     Command(CMD_EXTMODE);
     ASSERT_EQ(Settings.DspExt, ExtensionMode);
-    const std::string extensions = Lines({
-        R"( ExtName            Size        Gap      Ratio   File)",
-        R"(  TXT                 3,500       8,788  25.74%    3)",
-        R"(  EXE                10,100       6,284  74.26%    4)",
-        R"(  TOTAL              13,600      15,072 100.00%    7)",
-    });
+    const std::string extensions = ClipboardBlock(WorkExtensionReport());
     Command(CMD_COPYFULLPATH);
     EXPECT_EQ(ClipboardBytes(), extensions);
     Command(CMD_COPYCURRENT);

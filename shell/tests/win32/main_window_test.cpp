@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, AnAbortFromInsideTheScanLeavesAnEmptyList) {
 }
 
 TEST_F(MainWindowTest, HeldOffCommandsPostedDuringAScanDoNothing) {
-    Settings.Sort = 2;
+    Settings.Sort = SortSizeAscending;
     PostMessageA(MainWindow, WM_COMMAND, CMD_KEYGAP, 0);
     PostMessageA(MainWindow, WM_COMMAND, CMD_DESCENDING, 0);
     PostMessageA(MainWindow, WM_COMMAND, CMD_SPECIFYDIR, 0);

@@ -57,8 +57,6 @@ protected:
         Fs = nullptr;
     }
 
-    std::string Bytes(const std::string& text) { return text + std::string(1, '\0'); }
-
     // The list's items, each a row number.
     std::vector<int> ListedRows() {
         std::vector<int> rows;
@@ -76,7 +74,7 @@ TEST_F(ReportCommandsTest, FullPathCommandCopiesAndReturnsToTheUsersOrder) {
     std::strcpy(CurrentPath, "C:\\WORK\\DOCS\\");
     OnCopyFullPath();
     // The user's key orders the whole table, at every depth.
-    EXPECT_EQ(ReadClipboard(MainWindow).bytes, Bytes(Lines({
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock(Lines({
         R"(     Size        Gap      Ratio   File  Dir  DirName)",
         R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
         R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)",
@@ -98,15 +96,7 @@ TEST_F(ReportCommandsTest, TreeCommandCopiesTheTree) {
     SetDirs(WorkTree());
     SortDirTable(Settings.Sort);
     OnCopyTree();
-    EXPECT_EQ(ReadClipboard(MainWindow).bytes, Bytes(Lines({
-        R"( DirName                                Size        Gap      Ratio   File  Dir)",
-        R"(C:\)",
-        R"(└WORK                                       100       3,996   0.74%    1/   2)",
-        R"(  ├DOCS                                   3,500       8,788  25.74%    3/   1)",
-        R"(  │└OLD                                    500       3,596   3.68%    1/   0)",
-        R"(  └SRC                                   10,000       2,288  73.53%    3/   0)",
-        R"(TOTAL                                     13,600      15,072 100.00%    7/   3)",
-    })));
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock(WorkTreeReport()));
     EXPECT_TRUE(IsWindowEnabled(MainWindow));
     EXPECT_EQ(CompareMode, ByComponent);
 }
@@ -123,17 +113,12 @@ TEST_F(ReportCommandsTest, LevelCommandCopiesTheListedLevelInBothModes) {
     Settings.DspExt = ExtensionMode;
     Settings.Sort = SortSizeAscending;
     SortExtTable(Settings.Sort);
-    const std::string extensions = Lines({
-        R"( ExtName            Size        Gap      Ratio   File)",
-        R"(  TXT                 3,500       8,788  25.74%    3)",
-        R"(  EXE                10,100       6,284  74.26%    4)",
-        R"(  TOTAL              13,600      15,072 100.00%    7)",
-    });
+    const std::string extensions = WorkExtensionReport();
     OnCopyCurrent();
-    EXPECT_EQ(ReadClipboard(MainWindow).bytes, Bytes(extensions));
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock(extensions));
     PutMarker(MainWindow, "marker");
     OnCopyFullPath();
-    EXPECT_EQ(ReadClipboard(MainWindow).bytes, Bytes(extensions));
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock(extensions));
 }
 
 TEST_F(ReportCommandsTest, TreeCommandInExtensionModeAsksForDirectoryMode) {
@@ -143,7 +128,7 @@ TEST_F(ReportCommandsTest, TreeCommandInExtensionModeAsksForDirectoryMode) {
     PutMarker(MainWindow, "marker");
     auto boxes = MessageBoxesDuring([] { OnCopyTree(); });
     EXPECT_EQ(boxes, std::vector<std::string>{"画面をディレクトリ表示モードにして下さい"});
-    EXPECT_EQ(ReadClipboard(MainWindow).bytes, Bytes("marker"));
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock("marker"));
 }
 
 TEST_F(ReportCommandsTest, WithoutAFinishedScanOnlyTheTreeHeaderIsCopied) {
@@ -159,10 +144,10 @@ TEST_F(ReportCommandsTest, WithoutAFinishedScanOnlyTheTreeHeaderIsCopied) {
         PutMarker(MainWindow, "marker");
         OnCopyFullPath();
         OnCopyCurrent();
-        EXPECT_EQ(ReadClipboard(MainWindow).bytes, Bytes("marker")) << c.what;
+        EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock("marker")) << c.what;
         OnCopyTree();
         EXPECT_EQ(ReadClipboard(MainWindow).bytes,
-                  Bytes(Lines({R"( DirName                                Size        Gap      Ratio   File  Dir)"})))
+                  ClipboardBlock(Lines({R"( DirName                                Size        Gap      Ratio   File  Dir)"})))
             << c.what;
         EXPECT_STREQ(CurrentPath, "C:\\WORK\\") << c.what;
         EXPECT_TRUE(IsWindowEnabled(MainWindow)) << c.what;
@@ -175,7 +160,7 @@ TEST_F(ReportCommandsTest, CommandsDoNothingWhileAScanRuns) {
     ScanRunning = true;
     for (int id : {CMD_COPYFULLPATH, CMD_COPYTREE, CMD_COPYCURRENT}) DispatchCommand(id, 0);
     ScanRunning = false;
-    EXPECT_EQ(ReadClipboard(MainWindow).bytes, Bytes("marker"));
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock("marker"));
     EXPECT_STREQ(DirTab.rows[1].name, "C:\\WORK\\DOCS\\OLD");  // not re-sorted
 }
 
@@ -218,7 +203,7 @@ TEST_F(ReportCommandsTest, AClipboardHeldByAnotherWindowIsReportedAndKeepsItsTex
         boxes = MessageBoxesDuring([] { OnCopyCurrent(); });
     }
     EXPECT_EQ(boxes, std::vector<std::string>{"クリップボードにコピー出来ませんでした"});
-    EXPECT_EQ(ReadClipboard(MainWindow).bytes, Bytes("marker"));
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock("marker"));
     // Once released, the same command succeeds.
     OnCopyCurrent();
     EXPECT_EQ(ReportPaths(ReadClipboard(MainWindow).bytes.c_str()).size(), 4u);
