@@ -1,15 +1,29 @@
 #include "view/columns.h"
+#include "engine/path932.h"
 #include "engine/sort.h"
 #include "engine/tables.h"
+#include "settings/settings.h"
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+
+const ColumnSpec Columns[HeaderItemCount] = {
+    {"DirName", "ExtName", KeyName, KeyName},
+    {"", "", KeySize, -1},
+    {"Size", "Size", KeySize, KeySize},
+    {"Gap", "Gap", KeyGap, KeyGap},
+    {"Ratio", "Ratio", KeySize, -1},
+    {"File", "File", -1, -1},
+    {"Dir", "", -1, -1},
+};
 
 int32_t ColumnWidths[HeaderItemCount];
+int32_t MeasuredWidths[HeaderItemCount];
 
 namespace {
 
-const char* const DirectoryCaptions[HeaderItemCount] = {"DirName", "", "Size", "Gap", "Ratio", "File", "Dir"};
-const char* const ExtensionCaptions[HeaderItemCount] = {"ExtName", "", "Size", "Gap", "Ratio", "File", ""};
+const char AscendingMark[] = " ▲";
+const char DescendingMark[] = " ▼";
 
 void Widen(int32_t* width, MeasureTextFn measure, void* context, const char* cell) {
     char text[NameCellSize + 3];
@@ -18,22 +32,29 @@ void Widen(int32_t* width, MeasureTextFn measure, void* context, const char* cel
     if (w > *width) *width = w;
 }
 
+int ModeShown() { return DirectoryModeShown() ? DirectoryMode : ExtensionMode; }
+
 }  // namespace
 
 const char* ColumnCaption(int item, int displayMode) {
     if (item < 0 || item >= HeaderItemCount) return "";
-    return displayMode == 0 ? ExtensionCaptions[item] : DirectoryCaptions[item];
+    return displayMode == ExtensionMode ? Columns[item].extensionCaption : Columns[item].directoryCaption;
 }
 
-int HeaderItemSortKey(int item) {
-    static const int keys[HeaderItemCount] = {KeyName, KeySize, KeySize, KeyGap, KeySize, -1, -1};
-    return item >= 0 && item < HeaderItemCount ? keys[item] : -1;
+void HeaderCaption(int item, int displayMode, int32_t sort, char* out, size_t size) {
+    const char* mark = "";
+    if (item >= 0 && item < HeaderItemCount && IsUserSortCode(sort) && Columns[item].markKey == SortKeyOf(sort))
+        mark = SortIsDescending(sort) ? DescendingMark : AscendingMark;
+    JoinPath932(out, size, ColumnCaption(item, displayMode), mark);
 }
+
+int HeaderItemSortKey(int item) { return item >= 0 && item < HeaderItemCount ? Columns[item].clickKey : -1; }
+
+int LastShownColumn(int displayMode) { return displayMode == ExtensionMode ? 5 : 6; }
 
 int32_t ListExtent(int displayMode) {
-    const int lastNumeric = displayMode == 0 ? 4 : 5;
-    int32_t extent = ColumnWidths[NameColumn] + ExtentMargin;
-    for (int item = 1; item <= lastNumeric; ++item) extent += ColumnWidths[item];
+    int32_t extent = 0;
+    for (int item = 0; item <= LastShownColumn(displayMode); ++item) extent += ColumnWidths[item];
     return extent;
 }
 
@@ -56,6 +77,42 @@ int32_t MeasureColumnWidths(MeasureTextFn measure, void* context) {
         if (directories) Widen(&widths[6], measure, context, cells->dirs);
     }
     std::free(cells);
-    for (int item = 0; item < HeaderItemCount; ++item) ColumnWidths[item] = widths[item];
-    return ListExtent(directories ? 1 : 0);
+    for (int item = 0; item < HeaderItemCount; ++item) MeasuredWidths[item] = ColumnWidths[item] = widths[item];
+    return ListExtent(ModeShown());
+}
+
+void WidenForCaptions(MeasureTextFn measure, void* context, int32_t padding) {
+    const int mode = ModeShown();
+    for (int item = 0; item <= LastShownColumn(mode); ++item) {
+        const char* caption = ColumnCaption(item, mode);
+        if (item == BarColumn || caption[0] == '\0') continue;
+        // The wider of the marks, so that the width does not change with the direction.
+        int32_t need = 0;
+        for (const char* mark : {"", AscendingMark, DescendingMark}) {
+            if (mark[0] != '\0' && Columns[item].markKey < 0) continue;
+            char text[64];
+            JoinPath932(text, sizeof text, caption, mark);
+            const int32_t w = measure(context, text);
+            if (w > need) need = w;
+        }
+        need += padding;
+        if (need > MeasuredWidths[item]) MeasuredWidths[item] = need;
+    }
+}
+
+int32_t FitColumns(int32_t clientWidth, int32_t minimumName) {
+    const int mode = ModeShown();
+    int32_t others = 0;
+    for (int item = 0; item < HeaderItemCount; ++item) {
+        ColumnWidths[item] = MeasuredWidths[item];
+        if (item != NameColumn && item <= LastShownColumn(mode)) others += MeasuredWidths[item];
+    }
+    if (mode == ExtensionMode) ColumnWidths[HeaderItemCount - 1] = 0;
+    const int32_t measured = MeasuredWidths[NameColumn];
+    const int32_t left = clientWidth - others;
+    if (measured > left) {
+        const int32_t least = minimumName < measured ? minimumName : measured;
+        ColumnWidths[NameColumn] = left > least ? left : least;
+    }
+    return ListExtent(mode);
 }

@@ -1,8 +1,11 @@
-// The seven columns of the main list: widths, captions and the list's extent.
-// The width table is shared by the header control, the drawing and the header's
-// divider drags.
+// The columns of the main list: what each header item shows and sorts, the widths
+// measured from the table, and the widths shown once the name column is fitted to the
+// list. The shown widths are shared by the header control, the drawing and the
+// header's divider drags.
 #pragma once
 #include "view/row_text.h"
+#include "view/text_fit.h"
+#include <cstddef>
 #include <cstdint>
 
 enum {
@@ -10,25 +13,55 @@ enum {
     NameColumn = 0,
     BarColumn = 1,            // the ratio bar, no caption
     BarColumnWidth = 100,
-    ExtentMargin = 8,
+    // A fitted name column keeps at least this many average characters.
+    MinimumNameChars = 12,
 };
 
+// One header item.
+struct ColumnSpec {
+    const char* directoryCaption;   // "" for none
+    const char* extensionCaption;
+    int clickKey;                   // the sort key a click on it chooses; -1 for none
+    int markKey;                    // the sort key whose direction its caption shows; -1 for none
+};
+extern const ColumnSpec Columns[HeaderItemCount];
+
+// As shown: the header, the drawing and the drags use these.
 extern int32_t ColumnWidths[HeaderItemCount];
+// As measured: each column's own need, which every fit starts from.
+extern int32_t MeasuredWidths[HeaderItemCount];
 
 // The caption of a header item in a display mode (DspExt value); "" for none.
 const char* ColumnCaption(int item, int displayMode);
+
+// The caption as the header shows it under the sort code: the item that names the
+// code's key carries " ▲" (ascending) or " ▼" (descending) after it.
+void HeaderCaption(int item, int displayMode, int32_t sort, char* out, size_t size);
 
 // The sort key a click on a header item chooses (the name, the gap, or the size for the bar,
 // size and ratio items); -1 for the File and Dir items, which sort nothing.
 int HeaderItemSortKey(int item);
 
-// Width of item 0 + 8 + items 1..5 (Directory mode) or 1..4 (Extension mode).
+// The last item with a width in a display mode: Dir, or File in Extension mode.
+int LastShownColumn(int displayMode);
+
+// The right edge of the last shown column: how far the list scrolls.
 int32_t ListExtent(int displayMode);
 
-// Pixel width of a text in the list font.
-typedef int32_t (*MeasureTextFn)(void* context, const char* text);
-
-// Sets every width to the widest " cell " of its column over all rows of the shown
-// table (the bar column 100, the Dirs column 0 in Extension mode) and returns the
-// extent. Returns -1, widths untouched, when the cells cannot be allocated.
+// Sets every measured width to the widest " cell " of its column over all rows of the
+// shown table (the bar column 100, the Dirs column 0 in Extension mode), the shown
+// widths with them. Returns the extent, or -1, widths untouched, when the cells
+// cannot be allocated.
 int32_t MeasureColumnWidths(MeasureTextFn measure, void* context);
+
+// Widens each measured column with a caption to hold it as the header draws it
+// (measure gives the caption's width in the header's font, padding the header's
+// margins), with room for the sort mark on the items that can carry one, so that
+// neither is cut and no width changes with the order.
+void WidenForCaptions(MeasureTextFn measure, void* context, int32_t padding);
+
+// The shown widths from the measured ones for a list clientWidth pixels wide: the name
+// column keeps its measured width when every column fits; otherwise it takes what the
+// bar and the numeric columns leave, but never less than minimumName (nor more than
+// it measured). Returns the extent.
+int32_t FitColumns(int32_t clientWidth, int32_t minimumName);

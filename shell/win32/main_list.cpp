@@ -21,7 +21,7 @@ void UpByKeyboard() {
     SendMessageA(MainList, WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(10, 10));
 }
 
-ColumnWindows MainColumns() { return ColumnWindows{MainWindow, HeaderBar, ListFont}; }
+ColumnWindows MainColumns() { return ColumnWindows{MainWindow, HeaderBar, MainList, ListFont}; }
 
 RowLook MainRowLook() { return RowLook{ListFont, RowHeight, ListFontMetrics.tmAveCharWidth}; }
 

@@ -93,6 +93,8 @@ bool OnCreate(HWND window) {
     AbortFlag = false;
     DirTab.count = 0;
     ExtTab.count = 0;
+    // The captions and the sort mark show before anything is scanned.
+    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
     UpdateErrorDisplayCheck();
     SetCanGoUpObserver(ShowCommandStates);
     StartCommandStates();
@@ -111,6 +113,8 @@ void OnSize(LPARAM lParam) {
     RECT r;
     GetWindowRect(StatusBar, &r);
     MoveWindow(StatusBar, 0, h - StatusHeight, w, r.bottom - r.top, TRUE);
+    // The name column takes what the new width leaves it.
+    if (MainList && HeaderBar) RefitColumns(MainColumns());
 }
 
 // Minimised (an icon at -32000) or maximised, the window keeps its restored place for
@@ -190,6 +194,7 @@ void OnHeaderClick(int item) {
 void OnHeaderEndTrack(const NMHEADERA* header) {
     if (header->iItem < 0 || header->iItem >= HeaderItemCount || !header->pitem) return;
     if (header->pitem->mask & HDI_WIDTH) ColumnWidths[header->iItem] = header->pitem->cxy;
+    ShowDraggedColumns(MainColumns());
     InvalidateRect(MainList, nullptr, TRUE);
     UpdateWindow(MainList);
 }

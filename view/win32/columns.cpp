@@ -5,16 +5,58 @@
 #include <commctrl.h>
 #include <cstring>
 
+namespace {
+
+int ModeShown() { return DirectoryModeShown() ? DirectoryMode : ExtensionMode; }
+
+int32_t ListClientWidth(HWND list) {
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(list, &client);
+    return client.right - client.left;
+}
+
+// The header draws a caption with a margin of three edges on either side.
+void WidenForHeaderCaptions(HWND header) {
+    HDC dc = GetDC(header);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(header, WM_GETFONT, 0, 0)));
+    WidenForCaptions(MeasureInDc, dc, 6 * GetSystemMetrics(SM_CXEDGE));
+    SelectObject(dc, previous);
+    ReleaseDC(header, dc);
+}
+
+int32_t AverageCharWidth(HWND owner, HFONT font) {
+    HDC dc = GetDC(owner);
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICA metrics;
+    std::memset(&metrics, 0, sizeof metrics);
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(owner, dc);
+    return metrics.tmAveCharWidth;
+}
+
+int32_t FitToList(const ColumnWindows& at) {
+    return FitColumns(ListClientWidth(at.list), MinimumNameChars * AverageCharWidth(at.owner, at.font));
+}
+
+void SetExtent(HWND list, int32_t extent) {
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, 0, 0);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, extent, 0);
+}
+
+}  // namespace
+
 void SetHeaderColumns(HWND header) {
-    const int mode = DirectoryModeShown() ? DirectoryMode : ExtensionMode;
-    if (mode == ExtensionMode) ColumnWidths[HeaderItemCount - 1] = 0;
+    const int mode = ModeShown();
     for (int item = 0; item < HeaderItemCount; ++item) {
+        char caption[64];
+        HeaderCaption(item, mode, Settings.Sort, caption, sizeof caption);
         HDITEMA column;
         std::memset(&column, 0, sizeof column);
         column.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT;
         column.cxy = ColumnWidths[item];
-        column.pszText = const_cast<char*>(ColumnCaption(item, mode));
-        column.cchTextMax = static_cast<int>(std::strlen(column.pszText));
+        column.pszText = caption;
+        column.cchTextMax = static_cast<int>(std::strlen(caption));
         column.fmt = item == BarColumn ? HDF_RIGHT : (HDF_CENTER | HDF_STRING);
         SendMessageA(header, HDM_SETITEMA, item, reinterpret_cast<LPARAM>(&column));
     }
@@ -27,18 +69,27 @@ int MeasureColumns(const ColumnWindows& at) {
     HGDIOBJ previous = SelectObject(dc, at.font);
     TextMeter meter;
     StartMeter(&meter, dc);
-    int32_t extent = MeasureColumnWidths(MeasureWithMeter, &meter);
+    const bool measured = MeasureColumnWidths(MeasureWithMeter, &meter) >= 0;
     SelectObject(dc, previous);
     ReleaseDC(at.owner, dc);
-    if (extent < 0) extent = ListExtent(DirectoryModeShown() ? DirectoryMode : ExtensionMode);
+    if (measured) WidenForHeaderCaptions(at.header);
+    const int32_t extent = FitToList(at);
     SetHeaderColumns(at.header);
     return extent;
 }
 
 void RecalcColumns(HWND list, const ColumnWindows& at) {
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, 0, 0);
-    SendMessageA(list, LB_SETHORIZONTALEXTENT, MeasureColumns(at), 0);
+    SetExtent(list, MeasureColumns(at));
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, FALSE);
 }
+
+void RefitColumns(const ColumnWindows& at) {
+    const int32_t extent = FitToList(at);
+    SetHeaderColumns(at.header);
+    SetExtent(at.list, extent);
+    InvalidateRect(at.list, nullptr, FALSE);
+}
+
+void ShowDraggedColumns(const ColumnWindows& at) { SetExtent(at.list, ListExtent(ModeShown())); }

@@ -1,6 +1,7 @@
 #include "view/win32/draw_row.h"
 #include "settings/settings.h"
 #include "view/columns.h"
+#include "view/win32/text_meter.h"
 
 RowCells* DrawRowCells = nullptr;
 
@@ -38,6 +39,19 @@ const char* CellOfItem(const RowCells* cells, int item) {
     }
 }
 
+// The name as it fits its column, which is narrower than the widest name only once it was
+// fitted to the list or dragged. Measured in a context of its own with the same font:
+// measuring in the list's paint context while it draws left Wine's screen unpainted.
+const char* FittedName(HDC dc, const char* name, int32_t width, char* cut, size_t size) {
+    if (ColumnWidths[NameColumn] >= MeasuredWidths[NameColumn]) return name;
+    HDC meter = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(meter, GetCurrentObject(dc, OBJ_FONT));
+    const bool fitted = FitText932(name, width, MeasureInDc, meter, cut, size);
+    SelectObject(meter, previous);
+    DeleteDC(meter);
+    return fitted ? cut : name;
+}
+
 void DrawTexts(HDC dc, const RECT& row, int margin, const RowCells* cells) {
     const int lastItem = DirectoryModeShown() ? 6 : 5;
     int32_t x = 0;
@@ -51,6 +65,9 @@ void DrawTexts(HDC dc, const RECT& row, int margin, const RowCells* cells) {
                 format |= DT_RIGHT;
             }
             const char* cell = CellOfItem(cells, item);
+            char cut[NameCellSize];
+            // A name wider than its column is cut between characters, leaving a gap before the bar.
+            if (item == NameColumn) cell = FittedName(dc, cell, width - margin, cut, sizeof cut);
             DrawTextA(dc, cell, -1, &text, format);
             if (Settings.Bold == 0) {
                 OffsetRect(&text, 1, 0);

@@ -1,5 +1,6 @@
 #include "view/win32/text_meter.h"
 #include "engine/cp932.h"
+#include <cstring>
 
 namespace {
 
@@ -10,6 +11,10 @@ int32_t ExtentOf(HDC dc, const char* text, int bytes) {
 }
 
 }  // namespace
+
+int32_t MeasureInDc(void* dc, const char* text) {
+    return ExtentOf(static_cast<HDC>(dc), text, static_cast<int>(std::strlen(text)));
+}
 
 void StartMeter(TextMeter* meter, HDC dc) {
     meter->dc = dc;

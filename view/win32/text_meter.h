@@ -12,6 +12,10 @@ struct TextMeter {
     std::unordered_map<uint32_t, int32_t> doubles;   // lead byte << 8 | trail byte
 };
 
+// The width of a text in the font selected into the device context (a MeasureTextFn
+// whose context is the HDC): one call, for a few texts.
+int32_t MeasureInDc(void* dc, const char* text);
+
 // Reads the width of every single-byte character of the font selected into dc.
 void StartMeter(TextMeter* meter, HDC dc);
 // The width of a code page 932 text; context is the TextMeter (a MeasureTextFn).

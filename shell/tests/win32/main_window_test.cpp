@@ -129,6 +129,27 @@ TEST_F(MainWindowTest, CommandsBeforeAnyScanChangeNothing) {
     EXPECT_FALSE(ButtonChecked(CMD_KEYNAME));
 }
 
+std::vector<std::string> HeaderCaptions() {
+    std::vector<std::string> captions;
+    for (int item = 0; item < 7; ++item) {
+        char text[64] = "";
+        HDITEMA header = {};
+        header.mask = HDI_TEXT;
+        header.pszText = text;
+        header.cchTextMax = sizeof text;
+        SendMessageA(HeaderBar, HDM_GETITEMA, item, reinterpret_cast<LPARAM>(&header));
+        captions.push_back(text);
+    }
+    return captions;
+}
+
+// The captions of Directory mode with the sort code's mark on its key's item.
+std::vector<std::string> MarkedCaptions(int sort) {
+    std::vector<std::string> captions = {"DirName", "", "Size", "Gap", "Ratio", "File", "Dir"};
+    captions[sort / 2 == 0 ? 0 : sort / 2 == 1 ? 2 : 3] += sort % 2 ? " ▼" : " ▲";
+    return captions;
+}
+
 struct SortCase {
     int startSort;
     int command;         // menu command, or -1 - header item
@@ -163,7 +184,7 @@ TEST_F(MainWindowTest, SortKeysAndDirectionsFromTheMenuAndTheHeader) {
     for (const SortCase& c : cases) {
         Settings.Sort = c.startSort;
         ResortAndRedisplay();
-        UpdateToolbarChecks();
+        FinishViewCommand();
         if (c.command >= 0) {
             Command(c.command);
         } else {
@@ -181,7 +202,24 @@ TEST_F(MainWindowTest, SortKeysAndDirectionsFromTheMenuAndTheHeader) {
         EXPECT_EQ(ButtonChecked(CMD_KEYNAME), c.expectedSort / 2 == 0) << label;
         EXPECT_EQ(ButtonChecked(CMD_KEYSIZE), c.expectedSort / 2 == 1) << label;
         EXPECT_EQ(ButtonChecked(CMD_KEYGAP), c.expectedSort / 2 == 2) << label;
+        EXPECT_EQ(HeaderCaptions(), MarkedCaptions(c.expectedSort)) << label;
     }
+}
+
+TEST_F(MainWindowTest, TheHeaderMarksTheSortInBothModesAndFromTheStart) {
+    EXPECT_EQ(HeaderCaptions(), MarkedCaptions(Settings.Sort)) << "before any scan";
+    Settings.Sort = SortGapDescending;
+    StartFromArguments({top.c_str()});
+    ASSERT_EQ(ScanRoot, top);
+    EXPECT_EQ(HeaderCaptions(), MarkedCaptions(SortGapDescending));
+
+    Command(CMD_EXTMODE);
+    EXPECT_EQ(HeaderCaptions(), std::vector<std::string>({"ExtName", "", "Size", "Gap ▼", "Ratio", "File", ""}));
+    Command(CMD_KEYNAME);
+    Command(CMD_ASCENDING);
+    EXPECT_EQ(HeaderCaptions(), std::vector<std::string>({"ExtName ▲", "", "Size", "Gap", "Ratio", "File", ""}));
+    Command(CMD_DIRMODE);
+    EXPECT_EQ(HeaderCaptions(), MarkedCaptions(SortNameAscending));
 }
 
 // Every re-sort ends with the drive line of the listed drive and the list focused.
@@ -580,7 +618,7 @@ TEST_F(MainWindowTest, DuringAScanTheListShowsNothingStaleAndAnAbortLeavesNoOldW
     }
     EXPECT_EQ(StatusText(), "中断");
     EXPECT_EQ(SendMessageA(MainList, LB_GETCOUNT, 0, 0), 0);
-    EXPECT_EQ(HeaderWidth(0), 0);
+    EXPECT_LT(HeaderWidth(0), nameWidth);   // as wide as its caption, no more
     EXPECT_LT(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), extent);
     EXPECT_EQ(MarkedListPixels(), 0);
 }

@@ -1,6 +1,7 @@
 #include "view/win32/columns.h"
 #include "res/resource.h"
 #include "view/columns.h"
+#include "engine/sort.h"
 #include "view/win32/text_meter.h"
 #include "view/tests/win32/view_windows.h"
 #include <algorithm>
@@ -58,7 +59,7 @@ protected:
         ViewTest::TearDown();
     }
 
-    ColumnWindows At() const { return ColumnWindows{MainWindow, HeaderBar, ListFont}; }
+    ColumnWindows At() const { return ColumnWindows{MainWindow, HeaderBar, MainList, ListFont}; }
 
     int32_t Widest(HFONT font, const std::vector<std::string>& texts) {
         HDC dc = GetDC(MainWindow);
@@ -86,8 +87,9 @@ protected:
     }
 };
 
-TEST_F(ColumnsWindowTest, WidthsAreMeasuredWithTheListFont) {
+TEST_F(ColumnsWindowTest, WidthsAreMeasuredWithTheListFontAndHoldTheirCaptions) {
     SetDirs(WorkTree());
+    Settings.Sort = SortSizeDescending;
     const std::vector<std::vector<std::string>> columns = {
         {"  OLD ", "  DOCS ", "  SRC ", "  . ", "  TOTAL "},
         {},
@@ -102,15 +104,23 @@ TEST_F(ColumnsWindowTest, WidthsAreMeasuredWithTheListFont) {
 
     RecalcColumns(MainList, At());
 
-    int32_t extent = 8;
-    const char* captions[] = {"DirName", "", "Size", "Gap", "Ratio", "File", "Dir"};
+    // The header draws its captions in its own font, three edges in from either side; a
+    // caption that can carry the sort mark keeps room for either mark.
+    const HFONT headerFont = reinterpret_cast<HFONT>(SendMessageA(HeaderBar, WM_GETFONT, 0, 0));
+    const int32_t margins = 6 * GetSystemMetrics(SM_CXEDGE);
+    const std::vector<std::vector<std::string>> captions = {
+        {"DirName", "DirName ▲", "DirName ▼"}, {}, {"Size", "Size ▲", "Size ▼"}, {"Gap", "Gap ▲", "Gap ▼"},
+        {"Ratio"}, {"File"}, {"Dir"},
+    };
+    const char* shown[] = {"DirName", "", "Size ▼", "Gap", "Ratio", "File", "Dir"};
+    int32_t extent = 0;
     for (int item = 0; item < HeaderItemCount; ++item) {
-        int32_t expected = item == 1 ? 100 : Widest(ListFont, columns[item]);
+        int32_t expected = item == 1 ? 100 : std::max(Widest(ListFont, columns[item]), Widest(headerFont, captions[item]) + margins);
         EXPECT_EQ(ColumnWidths[item], expected) << "item " << item;
         int width = -1;
-        EXPECT_EQ(HeaderText(item, &width), captions[item]) << "item " << item;
+        EXPECT_EQ(HeaderText(item, &width), shown[item]) << "item " << item;
         EXPECT_EQ(width, expected) << "header item " << item;
-        if (item <= 5) extent += expected;
+        extent += expected;
     }
     EXPECT_EQ(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), extent);
 }
@@ -119,20 +129,66 @@ TEST_F(ColumnsWindowTest, ExtensionModeHidesTheDirsColumn) {
     SetDirs(WorkTree());
     SetExts(WorkExtensions());
     Settings.DspExt = ExtensionMode;
+    Settings.Sort = SortNameAscending;
     ColumnWidths[6] = 77;
     const int extent = MeasureColumns(At());
     int width = -1;
-    EXPECT_EQ(HeaderText(0, &width), "ExtName");
-    EXPECT_EQ(width, Widest(ListFont, {"  TXT ", "  EXE ", "  TOTAL "}));
+    EXPECT_EQ(HeaderText(0, &width), "ExtName ▲");
+    EXPECT_EQ(width, ColumnWidths[0]);
+    EXPECT_GE(width, Widest(ListFont, {"  TXT ", "  EXE ", "  TOTAL "}));
     EXPECT_EQ(HeaderText(6, &width), "");
     EXPECT_EQ(width, 0);
-    EXPECT_EQ(extent, ColumnWidths[0] + 8 + 100 + ColumnWidths[2] + ColumnWidths[3] + ColumnWidths[4]);
+    EXPECT_EQ(extent, ColumnWidths[0] + 100 + ColumnWidths[2] + ColumnWidths[3] + ColumnWidths[4] + ColumnWidths[5]);
 }
 
-TEST_F(ColumnsWindowTest, EmptyTableGivesTheBarColumnAlone) {
+// A name as long as Windows allows, in a list of the program's default width.
+TEST_F(ColumnsWindowTest, ALongNameLeavesTheFiguresInTheList) {
+    std::vector<FixtureDir> tree = WorkTree();
+    std::string longName = "C:\\WORK\\DOCS\\" + std::string(200, 'W');
+    tree.insert(tree.begin(), FixtureDir{longName, 2, 0, 0, 0, 0, 0, 0, 0, 0});
+    SetDirs(tree);
+    RECT client;
+    GetClientRect(MainList, &client);
+    const int32_t listWidth = client.right;
+    const int32_t least = MinimumNameChars * [&] {
+        HDC dc = GetDC(MainWindow);
+        HGDIOBJ old = SelectObject(dc, ListFont);
+        TEXTMETRICA metrics;
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(MainWindow, dc);
+        return metrics.tmAveCharWidth;
+    }();
+
     RecalcColumns(MainList, At());
-    EXPECT_EQ(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), 108);
-    for (int item = 0; item < HeaderItemCount; ++item) EXPECT_EQ(ColumnWidths[item], item == 1 ? 100 : 0);
+    EXPECT_GT(MeasuredWidths[0], listWidth);
+    EXPECT_EQ(ListExtent(DirectoryMode), listWidth);   // the last figure's right edge at the list's
+    EXPECT_LT(ColumnWidths[0], MeasuredWidths[0]);
+    EXPECT_GE(ColumnWidths[0], least);
+    EXPECT_EQ(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), listWidth);
+
+    // Narrower than the figures and the least name: the figures can be scrolled to.
+    MoveWindow(MainList, 0, 50, 300, 300, TRUE);
+    RefitColumns(At());
+    EXPECT_EQ(ColumnWidths[0], least);
+    EXPECT_EQ(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), ListExtent(DirectoryMode));
+    EXPECT_GT(ListExtent(DirectoryMode), 300);
+
+    // Wide enough again: the name as measured, every width as before.
+    MoveWindow(MainList, 0, 50, MeasuredWidths[0] + 800, 300, TRUE);
+    ColumnWidths[3] = 5;   // a dragged divider goes with the next fit
+    RefitColumns(At());
+    for (int item = 0; item < HeaderItemCount; ++item) EXPECT_EQ(ColumnWidths[item], MeasuredWidths[item]) << item;
+}
+
+TEST_F(ColumnsWindowTest, EmptyTableGivesTheBarColumnAndTheCaptions) {
+    Settings.Sort = SortSizeAscending;
+    RecalcColumns(MainList, At());
+    EXPECT_EQ(ColumnWidths[1], 100);
+    int width = -1;
+    EXPECT_EQ(HeaderText(2, &width), "Size ▲");
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(SendMessageA(MainList, LB_GETHORIZONTALEXTENT, 0, 0), ListExtent(DirectoryMode));
 }
 
 // The column widths add up the widths of single characters: they must come out as the

@@ -1,5 +1,7 @@
 #include "view/win32/draw_row.h"
 #include "view/columns.h"
+#include "view/text_fit.h"
+#include "view/win32/text_meter.h"
 #include "testing/win32/pictures.h"
 #include "view/tests/win32/view_windows.h"
 #include <memory>
@@ -211,6 +213,41 @@ TEST_F(DrawRowTest, LevelTotalRowIsRed) {
     EXPECT_EQ(canvas.At(Widths[0] + 21, RowHeight / 2), White);
     EXPECT_EQ(canvas.At(Widths[0] + 23, RowHeight + RowHeight / 2), Red);
     EXPECT_EQ(canvas.At(Widths[0] + 24, RowHeight + RowHeight / 2), White);
+}
+
+// A column fitted narrower than the widest name: a longer name is drawn cut, with "…".
+TEST_F(DrawRowTest, ANameWiderThanItsColumnIsDrawnCut) {
+    std::vector<FixtureDir> tree = WorkTree();
+    tree[0].name = "C:\\WORK\\DOCS\\" + std::string(40, 'W') + "長い名前";
+    SetDirs(tree);
+    MeasuredWidths[NameColumn] = 900;
+    Canvas drawn(RowWidth, RowHeight), expected(RowWidth, RowHeight);
+    ASSERT_TRUE(Draw(drawn, 0, 0));
+    MeasuredWidths[NameColumn] = 0;
+
+    // What the column holds: the name's start and "…", in a gap before the bar.
+    const int32_t room = Widths[0] - ListFontMetrics.tmAveCharWidth;
+    const std::string name = " " + std::string(40, 'W') + "長い名前";
+    char cut[256];
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, ListFont);
+    ASSERT_TRUE(FitText932(name.c_str(), room, MeasureInDc, dc, cut, sizeof cut));
+    EXPECT_LE(MeasureInDc(dc, cut), room);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const std::string shown = cut;
+    ASSERT_GT(shown.size(), 4u);
+    EXPECT_EQ(shown.substr(shown.size() - 2), "…");
+    EXPECT_EQ(shown.substr(0, shown.size() - 2), name.substr(0, shown.size() - 2));
+
+    expected.Fill(White);
+    old = SelectObject(expected.dc, ListFont);
+    SetBkMode(expected.dc, TRANSPARENT);
+    RECT column = {0, 0, Widths[0], RowHeight};
+    DrawTextA(expected.dc, cut, -1, &column, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(expected.dc, old);
+    for (int y = 0; y < RowHeight; ++y)
+        for (int x = 0; x < Widths[0]; ++x) ASSERT_EQ(drawn.At(x, y), expected.At(x, y)) << x << "," << y;
 }
 
 TEST_F(DrawRowTest, NothingIsDrawnForAnEmptyListOrAnUnknownAction) {
