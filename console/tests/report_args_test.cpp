@@ -32,6 +32,7 @@ TEST(ReportArguments, EachSwitchSetsItsOption) {
         {{u"/S:0", u"C:\\WORK"}, ChoosePaths, 0, 0, false, "", ""},
         {{u"/S:5", u"C:\\WORK"}, ChoosePaths, 0, 5, false, "", ""},
         {{u"/A", u"C:\\WORK"}, ChoosePaths, 0, -1, true, "", ""},
+        {{u"/a", u"C:\\WORK"}, ChoosePaths, 0, -1, true, "", ""},
         {{u"/O:out.txt", u"C:\\WORK"}, ChoosePaths, 0, -1, false, "out.txt", ""},
         {{u"/o:D:\\a b\\r.csv", u"/CSV", u"C:\\WORK"}, ChooseCsv, 0, -1, false, "D:\\a b\\r.csv", ""},
         {{u"/CSV", u"/D:last.csv", u"C:\\WORK"}, ChooseCsv, 0, -1, false, "", "last.csv"},
@@ -82,6 +83,11 @@ TEST(ReportArguments, EachMistakeIsNamedWithItsArgument) {
         {{u"/PX", u"C:\\WORK"}, UnknownSwitch, 0},
         {{u"/CSVX", u"C:\\WORK"}, UnknownSwitch, 0},
         {{u"/A:1", u"C:\\WORK"}, UnknownSwitch, 0},
+        // A value follows its switch's colon, never the name itself.
+        {{u"/UK", u"C:\\WORK"}, UnknownSwitch, 0},
+        {{u"/S3", u"C:\\WORK"}, UnknownSwitch, 0},
+        {{u"/Oout.txt", u"C:\\WORK"}, UnknownSwitch, 0},
+        {{u"/Dlast.csv", u"/CSV", u"C:\\WORK"}, UnknownSwitch, 0},
         {{u"-P", u"C:\\WORK"}, SecondDirectory, 1},
         {{u"/P", u"/T", u"C:\\WORK"}, SecondReportKind, 1},
         {{u"/CSV", u"/csv", u"C:\\WORK"}, SecondReportKind, 1},
@@ -96,6 +102,7 @@ TEST(ReportArguments, EachMistakeIsNamedWithItsArgument) {
         {{u"/U:KB", u"C:\\WORK"}, BadUnit, 0},
         {{u"/S:6", u"C:\\WORK"}, BadSortCode, 0},
         {{u"/S:-1", u"C:\\WORK"}, BadSortCode, 0},
+        {{u"/S:/", u"C:\\WORK"}, BadSortCode, 0},   // one character, just below 0
         {{u"/S:12", u"C:\\WORK"}, BadSortCode, 0},
         {{u"/S", u"C:\\WORK"}, BadSortCode, 0},
         {{u"/O:", u"C:\\WORK"}, MissingFileName, 0},

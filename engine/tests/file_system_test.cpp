@@ -10,11 +10,20 @@ TEST(TrueNames, OnlyNamesThatReachTheirOwnEntryAreFollowed) {
         {u".", false},      {u"..", false},      {u"", false},      {u"a\\b", false},
         {u"a/b", false},    {u"a:b", false},     {u"a*b", false},   {u"a?b", false},
         {u"a\"b", false},   {u"a<b", false},     {u"a>b", false},   {u"a|b", false},
-        {u"tab\tname", false},
+        {u"tab\tname", false}, {u"del\x7F", true},
     };
     for (const auto& c : cases) {
         std::u16string name = c.name;
         EXPECT_EQ(IsOwnTrueName(name.data(), name.size()), c.own) << std::string(name.begin(), name.end());
+    }
+}
+
+TEST(TrueNames, EveryControlCharacterAnywhereInANameIsRefused) {
+    for (char16_t c = 0; c < 0x20; ++c) {
+        for (std::u16string name : {std::u16string(1, c) + u"ab", u"a" + std::u16string(1, c) + u"b",
+                                    u"ab" + std::u16string(1, c)}) {
+            EXPECT_FALSE(IsOwnTrueName(name.data(), name.size())) << "control character " << static_cast<int>(c);
+        }
     }
 }
 

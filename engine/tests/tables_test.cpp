@@ -56,14 +56,14 @@ TEST_F(TablesTest, ExtensionKeys) {
 TEST_F(TablesTest, TallyMergesKeysAsLstrcmpiDoesAndKeepsTheFirstCase) {
     const struct { const char* name; uint64_t size; } files[] = {
         {"x.TXT", 10}, {"y.txt", 5}, {"z.Txt", 1}, {"readme", 7}, {"notes.backup", 3},
-        {"a.c", 2}, {"b.C", 4}, {"e.", 9}, {"f.", 1}, {"g.h", 8},
+        {"a.c", 2}, {"b.C", 4}, {"e.", 9}, {"f.", 1}, {"g.h", 8}, {"p.Z", 6}, {"q.z", 2},
     };
     for (const auto& f : files) EXPECT_EQ(TallyExtension(&ExtTab, f.name, f.size, 1), 0);
     const struct { const char* text; uint32_t count; uint64_t size; } rows[] = {
-        {"TXT", 3, 16}, {"???", 2, 10}, {"c", 2, 6}, {"", 2, 10}, {"h", 1, 8},
+        {"TXT", 3, 16}, {"???", 2, 10}, {"c", 2, 6}, {"", 2, 10}, {"h", 1, 8}, {"Z", 2, 8},
     };
-    ASSERT_EQ(ExtTab.count, 5u);
-    for (uint32_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(ExtTab.count, 6u);
+    for (uint32_t i = 0; i < 6; ++i) {
         const ExtRecord& r = ExtTab.rows[i + 1];
         EXPECT_STREQ(r.text, rows[i].text) << i;
         EXPECT_EQ(r.count, rows[i].count) << i;
