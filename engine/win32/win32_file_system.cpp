@@ -1,4 +1,5 @@
 #include "engine/win32/win32_file_system.h"
+#include "engine/nt_path.h"
 #include <windows.h>
 #include <cstring>
 #include <string>
@@ -150,45 +151,21 @@ namespace {
 
 enum : ULONG { ListingBlockBytes = 32 * 1024 };
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+TrueText TrueOf(const std::wstring& text) { return TrueText(text.begin(), text.end()); }
 
-// A path of plain names: no "." or ".." part, no forward slash, no empty part.
-bool IsPlainFullPath(const std::wstring& path, size_t start) {
-    size_t part = start;
-    for (size_t i = start; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] == L'/') return false;
-        if (i < path.size() && path[i] != L'\\') continue;
-        size_t n = i - part;
-        if (n == 0 && i < path.size()) return false;
-        if ((n == 1 && path[part] == L'.') || (n == 2 && path[part] == L'.' && path[part + 1] == L'.'))
-            return false;
-        part = i + 1;
-    }
-    return true;
-}
+std::wstring WideOf(const TrueText& text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace
 
 std::wstring NtPathOf(const wchar_t* given) {
-    std::wstring path = given;
-    if (path.compare(0, 4, L"\\\\?\\") == 0) return L"\\??\\" + path.substr(4);
-    bool drive = path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
-    bool network = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\';
-    if (!(drive && IsPlainFullPath(path, 3)) && !(network && IsPlainFullPath(path, 2))) {
-        DWORD n = GetFullPathNameW(given, 0, nullptr, nullptr);
-        if (n == 0) return L"";
-        std::wstring full(n, L'\0');
-        n = GetFullPathNameW(given, n, &full[0], nullptr);
-        full.resize(n);
-        path = full;
-        drive = path.size() >= 3 && path[1] == L':' && IsSeparator(path[2]);
-        network = path.size() > 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
-    }
-    // A directory's path closes without a backslash, except the root of a drive.
-    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
-    if (drive) return L"\\??\\" + path;
-    if (network) return L"\\??\\UNC\\" + path.substr(2);
-    return L"";
+    TrueText nt;
+    if (NtPathOfPlain(TrueOf(given), &nt)) return WideOf(nt);
+    DWORD n = GetFullPathNameW(given, 0, nullptr, nullptr);
+    if (n == 0) return L"";
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(given, n, &full[0], nullptr);
+    full.resize(n);
+    return WideOf(NtPathOfResolved(TrueOf(full)));
 }
 
 namespace {
