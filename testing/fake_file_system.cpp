@@ -215,12 +215,47 @@ const std::string* ExactOrFolded(const std::string& key) {
     return nullptr;
 }
 
+bool IsDotName(const FakeEntry& e) { return e.name == "." || e.name == ".."; }
+
+FakeDirIndex& IndexOf(const std::string& key, const std::vector<FakeEntry>& entries, bool again) {
+    FakeDirIndex& index = Fake().indexes[key];
+    if (again || index.entries != entries.data() || index.count != entries.size()) {
+        index.byTrueName.clear();
+        index.byKey.clear();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            index.byKey.emplace(EntryKey(entries[i]), i);
+            if (!IsDotName(entries[i])) index.byTrueName[TrueNameOf(entries[i])] = i;
+        }
+        index.entries = entries.data();
+        index.count = entries.size();
+    }
+    return index;
+}
+
+// The entry of entries (the directory key) that map gives for name and that still
+// matches it; the index is built again once when it gives none.
+template <typename Name, typename Matches>
+FakeEntry* Look(const std::string& key, std::vector<FakeEntry>& entries, const Name& name,
+                std::unordered_map<Name, size_t> FakeDirIndex::*map, Matches matches) {
+    for (bool again : {false, true}) {
+        const auto& names = IndexOf(key, entries, again).*map;
+        auto it = names.find(name);
+        if (it != names.end() && matches(entries[it->second])) return &entries[it->second];
+    }
+    return nullptr;
+}
+
 FakeEntry* EntryIn(const std::string& parentKey, const std::string& entryKey) {
     auto it = Fake().dirs.find(parentKey);
     if (it == Fake().dirs.end()) return nullptr;
-    for (FakeEntry& e : it->second)
-        if (EntryKey(e) == entryKey) return &e;
-    return nullptr;
+    return Look(parentKey, it->second, entryKey, &FakeDirIndex::byKey,
+                [&](const FakeEntry& e) { return EntryKey(e) == entryKey; });
+}
+
+// A listed entry of the directory by its true name; "." and ".." are never opened so.
+const FakeEntry* EntryNamed(const std::string& dirKey, const std::u16string& name) {
+    return Look(dirKey, Fake().dirs[dirKey], name, &FakeDirIndex::byTrueName,
+                [&](const FakeEntry& e) { return !IsDotName(e) && TrueNameOf(e) == name; });
 }
 
 uint32_t OpenDirectoryKey(const std::string& key, FsNode** node) {
@@ -236,10 +271,7 @@ uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode*
     std::string parentKey, entryKey;
     if (parent) {
         if (parent->key.empty()) return 267;   // not a directory
-        const auto& entries = Fake().dirs[parent->key];
-        const FakeEntry* found = nullptr;
-        for (const FakeEntry& e : entries)
-            if (TrueNameOf(e) == name && e.name != "." && e.name != "..") found = &e;
+        const FakeEntry* found = EntryNamed(parent->key, name);
         if (!found) return ErrorFileNotFound;
         parentKey = parent->key;
         entryKey = EntryKey(*found);

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,16 @@ struct FakeDisk {
 struct FakeLogLine {
     uint32_t error;
     std::string text;
+};
+
+// How the file system table finds a directory's entries by name, so that opening
+// each of n entries costs n look-ups and not n searches; built again when the
+// directory's entries have moved, changed in number or no longer match it.
+struct FakeDirIndex {
+    const FakeEntry* entries = nullptr;
+    size_t count = 0;
+    std::unordered_map<std::u16string, size_t> byTrueName;   // the last entry of each name
+    std::unordered_map<std::string, size_t> byKey;           // the first entry of each key
 };
 
 struct FakeHostState {
@@ -62,6 +73,8 @@ struct FakeHostState {
     std::set<std::string> removeIgnored;            // reported as done, nothing removed (as Wine may)
     std::vector<std::string> removed;               // every entry removed, in order
     std::function<void(const std::string&)> onRemoved;
+
+    std::unordered_map<std::string, FakeDirIndex> indexes;   // directory key -> its index
 };
 
 // The file system table over the same tree; InstallFakeHost puts it in force as Fs.
