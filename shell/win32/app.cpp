@@ -13,6 +13,7 @@ int RowHeight;
 char HelpPath[1024];
 char GuidePath[1024];
 bool ScanRunning;
+bool StoppableRunning;
 TEXTMETRICA ListFontMetrics;
 int HeaderTop;
 int ListTop;

@@ -15,7 +15,8 @@ extern HFONT ListFont;       // the main list's font (setting Font)
 extern int RowHeight;        // item height of the main list
 extern char HelpPath[1024];
 extern char GuidePath[1024];  // the user's guide beside the program
-extern bool ScanRunning;     // true from the start of a scan to its end
+extern bool ScanRunning;     // true from the start of a scan or sort to its end
+extern bool StoppableRunning;  // a scan or a deletion runs: what the abort command stops
 extern TEXTMETRICA ListFontMetrics;  // metrics of ListFont (tmAveCharWidth for the drawing)
 extern int HeaderTop;        // toolbar window height - 2
 extern int ListTop;          // HeaderTop + 20

@@ -13,7 +13,11 @@
 namespace {
 
 void OnExit() { SendMessageA(MainWindow, WM_CLOSE, 0, 0); }
-void OnAbort() { AbortFlag = true; }
+// Only a scan or a deletion clears the flag when it ends: set at any other time it would
+// stop the next scan before it began.
+void OnAbort() {
+    if (StoppableRunning) AbortFlag = true;
+}
 
 // Before any scan the view commands change nothing; a pressed check button is put back.
 bool NothingListed() {

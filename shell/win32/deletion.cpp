@@ -17,7 +17,11 @@ bool Confirm(const char* text, const char* caption) {
     return MessageBoxA(MainWindow, text, caption, MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
-void CommandState(bool busy) { SetCommandState(busy); }
+// The deletion's busy state spans its rescan: the abort stops either.
+void CommandState(bool busy) {
+    SetCommandState(busy);
+    StoppableRunning = busy;
+}
 
 // The old root is rescanned as it was spelt for its scan, not as its rows show it.
 void Rescan(const char* rescanPath) {

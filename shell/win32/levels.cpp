@@ -78,7 +78,9 @@ int StartScan() {
     SetWindowTextA(MainWindow, CurrentPath);
     ClearListForScan(MainList);
     SetCommandState(true);
+    StoppableRunning = true;
     ScanDirectory(CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    StoppableRunning = false;
     EmptyList();
     bool complete = !AbortFlag && !QuitPending;
     AfterScan(complete);

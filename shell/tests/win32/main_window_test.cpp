@@ -394,6 +394,38 @@ struct PostWhenRowsExist : HostHook<PostWhenRowsExist> {
     }
 };
 
+// The abort stops a scan or a deletion; arriving when neither runs (idle, or during a
+// sort, which it cannot stop) it must not stop the next scan before it starts.
+TEST_F(MainWindowTest, AnAbortWhenNoScanOrDeletionRunsLeavesTheNextScanAlone) {
+    ASSERT_EQ(ScanPath(top), 0);
+    Command(CMD_ABORT);
+    EXPECT_FALSE(AbortFlag);
+    {
+        PostWhenRowsExist posting({CMD_ABORT});
+        Command(CMD_KEYSIZE);
+        ASSERT_GE(posting.rowsWhenPosted, 3u) << "posted while the sort ran";
+    }
+    EXPECT_FALSE(AbortFlag);
+    ASSERT_EQ(ScanPath(top), 0);
+    EXPECT_NE(StatusText(), "中断");
+    EXPECT_EQ(ListedNames().size(), 5u);
+}
+
+TEST_F(MainWindowTest, AnAbortDuringADeletionStopsItAtTheNextEntry) {
+    ASSERT_EQ(ScanPath(top), 0);
+    ASSERT_TRUE(SelectListedRow("Gamma"));
+    {
+        MessageBoxCatcher yes;
+        yes.press = IDYES;
+        PostWhenRowsExist posting({CMD_ABORT});
+        Command(CMD_DELETEDIR);
+        ASSERT_EQ(yes.texts.size(), 1u);
+    }
+    // One file went before the abort was heard.
+    EXPECT_EQ(TestFileNames(top + "Gamma\\").size(), 2u);
+    EXPECT_FALSE(AbortFlag);
+}
+
 // While the tables hold rows the view, key and report commands would sort and list half a
 // scan: they must change nothing of what the user sees once the scan is listed.
 TEST_F(MainWindowTest, HeldOffCommandsArrivingWhileTheTablesHoldRowsDoNothing) {
@@ -650,7 +682,7 @@ TEST_F(MainWindowTest, DirectoryUpBeforeAnyCompleteScanScansTheParent) {
     lstrcpyA(CurrentPath, (top + "Alpha\\").c_str());
     {
         MessageBoxCatcher catcher;   // presses OK in the picker
-        PostMessageA(MainWindow, WM_COMMAND, CMD_ABORT, 0);
+        PostWhenRowsExist posting({CMD_ABORT});
         Command(CMD_SPECIFYDIR);
         ASSERT_EQ(catcher.texts.size(), 1u);
     }
