@@ -69,9 +69,9 @@ void NoUpAtRoot() {
 void ReportStartResult(const char* program, HINSTANCE result) {
     UINT code = static_cast<UINT>(reinterpret_cast<UINT_PTR>(result));
     if (code >= 32) return;
-    char detail[1100];
-    wsprintfA(detail, "[%s:%u]", program, code);
-    ShowStringMessage(MSG_RUNERROR, detail);
+    // The setting's 1,023 characters and the result: more than wsprintfA writes.
+    std::string detail = std::string("[") + program + ":" + std::to_string(code) + "]";
+    ShowStringMessage(MSG_RUNERROR, detail.c_str());
 }
 
 bool Exists(const char* path) { return path[0] && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
@@ -148,9 +148,14 @@ void OnLaunchFiler() {
     FollowCurrentPath();
     TrueText program;
     if (!Fs->ToTrue(Settings.ExeApl, &program)) program.clear();
-    std::wstring directory(CurrentTruePath.begin(), CurrentTruePath.end());
-    HINSTANCE result = ShellExecuteW(MainWindow, nullptr, reinterpret_cast<const wchar_t*>(program.c_str()),
-                                     QuotedArgument(CurrentTruePath).c_str(), directory.c_str(), SW_SHOWNORMAL);
+    // No program longer than MAX_PATH can be started, and the shell is not asked: Wine's
+    // overruns its buffer on a name of a thousand characters.
+    HINSTANCE result = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));
+    if (!program.empty() && program.size() < MAX_PATH) {
+        std::wstring directory(CurrentTruePath.begin(), CurrentTruePath.end());
+        result = ShellExecuteW(MainWindow, nullptr, reinterpret_cast<const wchar_t*>(program.c_str()),
+                               QuotedArgument(CurrentTruePath).c_str(), directory.c_str(), SW_SHOWNORMAL);
+    }
     ReportStartResult(Settings.ExeApl, result);
 }
 

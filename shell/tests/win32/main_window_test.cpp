@@ -1046,6 +1046,19 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileElseTheGuideThroughTheShell) {
     RemoveTestTree(dir);
 }
 
+// The registry holds a path of up to 1,023 characters; the shell takes one of MAX_PATH.
+TEST_F(MainWindowTest, AFilerPathOfAnyLengthTheSettingHoldsGivesTheStartMessage) {
+    for (size_t length : {259u, 260u, 520u, 521u, 1000u, 1023u}) {
+        std::string program = "C:\\" + std::string(length - 3, 'f');
+        lstrcpyA(Settings.ExeApl, program.c_str());
+        MessageBoxCatcher catcher;
+        Command(CMD_LAUNCHFILER);
+        ASSERT_EQ(catcher.texts.size(), 1u) << length;
+        EXPECT_NE(catcher.texts[0].find("アプリケーション実行エラーです  [" + program + ":2]|"), std::string::npos)
+            << length << " " << catcher.texts[0].substr(0, 80);
+    }
+}
+
 TEST_F(MainWindowTest, LaunchingAMissingFilerShowsTheProgramAndTheResult) {
     Settings.ExeApl[0] = '\0';
     {
