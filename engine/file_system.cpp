@@ -19,6 +19,23 @@ bool IsOwnTrueName(const char16_t* name, size_t units) {
     return true;
 }
 
+bool HostLacksName(const char16_t* name, size_t units) {
+    for (size_t i = 0; i < units; ++i)
+        if (name[i] == u'\uFFFD') return true;
+    return false;
+}
+
+uint32_t ReachedOther(const char16_t* name, size_t units, uint64_t listedId, uint64_t reachedId) {
+    if (listedId == 0 || reachedId == listedId) return 0;
+    return HostLacksName(name, units) ? uint32_t{ErrorNoUnicodeTranslation} : uint32_t{ErrorFileInvalid};
+}
+
+bool FsAncestry::Holds(const FsInfo& info) const {
+    for (const FsIdentity& a : chain_)
+        if (a == IdentityOf(info)) return true;
+    return false;
+}
+
 namespace {
 
 bool IsDriveRoot(const TrueText& path) { return path.size() == 3 && path[1] == u':' && path[2] == u'\\'; }

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/error_codes.h"
 
 // A true name or path: UTF-16 code units as the file system holds them.
 typedef std::u16string TrueText;
@@ -21,6 +24,9 @@ struct FsEntry {
     uint32_t attributes;                // 0x10 directory, 0x400 reparse point, 0x800 compressed
     uint64_t size;
     uint64_t created, accessed, written;   // Windows file times
+    // The entry's file index as the listing tells it (0 where it does not): what its
+    // name opens must be this entry, or the name reaches another one (see HostLacksName).
+    uint64_t fileId;
     uint32_t nameUnits;
     char16_t name[FsNameUnits + 1];     // the true name, terminated
     // True when text is not the name: code page 932 lacks one of its characters
@@ -69,6 +75,11 @@ struct FsOps {
     // The entry goes when its last handle closes (a directory only when empty).
     uint32_t (*Remove)(FsNode* node);
     uint32_t (*SetAttributes)(FsNode* node, uint32_t attributes);
+    // Which mounted file system the open entry lies on, as a number that only compares:
+    // a directory on another one than the directory holding it is a folder another file
+    // system is mounted on. 0 when the platform cannot tell (on Windows such a folder is
+    // a reparse point, opened as itself).
+    uint32_t (*MountOf)(FsNode* node, uint64_t* mount);
 
     // The code page 932 text of units code units of a true name into text (size
     // bytes, terminated); lossy as in FsEntry. False when it does not fit.
@@ -85,6 +96,42 @@ extern const FsOps* Fs;
 // or holding a control character or \ / : * ? " < > |. A host file system may list
 // such names ("a\b", "a:b"), and joined to a path they name another entry.
 bool IsOwnTrueName(const char16_t* name, size_t units);
+
+// True for a listed name holding U+FFFD, which a host lists for each byte of a name
+// that is no UTF-8: that name reaches no entry, or another one truly so named.
+bool HostLacksName(const char16_t* name, size_t units);
+
+// What an entry opened by a listed name reached: 0 when it is the listed entry (or the
+// listing tells no file id), otherwise 1113 for a name the host lacks, 1006 for any other
+// (swapped meanwhile).
+uint32_t ReachedOther(const char16_t* name, size_t units, uint64_t listedId, uint64_t reachedId);
+
+// An entry's identity: with the volume, its file index.
+struct FsIdentity {
+    uint32_t volume;
+    uint64_t index;
+};
+inline FsIdentity IdentityOf(const FsInfo& info) { return {info.volumeSerial, info.fileIndex}; }
+inline bool operator==(const FsIdentity& a, const FsIdentity& b) { return a.volume == b.volume && a.index == b.index; }
+
+// The directories a walk is inside, outermost first. A directory whose identity is one of
+// them is met again below itself (a bind mount of an ancestor, say): no walk enters it.
+class FsAncestry {
+public:
+    bool Holds(const FsInfo& info) const;
+    void Enter(const FsInfo& info) { chain_.push_back(IdentityOf(info)); }
+    void Leave() { chain_.pop_back(); }
+
+private:
+    std::vector<FsIdentity> chain_;
+};
+
+// The error of a directory met again below itself: the system cannot resolve the name,
+// as for a loop of links.
+enum : uint32_t { ErrorDirectoryCycle = ErrorCantResolveFilename };
+// The error of a folder another file system is mounted on, which neither the deletion
+// nor the archiver crosses into.
+enum : uint32_t { ErrorOtherFileSystem = ErrorNotSameDevice };
 
 // Removes a closing backslash unless the path is a drive root ("C:\").
 void TrimTrueBackslash(TrueText* path);

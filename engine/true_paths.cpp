@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 TrueText CurrentTruePath;
 TrueText ScanRootTruePath;
@@ -13,6 +14,7 @@ namespace {
 struct KeptPaths {
     TrueText root;
     std::unordered_map<const char*, TrueText> rows;   // by the row's name
+    std::unordered_set<const char*> unreachable;      // likewise
 };
 
 KeptPaths* Kept(DirTable* table) {
@@ -42,6 +44,23 @@ int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path) {
     }
     // Without it the row could not be acted on as itself: no partial tables.
     return LoseTables();
+}
+
+int MarkDirRowUnreachable(DirTable* table, uint32_t row) {
+    KeptPaths* kept = Kept(table);
+    try {
+        if (kept) {
+            kept->unreachable.insert(table->rows[row].name);
+            return 0;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    return LoseTables();
+}
+
+bool DirRowUnreachable(const DirTable* table, const DirRecord* row) {
+    const KeptPaths* kept = Kept(table);
+    return kept && row->name && kept->unreachable.count(row->name) != 0;
 }
 
 const TrueText* KeptTruePath(const DirTable* table, const DirRecord* row) {

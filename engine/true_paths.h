@@ -16,6 +16,13 @@ void SetScanTrueRoot(DirTable* table, const TrueText& root);
 // Returns 0, or -1 when memory ran out (handled as for an append).
 int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path);
 
+// Marks row as standing for an entry that its name does not reach: a host lists an
+// entry it cannot name (a Linux name that is no UTF-8) under a name that opens another
+// entry or none. Nothing may act on what answers to that name. 0, or -1 when memory ran
+// out (handled as for an append).
+int MarkDirRowUnreachable(DirTable* table, uint32_t row);
+bool DirRowUnreachable(const DirTable* table, const DirRecord* row);
+
 // The true path kept for row (ending in a backslash), or null for a row whose text is its path.
 const TrueText* KeptTruePath(const DirTable* table, const DirRecord* row);
 

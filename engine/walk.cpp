@@ -39,6 +39,15 @@ void ReportOddName(const char* dirPath, const char* name) {
     Host->LogLastError(cut);
 }
 
+// A directory that is not walked, named without its closing backslash.
+void ReportNotFollowed(uint32_t error, const char* dirPath) {
+    char path[PathBufferSize];
+    CopyWholeChars932(path, sizeof path, dirPath);
+    TrimTrailingBackslash932(path);
+    Host->SetLastError(error);
+    Host->LogLastError(path);
+}
+
 // The error list names the search pattern as the scan spells it. The error code
 // is read by the logging itself, so nothing here may touch it.
 void LogSearchError(const char* dirPath) {
@@ -73,15 +82,28 @@ namespace {
 
 // One directory of the walk. text names its row, the status text and the error
 // list's lines; truePath is the same directory by true names, kept for the rows of
-// lossy paths. parent and name reach it: relative to its open parent, or by the
-// full true path for the scan root (parent null).
+// lossy paths. parent and name reach it: relative to its open parent, by the name and
+// file id its parent listed, or by the full true path for the scan root (parent null).
 struct WalkPlace {
     const char* text;
     TrueText* truePath;
     bool lossy;            // some name of the path is not its text
     FsNode* parent;
     const char16_t* name;
+    uint32_t nameUnits;
+    uint64_t listedId;
+    FsAncestry* ancestry;  // the directories above it
 };
+
+// A directory that its name reaches as itself: the listed one (when the listing tells
+// it), and none the walk is already inside. 0, or why it is not walked.
+uint32_t Reached(const WalkPlace& at, FsNode* dir, bool* known, FsInfo* self) {
+    *known = Fs->Query(dir, self) == 0;
+    if (!*known) return 0;
+    if (at.parent)
+        if (uint32_t other = ReachedOther(at.name, at.nameUnits, at.listedId, self->fileIndex)) return other;
+    return at.ancestry->Holds(*self) ? uint32_t{ErrorDirectoryCycle} : 0;
+}
 
 void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at, int32_t depth, int32_t depthLimit) {
     ShowEntering(at.text, depth);
@@ -91,6 +113,18 @@ void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at,
 
     FsNode* dir = nullptr;
     uint32_t error = Fs->Open(at.parent, at.name, FsList, &dir);
+    bool known = false;
+    FsInfo self = {};
+    if (error == 0) error = Reached(at, dir, &known, &self);
+    else if (error == ErrorFileNotFound && at.parent && HostLacksName(at.name, at.nameUnits))
+        error = ErrorNoUnicodeTranslation;
+    if (error == ErrorDirectoryCycle) {
+        // Entered, it would lead round again: like a link, it is counted but not walked.
+        Fs->Close(dir);
+        ReportNotFollowed(ErrorDirectoryCycle, at.text);
+        return;
+    }
+    bool unreachable = error == ErrorNoUnicodeTranslation || error == ErrorFileInvalid;
     FsEntry entry;
     if (error == 0) error = Fs->Next(dir, &entry);
     if (error != 0) {
@@ -98,6 +132,7 @@ void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at,
         LogSearchError(at.text);
     }
     if (error == 0) {
+        if (known) at.ancestry->Enter(self);
         do {
             if (AbortFlag || PollMessages()) {
                 Fs->Close(dir);
@@ -120,7 +155,8 @@ void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at,
                 }
                 size_t kept = at.truePath->size();
                 at.truePath->append(entry.name, entry.nameUnits).push_back(u'\\');
-                WalkPlace sub = {subPath, at.truePath, at.lossy || entry.lossy, dir, entry.name};
+                WalkPlace sub = {subPath, at.truePath, at.lossy || entry.lossy, dir, entry.name, entry.nameUnits,
+                                 entry.fileId, at.ancestry};
                 Walk(sink, options, sub, depth + 1, depthLimit);
                 at.truePath->resize(kept);
                 if (AbortFlag || QuitPending) {
@@ -136,25 +172,28 @@ void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at,
                 sink.File(sink.context, entry.text, size, gap);
             }
         } while ((error = Fs->Next(dir, &entry)) == 0);
+        if (known) at.ancestry->Leave();
         // Nothing is logged for the normal end of the listing.
         Host->SetLastError(error);
         LogSearchError(at.text);
     }
     if (dir) Fs->Close(dir);
-    sink.Directory(sink.context, at.text, at.lossy ? at.truePath : nullptr, depth, static_cast<uint32_t>(subdirs),
-                   files, sizeSum, gapSum);
+    sink.Directory(sink.context, at.text, at.lossy ? at.truePath : nullptr, unreachable, depth,
+                   static_cast<uint32_t>(subdirs), files, sizeSum, gapSum);
 }
 
 void TallyFile(void* context, const char* name, uint64_t size, uint64_t gap) {
     TallyExtension(static_cast<TableSink*>(context)->exts, name, size, gap);
 }
 
-void AppendDirectory(void* context, const char* path, const TrueText* truePath, int32_t depth, uint32_t subdirs,
-                     uint32_t files, uint64_t size, uint64_t gap) {
+void AppendDirectory(void* context, const char* path, const TrueText* truePath, bool unreachable, int32_t depth,
+                     uint32_t subdirs, uint32_t files, uint64_t size, uint64_t gap) {
     DirTable* table = static_cast<TableSink*>(context)->dirs;
     uint32_t before = table->count;
     AppendDirRow(table, path, depth, subdirs, files, size, gap);
-    if (truePath && table->count == before + 1) SetDirRowTruePath(table, table->count, *truePath);
+    if (table->count != before + 1) return;
+    if (truePath && SetDirRowTruePath(table, table->count, *truePath) != 0) return;
+    if (unreachable) MarkDirRowUnreachable(table, table->count);
 }
 
 }  // namespace
@@ -166,7 +205,9 @@ void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char*
     TrueText path = truePath;
     if (path.empty() || path.back() != u'\\') path.push_back(u'\\');
     const TrueText rootName = path;   // path grows and shrinks as the walk goes down
-    WalkPlace root = {dirPath, &path, false, nullptr, rootName.c_str()};
+    FsAncestry ancestry;
+    WalkPlace root = {dirPath, &path, false, nullptr, rootName.c_str(), static_cast<uint32_t>(rootName.size()), 0,
+                      &ancestry};
     Walk(sink, options, root, depth, depthLimit);
 }
 

@@ -22,9 +22,10 @@ struct WalkSink {
     void* context;
     void (*File)(void* context, const char* name, uint64_t size, uint64_t gap);
     // path: the directory's text (code page 932, ending in a backslash); truePath: its true
-    // path, given only when some name of it is not its text (else null).
-    void (*Directory)(void* context, const char* path, const TrueText* truePath, int32_t depth, uint32_t subdirs,
-                      uint32_t files, uint64_t size, uint64_t gap);
+    // path, given only when some name of it is not its text (else null). unreachable: its
+    // listed name reaches another entry or none (its counts are then 0).
+    void (*Directory)(void* context, const char* path, const TrueText* truePath, bool unreachable, int32_t depth,
+                      uint32_t subdirs, uint32_t files, uint64_t size, uint64_t gap);
 };
 
 // The sink that makes the walk's rows and extension tallies in two tables.

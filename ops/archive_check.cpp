@@ -15,7 +15,13 @@ struct Walk {
     uint32_t volume;
     uint64_t index;
     ArchiveSourceCheck* out;
+    FsAncestry ancestry;
 };
+
+uint64_t MountOf(FsNode* node) {
+    uint64_t mount = 0;
+    return Fs->MountOf && Fs->MountOf(node, &mount) == 0 ? mount : 0;
+}
 
 std::string Join(const std::string& shown, const char* name) {
     return EndsWithBackslash932(shown.c_str()) ? shown + name : shown + "\\" + name;
@@ -25,10 +31,30 @@ bool IsDotName(const FsEntry& e) {
     return e.name[0] == u'.' && (e.nameUnits == 1 || (e.nameUnits == 2 && e.name[1] == u'.'));
 }
 
-void CheckDirectory(Walk& w, FsNode* dir, const std::string& shown) {
+void CheckEntries(Walk& w, FsNode* dir, const std::string& shown);
+
+// As the archiver, the walk enters no directory it is already inside, nor one another
+// file system is mounted on (parentMount is its parent's).
+void CheckDirectory(Walk& w, FsNode* dir, const std::string& shown, uint64_t parentMount) {
+    uint64_t mount = MountOf(dir);
+    if (mount && parentMount && mount != parentMount) {
+        w.out->leftOut.push_back({shown, ErrorOtherFileSystem});
+        return;
+    }
     FsInfo self;
-    if (Fs->Query(dir, &self) == 0 && w.known && self.volumeSerial == w.volume && self.fileIndex == w.index)
-        w.out->archiveInside = true;
+    bool known = Fs->Query(dir, &self) == 0;
+    if (known && w.ancestry.Holds(self)) {
+        w.out->leftOut.push_back({shown, ErrorDirectoryCycle});
+        return;
+    }
+    if (known && w.known && self.volumeSerial == w.volume && self.fileIndex == w.index) w.out->archiveInside = true;
+    if (known) w.ancestry.Enter(self);
+    CheckEntries(w, dir, shown);
+    if (known) w.ancestry.Leave();
+}
+
+void CheckEntries(Walk& w, FsNode* dir, const std::string& shown) {
+    uint64_t mount = MountOf(dir);
     std::unique_ptr<FsEntry> e(new FsEntry);
     for (;;) {
         uint32_t r = Fs->Next(dir, e.get());
@@ -56,7 +82,7 @@ void CheckDirectory(Walk& w, FsNode* dir, const std::string& shown) {
             w.out->problems.push_back({path, open});
             continue;
         }
-        CheckDirectory(w, child, path);
+        CheckDirectory(w, child, path, mount);
         Fs->Close(child);
     }
 }
@@ -79,11 +105,15 @@ bool PathConverts(const TrueText& path) {
 
 ArchiveSourceCheck CheckArchiveSource(const char* path, const TrueText& truePath, const TrueText& archiveDirectory) {
     ArchiveSourceCheck result{};
-    Walk w{false, 0, 0, &result};
+    Walk w{false, 0, 0, &result, {}};
     FsNode* node = nullptr;
     if (Fs->Open(nullptr, archiveDirectory.c_str(), FsExamine, &node) == 0) {
         FsInfo info;
-        if (Fs->Query(node, &info) == 0) w = Walk{true, info.volumeSerial, info.fileIndex, &result};
+        if (Fs->Query(node, &info) == 0) {
+            w.known = true;
+            w.volume = info.volumeSerial;
+            w.index = info.fileIndex;
+        }
         Fs->Close(node);
     }
     // Where the archive goes cannot be told: it might go into the tree.
@@ -93,7 +123,7 @@ ArchiveSourceCheck CheckArchiveSource(const char* path, const TrueText& truePath
         result.problems.push_back({path, e});
         return result;
     }
-    CheckDirectory(w, node, path);
+    CheckDirectory(w, node, path, 0);
     Fs->Close(node);
     return result;
 }

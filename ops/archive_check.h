@@ -21,6 +21,9 @@ struct ArchiveProblem {
 
 struct ArchiveSourceCheck {
     std::vector<ArchiveProblem> problems;   // in the order of the walk
+    // Directories the archiver leaves out without refusing the run, as it leaves a linked
+    // one: 1921 for one met again below itself, 17 for one another file system is mounted on.
+    std::vector<ArchiveProblem> leftOut;
     bool archiveInside;                     // the archive's directory is one the walk packs
 };
 

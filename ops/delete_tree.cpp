@@ -53,6 +53,7 @@ struct Listed {
     TrueText name;
     std::string text;
     uint32_t attributes;
+    uint64_t fileId;
 };
 
 // An entry about to go: where it is, how it is shown, and what was found when it was reached.
@@ -61,6 +62,7 @@ struct Target {
     TrueText name;
     std::string text;        // the parent's text, a backslash, the listed text
     TrueText relative;       // below the chosen directory
+    uint64_t listedId = 0;   // the file id its listing told, 0 when none
     FsNode* node = nullptr;  // its own handle; null for a link told by the check alone
     FsInfo info = {};
     bool link = false;
@@ -70,10 +72,17 @@ struct Target {
 // A directory held open while its entries go.
 struct Frame {
     Target self;
+    uint64_t mount = 0;      // the file system it lies on, 0 when that cannot be told
     std::vector<Listed> entries;
     size_t next = 0;
     uint32_t listError = 0;  // how its listing ended, logged once its entries are done
 };
+
+uint64_t MountOf(FsNode* node) {
+    uint64_t mount = 0;
+    if (!Fs->MountOf || Fs->MountOf(node, &mount) != 0) return 0;
+    return mount;
+}
 
 TrueText Below(const TrueText& relative, const TrueText& name) {
     return relative.empty() ? name : relative + u'\\' + name;
@@ -89,7 +98,7 @@ uint32_t ListEntries(FsNode* directory, std::vector<Listed>* out) {
     uint32_t end;
     while ((end = Fs->Next(directory, &entry)) == 0) {
         if (IsDotName(entry)) continue;
-        out->push_back({TrueText(entry.name, entry.nameUnits), entry.text, entry.attributes});
+        out->push_back({TrueText(entry.name, entry.nameUnits), entry.text, entry.attributes, entry.fileId});
     }
     return end == ErrorNoMoreFiles ? 0 : end;
 }
@@ -99,16 +108,29 @@ void CloseTarget(Target* t) {
     t->node = nullptr;
 }
 
+uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed);
+
+// A name the host lacks that reaches nothing says so, not "not found".
+uint32_t Reaching(const DeleteOps& ops, Target* t, uint32_t listed) {
+    uint32_t error = Reach(ops, t, listed);
+    if ((error == ErrorFileNotFound || error == ErrorPathNotFound) && t->parent &&
+        HostLacksName(t->name.data(), t->name.size()))
+        error = ErrorNoUnicodeTranslation;
+    return error;
+}
+
 // Opens the entry t names relative to its parent and checks that it is what was
 // listed: a link (never opened under Wine, where a handle would be its target's), or a
-// plain entry of the listed kind whose identity the link check confirms. A directory
-// that cannot be listed is treated as empty, as its listing's error line says, and is
-// opened for its own removal alone. 0 or the error that keeps it.
+// plain entry of the listed kind whose identity the link check and the listing confirm.
+// A directory that cannot be listed is treated as empty, as its listing's error line
+// says, and is opened for its own removal alone. 0 or the error that keeps it.
 uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed) {
     uint64_t identity = 0;
     uint32_t error = 0;
     int check = ops.CheckLink(t->parent, t->name.c_str(), listed, &identity, &error);
     if (check == LinkUnknown) return error ? error : ErrorEntryChanged;
+    if (check == PlainEntry && identity != 0)
+        if (uint32_t other = ReachedOther(t->name.data(), t->name.size(), t->listedId, identity)) return other;
     if (check == LinkEntry) {
         t->link = true;
         t->info.attributes = listed | AttrReparsePoint;
@@ -128,6 +150,7 @@ uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed) {
     if (error) return error;
     error = Fs->Query(t->node, &t->info);
     if (!error && identity != 0 && t->info.fileIndex != identity) error = ErrorEntryChanged;
+    if (!error) error = ReachedOther(t->name.data(), t->name.size(), t->listedId, t->info.fileIndex);
     if (!error && (t->info.attributes & AttrReadOnly) && !(access & FsWriteAttributes)) {
         // Read-only, which its listing did not say (or the chosen directory, which has
         // no listing here): its attributes are cleared through a handle that may write them.
@@ -198,6 +221,18 @@ int DeleteEntry(const DeleteOps& ops, Target* t, bool chosen) {
     return error ? 0 : 1;
 }
 
+// Why the directory t reached, inside the open frames, is not to be entered: another
+// file system is mounted on it (parentMount is its parent's), as rm --one-file-system
+// leaves such a folder, or it is one of the frames' directories again, met below itself.
+// 0 when it may be entered; *mount gets its file system.
+uint32_t NotEntered(const std::vector<Frame>& frames, uint64_t parentMount, const Target& t, uint64_t* mount) {
+    *mount = MountOf(t.node);
+    if (*mount && parentMount && *mount != parentMount) return ErrorOtherFileSystem;
+    for (const Frame& open : frames)
+        if (IdentityOf(open.self.info) == IdentityOf(t.info)) return ErrorDirectoryCycle;
+    return 0;
+}
+
 // Deletes what frames[0] holds, depth first in listing order, each directory after
 // its entries, and the first directory itself when removeFirst. Iterative: a tree
 // reached by relative opens has no depth bound. -1 when the user stopped.
@@ -230,7 +265,8 @@ int DeleteFrames(const DeleteOps& ops, std::vector<Frame>* frames, bool removeFi
             continue;
         }
         t.relative = Below(f.self.relative, e.name);
-        if (uint32_t error = Reach(ops, &t, e.attributes)) {
+        t.listedId = e.fileId;
+        if (uint32_t error = Reaching(ops, &t, e.attributes)) {
             ReportKept(error, t.text);
             continue;
         }
@@ -239,6 +275,11 @@ int DeleteFrames(const DeleteOps& ops, std::vector<Frame>* frames, bool removeFi
             continue;
         }
         Frame inner;
+        if (uint32_t error = NotEntered(*frames, f.mount, t, &inner.mount)) {
+            CloseTarget(&t);
+            ReportKept(error, t.text);
+            continue;
+        }
         inner.self = std::move(t);
         if (inner.self.listable) inner.listError = ListEntries(inner.self.node, &inner.entries);
         frames->push_back(std::move(inner));   // f is not used past this point
@@ -333,6 +374,8 @@ void DeleteChosen(const DeleteOps& ops, const std::string& text, const TrueText&
     StepOutOf(ops, truePath, parentPath);
     uint32_t error = Fs->Open(nullptr, parentPath.c_str(), FsList, &t.parent);
     if (!error) error = Reach(ops, &t, AttrDirectory);
+    uint64_t mount = 0;
+    if (!error && !t.link && (error = NotEntered({}, MountOf(t.parent), t, &mount)) != 0) CloseTarget(&t);
     if (error == ErrorFileNotFound || error == ErrorPathNotFound) {
         // Gone since it was listed: say so, and show what is there now.
         LogError(error, text);
@@ -347,6 +390,7 @@ void DeleteChosen(const DeleteOps& ops, const std::string& text, const TrueText&
     } else {
         std::vector<Frame> frames(1);
         frames[0].self = std::move(t);
+        frames[0].mount = mount;
         if (frames[0].self.listable) frames[0].listError = ListEntries(frames[0].self.node, &frames[0].entries);
         FsNode* parent = frames[0].self.parent;
         int stopped = DeleteFrames(ops, &frames, true, recursive);
@@ -370,6 +414,8 @@ int DeleteContents(const DeleteOps& ops, const char* directory, const TrueText& 
         LogError(error, PatternOf(f.self.text));
         return 0;
     }
+    Fs->Query(f.self.node, &f.self.info);
+    f.mount = MountOf(f.self.node);
     f.listError = ListEntries(f.self.node, &f.entries);
     return DeleteFrames(ops, &frames, false, recursive);
 }

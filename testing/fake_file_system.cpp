@@ -171,6 +171,7 @@ struct FsNode {
     size_t next = 0;
     uint32_t failAt = UINT32_MAX;
     uint64_t read = 0;
+    std::string via;          // the path it was reached by, through aliases
 };
 
 namespace {
@@ -258,13 +259,22 @@ const FakeEntry* EntryNamed(const std::string& dirKey, const std::u16string& nam
                 [&](const FakeEntry& e) { return !IsDotName(e) && TrueNameOf(e) == name; });
 }
 
-uint32_t OpenDirectoryKey(const std::string& key, FsNode** node) {
+// The directory a path reaches: the one an alias shows there, else its own.
+std::string Shown(const std::string& via, const std::string& key) {
+    auto alias = Fake().aliases.find(via);
+    return alias == Fake().aliases.end() ? key : alias->second;
+}
+
+uint32_t OpenDirectoryKey(const std::string& reached, const std::string& via, FsNode** node) {
+    std::string key = Shown(via, reached);
     auto bad = Fake().unreadable.find(key);
     if (bad != Fake().unreadable.end()) return bad->second;
     auto fail = Fake().failAfter.find(key);
-    *node = new FsNode{key, "", "", 0, fail == Fake().failAfter.end() ? UINT32_MAX : fail->second, 0};
+    *node = new FsNode{key, "", "", 0, fail == Fake().failAfter.end() ? UINT32_MAX : fail->second, 0, via};
     return 0;
 }
+
+uint64_t IdentityOfKey(const std::string& key) { return std::hash<std::string>()(key); }
 
 uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode** node) {
     *node = nullptr;
@@ -275,13 +285,17 @@ uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode*
         if (!found) return ErrorFileNotFound;
         parentKey = parent->key;
         entryKey = EntryKey(*found);
-        if (found->attributes & AttrDirectory) return OpenDirectoryKey(parentKey + entryKey + "\\", node);
+        if (found->attributes & AttrDirectory)
+            return OpenDirectoryKey(parentKey + entryKey + "\\", parent->via + entryKey + "\\", node);
+        if (access & FsList) return 267;
+        *node = new FsNode{"", parentKey, entryKey, 0, UINT32_MAX, 0, parent->via + entryKey};
+        return 0;
     } else {
         std::u16string path = name;
         if (path.size() > 3 && path.back() == u'\\') path.pop_back();
         std::string key = FakeKey(path);
         if (const std::string* dir = ExactOrFolded(key.size() == 3 ? key : key + "\\"))
-            return OpenDirectoryKey(*dir, node);
+            return OpenDirectoryKey(*dir, *dir, node);
         size_t slash = LastSeparator(key, key.size());
         if (slash == std::string::npos) return ErrorPathNotFound;
         const std::string* dir = ExactOrFolded(key.substr(0, slash + 1));
@@ -291,7 +305,7 @@ uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode*
         if (!EntryIn(parentKey, entryKey)) return ErrorFileNotFound;
     }
     if (access & FsList) return 267;
-    *node = new FsNode{"", parentKey, entryKey, 0, UINT32_MAX, 0};
+    *node = new FsNode{"", parentKey, entryKey, 0, UINT32_MAX, 0, parentKey + entryKey};
     return 0;
 }
 
@@ -302,29 +316,40 @@ uint32_t FakeQuery(FsNode* node, FsInfo* info) {
     info->volumeSerial = 0x4B455354;
     if (!node->key.empty()) {
         info->attributes = AttrDirectory;
-        info->fileIndex = std::hash<std::string>()(node->key);
+        info->fileIndex = IdentityOfKey(node->key);
         info->links = 1;
         // A directory's own attributes stand in its parent's listing.
         std::string parentKey, entryKey;
         if (SplitDirectoryKey(node->key, &parentKey, &entryKey))
-            if (const FakeEntry* e = EntryIn(parentKey, entryKey)) info->attributes = e->attributes;
+            if (const FakeEntry* e = EntryIn(parentKey, entryKey)) {
+                info->attributes = e->attributes;
+                info->fileIndex += e->serial;
+            }
         return 0;
     }
     const FakeEntry* e = EntryIn(node->parentKey, node->entryKey);
     if (!e) return ErrorFileNotFound;
     info->attributes = e->attributes;
     info->size = e->size;
-    info->fileIndex = std::hash<std::string>()(node->parentKey + node->entryKey);
+    info->fileIndex = IdentityOfKey(node->parentKey + node->entryKey) + e->serial;
     info->links = 1;
     return 0;
 }
 
-void Fill(const FakeEntry& e, FsEntry* out) {
+// The listing tells each entry's identity as its open does, an alias's the directory's it shows.
+void Fill(const FsNode& dir, const FakeEntry& e, FsEntry* out) {
     std::memset(out, 0, sizeof *out);
     out->attributes = e.attributes;
     out->size = e.size;
-    std::u16string name = TrueNameOf(e);
-    std::string text = e.wide.empty() ? e.name : FakeToText(e.wide, &out->lossy);
+    if (e.name != "." && e.name != "..") {
+        std::string key = dir.key + EntryKey(e);
+        out->fileId = IdentityOfKey(e.attributes & AttrDirectory ? Shown(dir.via + EntryKey(e) + "\\", key + "\\") : key) +
+                      e.serial;
+    }
+    std::u16string name = e.listedAs.empty() ? TrueNameOf(e) : e.listedAs;
+    std::string text = !e.listedAs.empty() ? FakeToText(e.listedAs, &out->lossy)
+                       : e.wide.empty()    ? e.name
+                                           : FakeToText(e.wide, &out->lossy);
     size_t units = name.size() <= FsNameUnits ? name.size() : 0;
     std::memcpy(out->name, name.data(), units * sizeof(char16_t));
     out->nameUnits = static_cast<uint32_t>(units);
@@ -337,7 +362,7 @@ uint32_t FakeNext(FsNode* dir, FsEntry* entry) {
     if (it == Fake().dirs.end()) return ErrorPathNotFound;
     if (dir->next >= dir->failAt) return 5;
     if (dir->next >= it->second.size()) return dir->next == 0 ? ErrorFileNotFound : ErrorNoMoreFiles;
-    Fill(it->second[dir->next++], entry);
+    Fill(*dir, it->second[dir->next++], entry);
     return 0;
 }
 
@@ -399,6 +424,19 @@ uint32_t FakeSetAttributes(FsNode* node, uint32_t attributes) {
     return 0;
 }
 
+// Another file system below each mount point: the nearest one above the entry tells.
+uint32_t FakeMountOf(FsNode* node, uint64_t* mount) {
+    const std::string& via = node->via;
+    size_t best = 0;
+    *mount = 1;
+    for (const std::string& point : Fake().mountPoints)
+        if (point.size() > best && via.compare(0, point.size(), point) == 0) {
+            best = point.size();
+            *mount = IdentityOfKey(point) | 2;
+        }
+    return 0;
+}
+
 bool FakeFsToText(const char16_t* name, size_t units, char* text, size_t size, bool* lossy) {
     std::string t = FakeToText(std::u16string(name, units), lossy);
     if (t.size() + 1 > size) return false;
@@ -423,6 +461,7 @@ const FsOps& FakeFileSystem() {
         fs.CompressedSize = FakeCompressedSize;
         fs.Remove = FakeRemove;
         fs.SetAttributes = FakeSetAttributes;
+        fs.MountOf = FakeMountOf;
         fs.ToText = FakeFsToText;
         fs.ToTrue = FakeFsToTrue;
         return fs;

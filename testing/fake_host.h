@@ -20,6 +20,12 @@ struct FakeEntry {
     uint64_t compressedSize = 0;
     std::u16string wide;       // the true name when name is not it
     std::string content;       // what a read gives; empty: size zero bytes
+    // The name the listing shows when the host cannot show the entry's own (a Linux
+    // name that is no UTF-8 lists as U+FFFD): opening it reaches the entry truly so
+    // named, if there is one, never this one.
+    std::u16string listedAs;
+    // Another entry put under the same name has another serial, and so another identity.
+    uint64_t serial = 0;
 
     FakeEntry(std::string name = "", uint32_t attributes = 0, uint64_t size = 0, uint64_t compressedSize = 0)
         : name(std::move(name)), attributes(attributes), size(size), compressedSize(compressedSize) {}
@@ -67,6 +73,13 @@ struct FakeHostState {
     bool minimised = false;
     int restoreAfterFlashes = -1;                   // the user restores after this many flashes
     uint32_t lastError = 0;
+
+    // A directory as reached (a key, ending in a backslash) -> the directory it shows, as
+    // a bind mount shows another directory there: its entries and identity are the other's.
+    std::map<std::string, std::string> aliases;
+    // Directories as reached on which another file system is mounted: what lies at or
+    // below them has another mount (MountOf) than their parents.
+    std::set<std::string> mountPoints;
 
     // Removals through the file system table, by path without a closing backslash.
     std::map<std::string, uint32_t> removeErrors;   // the removal fails with this error

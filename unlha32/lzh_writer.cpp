@@ -24,7 +24,7 @@ struct Identity {
     uint64_t index;
 };
 
-Identity IdentityOf(const FsInfo& info) { return {true, info.volumeSerial, info.fileIndex}; }
+Identity Known(const FsInfo& info) { return {true, info.volumeSerial, info.fileIndex}; }
 bool Same(const Identity& a, const Identity& b) {
     return a.known && b.known && a.volume == b.volume && a.index == b.index;
 }
@@ -44,6 +44,7 @@ struct Writer {
     // While a file is being compressed: its packed bytes so far and the size that must be beaten.
     uint64_t packed, limit;
     bool writeFailed;
+    FsAncestry ancestry;     // the directories being packed, outermost first
 };
 
 // The first failure is the one reported.
@@ -153,7 +154,7 @@ bool AddFile(Writer& w, const Opener& open, const std::string& name, const std::
         return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
     }
     // Our own work file, when the work directory lies in the tree.
-    if (Same(IdentityOf(info), w.workFile)) {
+    if (Same(Known(info), w.workFile)) {
         w.files->Close(in);
         return true;
     }
@@ -208,7 +209,7 @@ bool AddFile(Writer& w, const Opener& open, const std::string& name, const std::
         // The second reading must be of the same file, not one put in its place.
         FsInfo again;
         uint32_t e = w.files->Query(in, &again);
-        if (e || !Same(IdentityOf(again), IdentityOf(info))) {
+        if (e || !Same(Known(again), Known(info))) {
             w.files->Close(in);
             return Fail(w, ArchiveReadError, e ? e : ErrorFileInvalid, "cannot read " + shown), false;
         }
@@ -255,14 +256,38 @@ bool ListDirectory(Writer& w, FsNode* dir, const std::string& shown, std::vector
     return true;
 }
 
+uint64_t MountOf(const Writer& w, FsNode* node) {
+    uint64_t mount = 0;
+    return w.files->MountOf && w.files->MountOf(node, &mount) == 0 ? mount : 0;
+}
+
+// A directory the walk must not enter, left out as a linked directory is: another file
+// system is mounted on it, or it shows a directory the walk is already inside.
+bool LeftOut(const Writer& w, uint64_t parentMount, FsNode* child) {
+    uint64_t mount = MountOf(w, child);
+    if (mount && parentMount && mount != parentMount) return true;
+    FsInfo info;
+    return w.files->Query(child, &info) == 0 && w.ancestry.Holds(info);
+}
+
+bool AddEntries(Writer& w, FsNode* dir, const std::vector<std::string>& dirs, const std::string& shown);
+
 bool AddTree(Writer& w, FsNode* dir, const std::vector<std::string>& dirs, const std::string& shown) {
     FsInfo self;
     if (uint32_t e = w.files->Query(dir, &self)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
-    if (Same(IdentityOf(self), w.archiveDir))
+    if (Same(Known(self), w.archiveDir))
         return Fail(w, ArchiveSelfInclusion, ErrorInvalidParameter, "the archive would lie inside what it packs: " + shown),
                false;
+    w.ancestry.Enter(self);
+    bool ok = AddEntries(w, dir, dirs, shown);
+    w.ancestry.Leave();
+    return ok;
+}
+
+bool AddEntries(Writer& w, FsNode* dir, const std::vector<std::string>& dirs, const std::string& shown) {
     std::vector<Listed> entries;
     if (!ListDirectory(w, dir, shown, &entries)) return false;
+    uint64_t mount = MountOf(w, dir);
     for (const Listed& e : entries) {
         std::string path = Join(w, shown, e.text);
         // A listed name that no real name can be (a host may list "a\b") would name
@@ -277,6 +302,10 @@ bool AddTree(Writer& w, FsNode* dir, const std::vector<std::string>& dirs, const
             FsNode* child = nullptr;
             if (uint32_t r = w.files->Open(dir, e.name.c_str(), FsList, &child))
                 return Fail(w, ArchiveReadError, r, "cannot read " + path), false;
+            if (LeftOut(w, mount, child)) {
+                w.files->Close(child);
+                continue;
+            }
             std::vector<std::string> sub = dirs;
             sub.push_back(e.text);
             bool ok = AddDirectoryEntry(w, child, sub, path) && AddTree(w, child, sub, path);
@@ -327,7 +356,7 @@ bool AddSource(Writer& w, const TrueText& source, const std::string& shown) {
     if (!name.empty() && (!w.files->ToText(name.data(), name.size(), text, sizeof text, &lossy) || lossy))
         return Fail(w, ArchiveNameNotHeld, ErrorNoUnicodeTranslation, "the archive cannot hold the name " + shown), false;
     if (!(info.attributes & EntryDirectory)) {
-        if (Same(IdentityOf(info), w.archiveFile))
+        if (Same(Known(info), w.archiveFile))
             return Fail(w, ArchiveSelfInclusion, ErrorInvalidParameter, "the archive would pack itself: " + shown), false;
         Opener open = [&](FsNode** node) { return w.files->Open(nullptr, source.c_str(), FsRead, node); };
         return AddFile(w, open, text, {}, shown);
@@ -362,8 +391,8 @@ int Pack(Writer& w, const ArcFs& fs, const ArchiveJob& job) {
     // The directory the archive goes into, by whatever name the system reaches it.
     if (uint32_t e = IdentityAt(*w.files, archiveDir, &info))
         return Fail(w, ArchiveWriteError, e, "cannot reach the directory of " + job.archive);
-    w.archiveDir = IdentityOf(info);
-    if (IdentityAt(*w.files, archive, &info) == 0) w.archiveFile = IdentityOf(info);
+    w.archiveDir = Known(info);
+    if (IdentityAt(*w.files, archive, &info) == 0) w.archiveFile = Known(info);
 
     std::vector<TrueText> sources;
     for (const std::string& s : job.sources) {
@@ -384,7 +413,7 @@ int Pack(Writer& w, const ArcFs& fs, const ArchiveJob& job) {
         // Unknown, the work file could be packed into itself when the work directory lies in the tree.
         Fail(w, ArchiveWriteError, e, "cannot read the work file");
     } else {
-        w.workFile = IdentityOf(info);
+        w.workFile = Known(info);
     }
     w.encoder.reset(new Lh5Encoder);
     w.buffer.resize(65536);

@@ -244,6 +244,7 @@ uint32_t PosixNext(FsNode* node, FsEntry* entry) {
         entry->size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
         entry->created = entry->written = FileTime(st.st_mtim);
         entry->accessed = FileTime(st.st_atim);
+        entry->fileId = static_cast<uint64_t>(st.st_ino);
         bool fits = name.size() <= FsNameUnits &&
                     PosixToText(name.data(), name.size(), entry->text, sizeof entry->text, &entry->lossy);
         if (!fits) {
@@ -274,6 +275,20 @@ uint32_t PosixCompressedSize(FsNode* file, uint64_t* size) {
     return 0;
 }
 
+// The mount's own number where the kernel tells it, else the device: a bind mount of
+// the same file system then goes unseen.
+uint32_t PosixMountOf(FsNode* node, uint64_t* mount) {
+    struct statx sx;
+    if (statx(Node(node)->fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) == 0 && (sx.stx_mask & STATX_MNT_ID)) {
+        *mount = sx.stx_mnt_id;
+        return 0;
+    }
+    struct stat st;
+    if (fstat(Node(node)->fd, &st) != 0) return LastCode();
+    *mount = static_cast<uint64_t>(st.st_dev);
+    return 0;
+}
+
 // The library removes nothing through the table; a descriptor does not know its name.
 uint32_t NotOffered(FsNode*) { return ErrorCallNotImplemented; }
 uint32_t NotOffered(FsNode*, uint32_t) { return ErrorCallNotImplemented; }
@@ -289,6 +304,7 @@ const FsOps& Files() {
         f.CompressedSize = PosixCompressedSize;
         f.Remove = NotOffered;
         f.SetAttributes = NotOffered;
+        f.MountOf = PosixMountOf;
         f.ToText = PosixToText;
         f.ToTrue = PosixToTrue;
         return f;

@@ -1,4 +1,5 @@
 #include "engine/walk.h"
+#include "engine/true_paths.h"
 #include "scan_fixture.h"
 #include <cstring>
 
@@ -172,6 +173,56 @@ TEST_F(WalkTest, ListedNamesThatNoRealNameCanBeAreCountedNotFollowed) {
     ASSERT_EQ(Fake().log.size(), 1u);
     EXPECT_EQ(Fake().log[0].error, 123u);
     EXPECT_EQ(Fake().log[0].text, "C:\\R\\x\\..\\OUT");
+}
+
+// LOOP shows the root again, as a bind mount of it would: counted in SUB, never entered,
+// one line naming it, and the rest of the tree walked as usual.
+TEST_F(WalkTest, ADirectoryMetAgainBelowItselfIsCountedNotEntered) {
+    AddFakeTree("C:\\R\\", {"top.txt 1", "SUB\\LOOP\\", "SUB\\b.txt 2", "Z\\z.txt 3"});
+    Fake().aliases["C:\\R\\SUB\\LOOP\\"] = "C:\\R\\";
+    Walk("C:\\R\\");
+    ASSERT_EQ(Names(), (std::vector<std::string>{"C:\\R\\SUB\\", "C:\\R\\Z\\", "C:\\R\\"}));
+    EXPECT_EQ(Row("C:\\R\\SUB\\")->subdirsOwn, 1u);
+    EXPECT_EQ(Row("C:\\R\\SUB\\")->filesOwn, 1u);
+    EXPECT_EQ(Ext("txt")->count, 3u);
+    ASSERT_EQ(Fake().log.size(), 1u);
+    EXPECT_EQ(Fake().log[0].error, ErrorDirectoryCycle);
+    EXPECT_EQ(Fake().log[0].text, "C:\\R\\SUB\\LOOP");
+}
+
+// A host lists a directory whose name is no UTF-8 under U+FFFD: beside one truly so named
+// (TWIN) its name opens the other, alone (LONE) it opens nothing. Each such row stands
+// with zero counts, marked, and a line that says why; the other's files count once.
+TEST_F(WalkTest, ADirectoryListedUnderANameThatReachesAnotherIsCountedFromTheListingAndMarked) {
+    AddFakeTree(u"C:\\R\\", {u"\uFFFD\uFFFD\\valid.txt 7"});
+    FakeEntry twin("\xFF\xFE", AttrDirectory), lone("x\xFE", AttrDirectory);
+    twin.listedAs = u"\uFFFD\uFFFD";
+    lone.listedAs = u"x\uFFFD";
+    for (FakeEntry* e : {&twin, &lone}) {
+        Fake().dirs["C:\\R\\"].push_back(*e);
+        AddFakeTree("C:\\R\\" + e->name + "\\", {"hidden.txt 5"});
+    }
+    Walk("C:\\R\\");
+    uint32_t marked = 0, counted = 0;
+    for (uint32_t i = 1; i <= DirTab.count; ++i) {
+        const DirRecord& row = DirTab.rows[i];
+        if (row.depth != 1) continue;
+        if (DirRowUnreachable(&DirTab, &row)) {
+            ++marked;
+            EXPECT_EQ(row.filesOwn, 0u) << row.name;
+        } else {
+            ++counted;
+            EXPECT_STREQ(row.name, "C:\\R\\??\\");
+            EXPECT_EQ(row.sizeOwn, 7u);
+        }
+    }
+    EXPECT_EQ(marked, 2u);
+    EXPECT_EQ(counted, 1u);
+    EXPECT_EQ(Row("C:\\R\\")->subdirsOwn, 3u);
+    ASSERT_EQ(Fake().log.size(), 2u);
+    for (const FakeLogLine& line : Fake().log) EXPECT_EQ(line.error, ErrorNoUnicodeTranslation) << line.text;
+    EXPECT_EQ(Fake().log[0].text, "C:\\R\\??\\*.*");
+    EXPECT_EQ(Fake().log[1].text, "C:\\R\\x?\\*.*");
 }
 
 TEST_F(WalkTest, PathsPastTheBufferAreReportedAndSkipped) {

@@ -1,6 +1,8 @@
 #include "engine/win32/win32_file_system.h"
 #include "engine/nt_path.h"
+#include "engine/win32/wine_linux.h"
 #include <windows.h>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -33,15 +35,30 @@ struct NtIoStatus {
     ULONG_PTR information;
 };
 
-struct NtDirectoryInformation {   // FileDirectoryInformation
+// What FileDirectoryInformation and FileIdFullDirectoryInformation both begin with.
+struct NtListed {
     ULONG next;
     ULONG index;
     LARGE_INTEGER created, accessed, written, changed;
     LARGE_INTEGER endOfFile, allocation;
     ULONG attributes;
     ULONG nameBytes;
+};
+
+struct NtDirectoryInformation {
+    NtListed head;
     wchar_t name[1];
 };
+
+struct NtIdFullDirectoryInformation {
+    NtListed head;
+    ULONG eaSize;
+    LARGE_INTEGER fileId;
+    wchar_t name[1];
+};
+
+static_assert(offsetof(NtDirectoryInformation, name) == 64 && offsetof(NtIdFullDirectoryInformation, name) == 80,
+              "the listing records' layout");
 
 struct NtCompressionInformation {  // FileCompressionInformation
     LARGE_INTEGER compressedSize;
@@ -81,6 +98,7 @@ enum : ULONG {
     FileOpenForBackupIntent = 0x4000,
     FileOpenReparsePoint = 0x200000,
     ClassDirectory = 1,
+    ClassIdFullDirectory = 38,
     ClassBasic = 4,
     ClassStandard = 5,
     ClassInternal = 6,
@@ -91,6 +109,9 @@ enum : ULONG {
 
 const NtStatus StatusNoMoreFiles = static_cast<NtStatus>(0x80000006);
 const NtStatus StatusNoSuchFile = static_cast<NtStatus>(0xC000000F);
+const NtStatus StatusInvalidInfoClass = static_cast<NtStatus>(0xC0000003);
+const NtStatus StatusInvalidParameter = static_cast<NtStatus>(0xC000000D);
+const NtStatus StatusNotSupported = static_cast<NtStatus>(0xC00000BB);
 
 typedef NtStatus(NTAPI* CreateFileFn)(HANDLE*, ACCESS_MASK, NtObject*, NtIoStatus*, LARGE_INTEGER*, ULONG,
                                        ULONG, ULONG, ULONG, void*, ULONG);
@@ -141,6 +162,7 @@ struct FsNode {
     ULONG offset;        // of the next entry in block
     bool pending;        // block holds entries not yet handed out
     bool listed;         // the first query has been made
+    bool withoutIds;     // its file system lists no file ids
     // An entry opened relative to a directory, its reparse point not followed, lies on
     // that directory's volume: the serial is asked once per path opened.
     bool serialKnown;
@@ -199,7 +221,7 @@ uint32_t Win32Open(FsNode* parent, const char16_t* name, uint32_t access, FsNode
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FileOpen,
                                       options, nullptr, 0);
     if (status < 0) return ErrorOf(status);
-    *node = new FsNode{handle, nullptr, 0, false, false, false, 0};
+    *node = new FsNode{handle, nullptr, 0, false, false, false, false, 0};
     if (parent && parent->serialKnown) {
         (*node)->serialKnown = true;
         (*node)->serial = parent->serial;
@@ -311,16 +333,17 @@ bool Win32ToTrue(const char* text, TrueText* out) {
     return true;
 }
 
-void Fill(const NtDirectoryInformation& d, FsEntry* entry) {
+void Fill(const NtListed& d, const wchar_t* name, uint64_t fileId, FsEntry* entry) {
     entry->attributes = d.attributes;
     entry->size = static_cast<uint64_t>(d.endOfFile.QuadPart);
     entry->created = Time(d.created);
     entry->accessed = Time(d.accessed);
     entry->written = Time(d.written);
+    entry->fileId = fileId;
     size_t units = d.nameBytes / sizeof(wchar_t);
     bool fits = units <= FsNameUnits;
     if (fits) {
-        std::memcpy(entry->name, d.name, units * sizeof(wchar_t));
+        std::memcpy(entry->name, name, units * sizeof(wchar_t));
         fits = Win32ToText(entry->name, units, entry->text, sizeof entry->text, &entry->lossy);
     }
     if (!fits) {
@@ -337,9 +360,15 @@ uint32_t Win32Next(FsNode* dir, FsEntry* entry) {
     if (!dir->pending) {
         if (!dir->block) dir->block = new char[ListingBlockBytes];
         NtIoStatus io = {};
+        // With each entry's file id, so that what its name opens can be told to be it.
         NtStatus status = Nt().queryDirectory(dir->handle, nullptr, nullptr, nullptr, &io, dir->block,
-                                              ListingBlockBytes, ClassDirectory, FALSE, nullptr,
-                                              dir->listed ? FALSE : TRUE);
+                                              ListingBlockBytes, dir->withoutIds ? ClassDirectory : ClassIdFullDirectory,
+                                              FALSE, nullptr, dir->listed ? FALSE : TRUE);
+        if (!dir->listed && !dir->withoutIds &&
+            (status == StatusInvalidInfoClass || status == StatusInvalidParameter || status == StatusNotSupported)) {
+            dir->withoutIds = true;
+            return Win32Next(dir, entry);
+        }
         bool first = !dir->listed;
         dir->listed = true;
         // A directory that lists nothing at all (an empty drive root) reports "not
@@ -355,10 +384,19 @@ uint32_t Win32Next(FsNode* dir, FsEntry* entry) {
         dir->offset = 0;
         dir->pending = true;
     }
-    const NtDirectoryInformation* d = reinterpret_cast<const NtDirectoryInformation*>(dir->block + dir->offset);
-    Fill(*d, entry);
-    if (d->next == 0) dir->pending = false;
-    else dir->offset += d->next;
+    ULONG next;
+    if (dir->withoutIds) {
+        const NtDirectoryInformation* d = reinterpret_cast<const NtDirectoryInformation*>(dir->block + dir->offset);
+        Fill(d->head, d->name, 0, entry);
+        next = d->head.next;
+    } else {
+        const NtIdFullDirectoryInformation* d =
+            reinterpret_cast<const NtIdFullDirectoryInformation*>(dir->block + dir->offset);
+        Fill(d->head, d->name, static_cast<uint64_t>(d->fileId.QuadPart), entry);
+        next = d->head.next;
+    }
+    if (next == 0) dir->pending = false;
+    else dir->offset += next;
     return 0;
 }
 
@@ -401,6 +439,17 @@ uint32_t Win32SetAttributes(FsNode* node, uint32_t attributes) {
     return ErrorOf(Nt().setInformation(node->handle, &io, &basic, sizeof basic, ClassBasic));
 }
 
+// Under Wine, the Linux mount's number; Windows marks a mounted folder itself.
+uint32_t Win32MountOf(FsNode* node, uint64_t* mount) {
+    *mount = 0;
+    if (!RunningUnderWine()) return 0;
+    LinuxDescriptor self(node);
+    LinuxEntry entry = {};
+    if (uint32_t error = self.Examine(&entry)) return error;
+    *mount = entry.mount ? entry.mount : entry.device + 1;
+    return 0;
+}
+
 }  // namespace
 
 void* Win32NodeHandle(FsNode* node) { return node->handle; }
@@ -415,6 +464,7 @@ FsOps Win32FileSystem() {
     fs.CompressedSize = Win32CompressedSize;
     fs.Remove = Win32Remove;
     fs.SetAttributes = Win32SetAttributes;
+    fs.MountOf = Win32MountOf;
     fs.ToText = Win32ToText;
     fs.ToTrue = Win32ToTrue;
     return fs;

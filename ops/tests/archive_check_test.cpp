@@ -53,6 +53,21 @@ TEST_F(ArchiveCheck, ALinkedDirectoryIsLeftOutAsTheArchiverLeavesIt) {
     EXPECT_FALSE(Check(u"C:\\T\\SRC\\linked").archiveInside);
 }
 
+// A directory met again below itself, and one another file system is mounted on, are
+// left out as the archiver leaves them: named, without refusing the run.
+TEST_F(ArchiveCheck, DirectoriesTheArchiverLeavesOutAreNamedWithoutRefusingTheRun) {
+    AddFakeTree(u"C:\\T\\", {u"SRC\\sub\\loop\\", u"SRC\\mnt\\huge.bin 5000000000"});
+    Fake().aliases["C:\\T\\SRC\\sub\\loop\\"] = "C:\\T\\SRC\\";
+    Fake().mountPoints.insert("C:\\T\\SRC\\mnt\\");
+    ArchiveSourceCheck c = Check();
+    EXPECT_TRUE(c.problems.empty()) << c.problems[0].path;
+    std::vector<std::pair<uint32_t, std::string>> leftOut;
+    for (const ArchiveProblem& p : c.leftOut) leftOut.push_back({p.error, p.path});
+    EXPECT_EQ(leftOut, (std::vector<std::pair<uint32_t, std::string>>{{1921, "C:\\T\\SRC\\sub\\loop"},
+                                                                      {17, "C:\\T\\SRC\\mnt"}}));
+    EXPECT_FALSE(c.archiveInside);
+}
+
 TEST_F(ArchiveCheck, TheSourcesOwnPathMustConvert) {
     AddFakeTree(u"C:\\T\\", {u"\u00e9t\u00e9\\SRC\\a.txt 1"});
     ArchiveSourceCheck c = CheckArchiveSource("C:\\T\\?t?\\SRC", u"C:\\T\\\u00e9t\u00e9\\SRC", u"C:\\T\\OTHER");

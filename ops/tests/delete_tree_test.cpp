@@ -121,6 +121,13 @@ protected:
     }
     bool Exists(const std::string& path) { return Entry(path) != nullptr; }
     const std::vector<std::string>& Removed() { return Fake().removed; }
+    // The error list as the rescan leaves it: "code text" for each line logged again after it.
+    std::vector<std::string> LinesAfterRescan() {
+        std::vector<std::string> lines;
+        for (size_t i = Fake().log.size() / 2; i < Fake().log.size(); ++i)
+            lines.push_back(std::to_string(Fake().log[i].error) + " " + Fake().log[i].text);
+        return lines;
+    }
     std::vector<int> MessageIds() {
         std::vector<int> ids;
         for (auto& m : Fake().messages) ids.push_back(m.first);
@@ -326,6 +333,77 @@ TEST_F(DeleteTreeTest, AnEntryThatCannotBeCheckedForALinkStays) {
     EXPECT_EQ(Fake().log[0].error, 32u);
     EXPECT_EQ(Fake().log[0].text, "C:\\WORK\\DOCS\\OLD");
     EXPECT_EQ(Fake().messages[0], (std::pair<int, std::string>{MSG_DELETEERROR, "C:\\WORK\\DOCS\\OLD"}));
+}
+
+// Directories the deletion does not enter, each left as it is with its own line, and the
+// directories above it as not empty; everything else goes.
+struct NotEnteredCase {
+    const char* name;
+    std::function<void()> arrange;
+    std::vector<std::string> kept, gone, lines;
+};
+
+void PrintTo(const NotEnteredCase& c, std::ostream* os) { *os << c.name; }
+
+class NotEnteredTest : public DeleteTreeTest, public ::testing::WithParamInterface<NotEnteredCase> {};
+
+TEST_P(NotEnteredTest, StaysWithItsLineAndTheRestGoes) {
+    const NotEnteredCase& c = GetParam();
+    c.arrange();
+    Delete();
+    for (const std::string& path : c.kept) EXPECT_TRUE(Exists(path)) << path;
+    for (const std::string& path : c.gone) EXPECT_FALSE(Exists(path)) << path;
+    EXPECT_EQ(LinesAfterRescan(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, NotEnteredTest,
+    ::testing::Values(
+        // A bind mount of the chosen directory below itself: entered, it would lead round again.
+        NotEnteredCase{"OneShowingAnAncestor",
+                       [] {
+                           AddFakeTree("C:\\WORK\\", {"DOCS\\OLD\\LOOP\\"});
+                           Fake().aliases["C:\\WORK\\DOCS\\OLD\\LOOP\\"] = "C:\\WORK\\DOCS\\";
+                       },
+                       {"C:\\WORK\\DOCS\\OLD\\LOOP", "C:\\WORK\\keep.txt"},
+                       {"C:\\WORK\\DOCS\\a.txt", "C:\\WORK\\DOCS\\NEW", "C:\\WORK\\DOCS\\OLD\\b.txt"},
+                       {"1921 C:\\WORK\\DOCS\\OLD\\LOOP", "145 C:\\WORK\\DOCS\\OLD", "145 C:\\WORK\\DOCS"}},
+        NotEnteredCase{"OneAnotherFileSystemIsMountedOn",
+                       [] {
+                           AddFakeTree("C:\\WORK\\", {"DOCS\\MNT\\m.txt 5"});
+                           Fake().mountPoints.insert("C:\\WORK\\DOCS\\MNT\\");
+                       },
+                       {"C:\\WORK\\DOCS\\MNT\\m.txt"},
+                       {"C:\\WORK\\DOCS\\a.txt", "C:\\WORK\\DOCS\\OLD"},
+                       {"17 C:\\WORK\\DOCS\\MNT", "145 C:\\WORK\\DOCS"}},
+        NotEnteredCase{"TheChosenOneAsAMountPoint", [] { Fake().mountPoints.insert("C:\\WORK\\DOCS\\"); },
+                       {"C:\\WORK\\DOCS\\a.txt", "C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt"},
+                       {},
+                       {"17 C:\\WORK\\DOCS"}},
+        // A host's twin listed first under the other's name: that name must not take the other.
+        NotEnteredCase{"OneListedUnderTheNameOfAnother",
+                       [] {
+                           AddFakeTree(u"C:\\WORK\\DOCS\\", {u"\uFFFD\uFFFD\\valid.txt 1"});
+                           FakeEntry twin("\xFF\xFE", AttrDirectory);
+                           twin.listedAs = u"\uFFFD\uFFFD";
+                           auto& docs = Fake().dirs["C:\\WORK\\DOCS\\"];
+                           docs.insert(docs.begin() + 2, twin);
+                           AddFakeTree("C:\\WORK\\DOCS\\\xFF\xFE\\", {"hidden.txt 5"});
+                       },
+                       {"C:\\WORK\\DOCS\\\xFF\xFE\\hidden.txt"},
+                       {"C:\\WORK\\DOCS\\??", "C:\\WORK\\DOCS\\OLD"},
+                       {"1113 C:\\WORK\\DOCS\\??", "145 C:\\WORK\\DOCS"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another file put under a listed name before the deletion reaches it is not the one listed.
+TEST_F(DeleteTreeTest, AnEntryPutInPlaceOfAListedOneStaysWithItsLine) {
+    state.onCheck = [](const std::string& path) {
+        if (path == "C:\\WORK\\DOCS\\a.txt") Entry(path)->serial = 1;
+    };
+    Delete();
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\a.txt"));
+    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\OLD"));
+    EXPECT_EQ(LinesAfterRescan(), (std::vector<std::string>{"1006 C:\\WORK\\DOCS\\a.txt", "145 C:\\WORK\\DOCS"}));
 }
 
 TEST_F(DeleteTreeTest, AChosenPathThatIsNowALinkLosesOnlyTheLink) {

@@ -142,13 +142,22 @@ bool ReadArchiveBack(const char* archive, const char* directory) {
     return ok && holdsDirectory;
 }
 
+void LogProblems(const std::vector<ArchiveProblem>& problems) {
+    for (const ArchiveProblem& p : problems) {
+        Host->SetLastError(p.error);
+        Host->LogLastError(p.path.c_str());
+    }
+}
+
 // Refused before the archiver is called: the archive would land in the tree, or an
-// entry cannot be held by it. Message 25 names the first; each has its error line.
+// entry cannot be held by it. Message 25 names the first; each has its error line, and
+// so has each directory the archiver will leave out.
 bool RefusedBeforeTheRun(const char* path, const TrueText& truePath, const char* archive) {
     TrueText target;
     if (!Fs->ToTrue(archive, &target)) target.clear();
     CutTrueToParent(&target);
     ArchiveSourceCheck check = CheckArchiveSource(path, truePath, target);
+    LogProblems(check.leftOut);
     if (check.archiveInside) {
         // The archive would be packed into itself, and deleted with the tree.
         Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
@@ -156,10 +165,7 @@ bool RefusedBeforeTheRun(const char* path, const TrueText& truePath, const char*
     }
     if (check.problems.empty()) return false;
     Host->ShowStringMessage(MSG_ARCHIVERERROR, check.problems[0].path.c_str());
-    for (const ArchiveProblem& p : check.problems) {
-        Host->SetLastError(p.error);
-        Host->LogLastError(p.path.c_str());
-    }
+    LogProblems(check.problems);
     return true;
 }
 

@@ -12,10 +12,8 @@
 // such a swap, and costs a process per link.
 #pragma once
 #include "engine/file_system.h"
+#include "engine/win32/wine_linux.h"
 #include <cstdint>
-
-// True when running under Wine.
-bool RunningUnderWine();
 
 // As DeleteOps::CheckLink. Under Wine without a Linux descriptor of the directory
 // (a Wine on another host system) only the listed reparse bit can be told, and any

@@ -40,7 +40,9 @@ const DirRecord* SelectedDirectory(TrueText* path) {
     if (!row->name || index == DirTab.count) return nullptr;
     if (std::strcmp(LastComponent932(row->name), ".") == 0) return nullptr;
     uint32_t attributes = 0;
-    if (!TruePathOfRow(&DirTab, row, path) || !TrueAttributes(*path, &attributes)) {
+    // A row its name does not reach (the scan's error list says why) stands for no entry
+    // the system can act on: what answers to that name is another one.
+    if (DirRowUnreachable(&DirTab, row) || !TruePathOfRow(&DirTab, row, path) || !TrueAttributes(*path, &attributes)) {
         // Removed since the scan: say so, or the command seems to be ignored.
         ShowStringMessage(MSG_NOFILE, row->name);
         return nullptr;

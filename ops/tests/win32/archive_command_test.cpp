@@ -15,6 +15,7 @@
 #include "ops/win32/delete_tree_win32.h"
 #include "settings/settings.h"
 #include "testing/win32/linux_side.h"
+#include "testing/win32/private_mounts.h"
 #include "testing/win32/recording_host.h"
 #include "testing/win32/test_files.h"
 #include "testing/win32/true_tree.h"
@@ -166,6 +167,24 @@ TEST_F(ArchiveCommand, MakesAnArchiveThatLhasaExtractsByteForByte) {
                          "cmp 'SRC/" + std::string(u8"表示/データ.bin") + "' 'out/SRC/" + std::string("表示/データ.bin") + "' && "
                          "cmp 'SRC/" + std::string(u8"表/能.txt") + "' 'out/SRC/" + std::string("表/能.txt") + "'";
     EXPECT_EQ(0, RunOnLinux(root, unixRoot, script));
+}
+
+// A folder mounted in the tree (a bind mount of one outside it) is left out of the
+// archive, as a folder another volume is mounted on, and the deletion leaves it as it is.
+TEST_F(ArchiveCommand, PrivateMountsAFolderMountedInTheTreeIsNeitherPackedNorDeleted) {
+    std::string why;
+    if (!PrivateMountsAllowed(&why)) GTEST_SKIP() << why;
+    CreateDirectoryA((root + "OUTSIDE").c_str(), nullptr);
+    WriteTestFile(root + "OUTSIDE\\outside.txt", Text(2000));
+    CreateDirectoryA((src + "\\mnt").c_str(), nullptr);
+    ScopedBind bind(root, unixRoot, unixRoot + "OUTSIDE", unixRoot + "SRC/mnt");
+    if (bind.result() != 0) GTEST_SKIP() << "mount --bind failed here (" << bind.result() << ")";
+    recorded.answer = root + "SRC.lzh";
+    Settings.LzhDlt = 0;
+    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    EXPECT_TRUE(Exists(root + "OUTSIDE\\outside.txt"));
+    EXPECT_FALSE(Exists(src + "\\a.txt"));
+    EXPECT_EQ(0, RunOnLinux(root, unixRoot, "cd " + unixRoot + " && lha l SRC.lzh | grep -q a.txt && ! lha l SRC.lzh | grep -q mnt"));
 }
 
 struct DeletionCase {

@@ -225,6 +225,33 @@ TEST_F(TrueNamesShellTest, DeletingARowRemovesThatEntryOnly) {
     }
 }
 
+// A Linux name that is no UTF-8 lists as U+FFFD U+FFFD, beside the directory truly so
+// named, which answers to that name: the scan marks the row it cannot reach, and its
+// deletion is refused rather than taking the other.
+TEST_F(TrueNamesShellTest, TheRowOfADirectoryItsNameDoesNotReachIsNotDeleted) {
+    std::wstring unixRoot = UnixName(Text(root));
+    if (unixRoot.empty()) GTEST_SKIP() << "Linux names need Wine";
+    std::string tw(unixRoot.begin(), unixRoot.end());
+    tw += "TW/";
+    MakeTrueTree(root, {u"TW\\\uFFFD\uFFFD\\v 5000"});
+    std::wstring script = L"-c \"mkdir " + std::wstring(tw.begin(), tw.end()) + L"$(printf '\\377\\376') && printf x > " +
+                          std::wstring(tw.begin(), tw.end()) + L"made\"";
+    ASSERT_TRUE(RunHostTool("/bin/sh", script, [&] { return Exists(root + u"TW\\made"); }));
+    ASSERT_EQ(Scan(u"TW"), 0);
+    ASSERT_TRUE(SelectRowOfSize(0));
+    std::vector<std::string> shown;
+    {
+        MessageBoxCatcher box;
+        box.press = IDYES;
+        Command(CMD_DELETEDIR);
+        shown = box.texts;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("指定のファイルが存在しません  " + Upper(Text(root)) + "TW\\??"), std::string::npos) << shown[0];
+    EXPECT_TRUE(Exists(root + u"TW\\\uFFFD\uFFFD\\v"));
+    RemoveHostTree(Text(root) + "TW\\");
+}
+
 // Beside each directory of the UNI tree: its child, the row deleted, and another one.
 std::vector<std::u16string> StartTreeLines() {
     std::vector<std::u16string> lines;

@@ -1,0 +1,50 @@
+// The Linux side under Wine: what no Windows call shows (a Linux symbolic link as
+// itself, a mount, a name Windows cannot hold), asked through the Linux descriptor
+// behind a handle. Only under Wine on Linux: ntdll's wine_server_handle_to_fd gives the
+// descriptor, and the i386 system calls are made directly, since no Windows library
+// offers them. Everything of that kind stays in this file and its source.
+#pragma once
+#include "engine/file_system.h"
+#include <cstdint>
+#include <string>
+
+// True when running under Wine.
+bool RunningUnderWine();
+
+// What a Linux name holds, not followed (but mounts are: a mount point shows the root
+// mounted there).
+struct LinuxEntry {
+    uint32_t mode;       // the kind in the bits of LinuxModeKind
+    uint64_t inode;
+    uint64_t mount;      // the mount's number; 0 when the kernel does not tell it
+    uint64_t device;
+};
+
+enum : uint32_t { LinuxModeKind = 0170000, LinuxModeLink = 0120000, LinuxModeDirectory = 0040000 };
+
+// The Linux descriptor of an entry opened through Fs, closed with the object.
+class LinuxDescriptor {
+public:
+    explicit LinuxDescriptor(FsNode* node);
+    ~LinuxDescriptor();
+    LinuxDescriptor(const LinuxDescriptor&) = delete;
+    LinuxDescriptor& operator=(const LinuxDescriptor&) = delete;
+
+    // 0, or why there is none (not under Wine on Linux, or the handle has none).
+    uint32_t error() const { return error_; }
+
+    // The entry itself.
+    uint32_t Examine(LinuxEntry* entry) const;
+    // What the name of this directory holds.
+    uint32_t Examine(const std::string& name, LinuxEntry* entry) const;
+    // Removes the name of this directory (an empty directory with directory set).
+    uint32_t Unlink(const std::string& name, bool directory) const;
+
+private:
+    int fd_ = -1;
+    uint32_t error_ = 0;
+};
+
+// The Linux name of a true name: Wine holds Linux names as UTF-8. False for a name with
+// a lone surrogate, which names nothing.
+bool LinuxName(const char16_t* name, std::string* out);

@@ -1,0 +1,95 @@
+// Two Linux directories that Wine lists under one wide name: one named by bytes that are
+// no UTF-8 (\xff\xfe), listed as U+FFFD U+FFFD, beside one truly so named. The name
+// reaches the second only; the scan and the deletion tell them apart by file id.
+#include "ops/win32/delete_tree_win32.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "engine/true_paths.h"
+#include "settings/defaults.h"
+#include "settings/settings.h"
+#include "testing/scan_setup.h"
+#include "testing/win32/linux_side.h"
+#include "testing/win32/quiet_deletion.h"
+#include "testing/win32/recording_host.h"
+#include "engine/win32/wine_linux.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool Yes(const char*, const char*) { return true; }
+
+// The names on the Linux side, as the shell's printf writes them.
+const char TwinName[] = "$(printf '\\377\\376')";
+const char ValidName[] = "$(printf '\\357\\277\\275\\357\\277\\275')";
+
+class HostTwins : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!RunningUnderWine()) GTEST_SKIP() << "Linux names need Wine";
+        host = RecordingHost(&recorded);
+        Host = &host;
+        ApplyDefaults(&Settings);
+        ops = QuietDeletionOps(Yes);
+        AbortFlag = false;
+        QuitPending = false;
+        ScanDriveClusterSize = 4096;
+        ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
+        dir = MakeSharedTempDirectory("twins", &unixDir);
+        ASSERT_FALSE(dir.empty());
+        std::string tree = unixDir + "TREE/";
+        ASSERT_EQ(0, OnLinux("mkdir -p " + tree + TwinName + " " + tree + ValidName + " && printf abc > " + tree +
+                             ValidName + "/valid.txt && printf 12345 > " + tree + TwinName + "/hidden.txt"));
+        std::strcpy(ScanRoot, dir.c_str());
+        std::strcpy(CurrentPath, dir.c_str());
+    }
+    void TearDown() override {
+        if (dir.empty()) return;
+        DestroyTables(&DirTab, &ExtTab);
+        RemoveHostTree(dir);
+    }
+    int OnLinux(const std::string& script) { return RunOnLinux(dir, unixDir, "cd " + unixDir + " && " + script); }
+    bool Logged(DWORD error, const std::string& text) {
+        for (const auto& line : recorded.log)
+            if (line.first == error && line.second == text) return true;
+        return false;
+    }
+
+    HostRecord recorded;
+    HostOps host;
+    DeleteOps ops;
+    std::string dir, unixDir;
+};
+
+TEST_F(HostTwins, TheScanCountsTheOneItReachesAndMarksTheOther) {
+    WalkWithSettings((dir + "TREE\\").c_str(), 0, 100);
+    int marked = 0, counted = 0;
+    for (uint32_t i = 1; i <= DirTab.count; ++i) {
+        const DirRecord& row = DirTab.rows[i];
+        if (row.depth != 1) continue;
+        EXPECT_EQ(std::string(row.name), dir + "TREE\\??\\");
+        if (DirRowUnreachable(&DirTab, &row)) {
+            ++marked;
+            EXPECT_EQ(row.sizeOwn, 0u);
+        } else {
+            ++counted;
+            EXPECT_EQ(row.sizeOwn, 3u);
+        }
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(counted, 1);
+    EXPECT_TRUE(Logged(ERROR_NO_UNICODE_TRANSLATION, dir + "TREE\\??\\*.*"));
+}
+
+// The deletion takes the one its name reaches and leaves the other, saying why.
+TEST_F(HostTwins, TheDeletionTakesTheOneItReachesAndLeavesTheOther) {
+    EXPECT_EQ(DeleteTree(ops, (dir + "TREE").c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(0, OnLinux(std::string("test -f TREE/") + TwinName + "/hidden.txt && ! test -e TREE/" + ValidName));
+    EXPECT_TRUE(Logged(ERROR_NO_UNICODE_TRANSLATION, dir + "TREE\\??"));
+    EXPECT_TRUE(Logged(ERROR_DIR_NOT_EMPTY, dir + "TREE"));
+    for (const auto& line : recorded.log) EXPECT_NE(line.first, static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << line.second;
+}
+
+}  // namespace
