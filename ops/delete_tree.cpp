@@ -28,11 +28,12 @@ void LogError(uint32_t code, const std::string& text) {
     if (code != 0 && code != ErrorNoMoreFiles) Failures.push_back({text, code});
 }
 
-// Message 5 and the error line of an entry that stays.
-void ReportKept(uint32_t code, const std::string& text) {
-    Host->ShowStringMessage(MSG_DELETEERROR, text.c_str());
-    LogError(code, text);
-}
+// The error line of an entry that stays. Message 5 says once, at the end, that something
+// stayed: a box per entry would ask as many clicks as the tree has such entries.
+void ReportKept(uint32_t code, const std::string& text) { LogError(code, text); }
+
+// A message the deletion has shown already about the chosen directory itself.
+bool chosenTold = false;
 
 std::string PatternOf(const std::string& directory) { return directory + "\\*.*"; }
 
@@ -66,6 +67,7 @@ struct Target {
     FsNode* node = nullptr;  // its own handle; null for a link told by the check alone
     FsInfo info = {};
     bool link = false;
+    bool odd = false;        // a name no Windows entry can have: removed through the host side
     bool listable = true;    // a directory whose listing can be read
 };
 
@@ -173,15 +175,14 @@ uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed) {
 }
 
 // A removal reported as done may have removed nothing (Wine removes by the path it
-// saw at the open, and does nothing when that path leads elsewhere by then): the
-// name must no longer reach the same entry.
+// saw at the open, and does nothing when that path leads elsewhere by then): the name
+// must reach nothing now. Whatever it reaches stays, the entry itself or one put there
+// since, which was never checked.
 uint32_t StillThere(const Target& t) {
     FsNode* again = nullptr;
     if (Fs->Open(t.parent, t.name.c_str(), FsExamine, &again) != 0) return 0;
-    FsInfo info = {};
-    uint32_t error = Fs->Query(again, &info);
     Fs->Close(again);
-    return error || info.fileIndex == t.info.fileIndex ? uint32_t{ErrorEntryChanged} : 0;
+    return ErrorEntryChanged;
 }
 
 uint32_t Refusal(const DeleteOps& ops, const Target& t) {
@@ -197,6 +198,7 @@ int DeleteEntry(const DeleteOps& ops, Target* t, bool chosen) {
         return 0;
     }
     // A link's attributes are its target's: the target is not ours to ask about or change.
+    bool cleared = false;
     if (!t->link && (t->info.attributes & AttrReadOnly)) {
         if (Settings.AllDelFlag != 0) {
             std::string question = "'" + t->text + "' のファイルは読み出し専用ですが削除しますか";
@@ -205,15 +207,27 @@ int DeleteEntry(const DeleteOps& ops, Target* t, bool chosen) {
                 return -1;
             }
         }
-        if (uint32_t error = Fs->SetAttributes(t->node, 0)) LogError(error, t->text);
+        // A name the host side removes needs no attribute cleared.
+        if (t->node) {
+            uint32_t error = Fs->SetAttributes(t->node, 0);
+            if (error) LogError(error, t->text);
+            cleared = error == 0;
+        }
     }
     ShowRemoving(t->text, chosen);
     uint32_t error;
     if (t->link) {
         error = ops.RemoveLink(t->parent, t->name.c_str(), t->node);
         CloseTarget(t);
+    } else if (t->odd) {
+        error = ops.RemoveOddName ? ops.RemoveOddName(t->parent, t->name.c_str(), t->listedId) : ErrorInvalidName;
     } else {
         error = Fs->Remove(t->node);
+        // The attributes belong to the file, not to the name: an entry that stays, or a
+        // file that keeps another name (a hard link outside the tree), gets them back
+        // through the handle still held.
+        if (cleared && (error || (t->info.links > 1 && !(t->info.attributes & AttrDirectory))))
+            Fs->SetAttributes(t->node, t->info.attributes & ~static_cast<uint32_t>(AttrDirectory));
         CloseTarget(t);
         if (!error) error = ops.EnsureGone ? ops.EnsureGone(t->parent, t->name.c_str(), t->info) : StillThere(*t);
     }
@@ -259,13 +273,16 @@ int DeleteFrames(const DeleteOps& ops, std::vector<Frame>* frames, bool removeFi
         t.parent = f.self.node;
         t.name = e.name;
         t.text = f.self.text + "\\" + e.text;
-        if (!IsOwnTrueName(e.name.data(), e.name.size())) {
-            // No entry can be reached by it: it stays, and so does this directory.
-            ReportKept(ErrorInvalidName, t.text);
-            continue;
-        }
         t.relative = Below(f.self.relative, e.name);
         t.listedId = e.fileId;
+        if (!IsOwnTrueName(e.name.data(), e.name.size())) {
+            // No Windows open reaches it: it goes by name through the host side, or stays.
+            t.odd = true;
+            t.info.attributes = e.attributes;
+            t.info.fileIndex = e.fileId;
+            DeleteEntry(ops, &t, false);
+            continue;
+        }
         if (uint32_t error = Reaching(ops, &t, e.attributes)) {
             ReportKept(error, t.text);
             continue;
@@ -380,9 +397,11 @@ void DeleteChosen(const DeleteOps& ops, const std::string& text, const TrueText&
         // Gone since it was listed: say so, and show what is there now.
         LogError(error, text);
         Host->ShowStringMessage(MSG_NOFILE, text.c_str());
+        chosenTold = true;
     } else if (error == ErrorDirectory) {
         // A file where the directory was: not a tree, left alone.
         Host->ShowStringMessage(MSG_DELETEERROR, text.c_str());
+        chosenTold = true;
     } else if (error) {
         ReportKept(error, text);
     } else if (t.link) {
@@ -424,6 +443,7 @@ int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath,
                int recursive) {
     Failures.clear();
     statusShown = false;
+    chosenTold = false;
     std::string target = path;
     // "C:\WORK\" names the same directory as "C:\WORK".
     if (EndsWithBackslash932(target.c_str()) && !IsDriveRoot932(target.c_str())) target.pop_back();
@@ -446,6 +466,8 @@ int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath,
     DeleteChosen(ops, target, trueTarget, recursive, rescanPath);
     ops.SetCommandState(false);
     AbortFlag = false;
+    // Once the list shows what stayed, and the error list why.
+    if (!Failures.empty() && !chosenTold) Host->ShowStringMessage(MSG_DELETEERROR, target.c_str());
     ops.ShowDriveStatus(CurrentPath);
     return 0;
 }

@@ -26,10 +26,16 @@ struct DeleteOps {
     // Removes the link name of directory itself, never what it points to. node: the link
     // as Fs opened it, when its own handle showed it to be one, else null. 0 or an error.
     uint32_t (*RemoveLink)(FsNode* directory, const char16_t* name, FsNode* node);
+    // Removes the entry name of directory, a name no Windows entry can have (see
+    // IsOwnTrueName) that a host lists as it is, and so no Windows open reaches: a file or
+    // a link by name, a directory only when empty (123 otherwise: what it holds cannot be
+    // reached), and only while the name holds the entry listedId (its listed file id, 0
+    // when unknown). 0 or an error. Null: such an entry stays with error 123.
+    uint32_t (*RemoveOddName)(FsNode* directory, const char16_t* name, uint64_t listedId);
     // Asked once a removal through the entry's own handle has reported success and the
     // handle is closed: 0 when the name of directory no longer reaches the entry removed
-    // (removed: what its handle told), otherwise the error that keeps it. Null: the name
-    // is opened again and the identity compared.
+    // (removed: what its handle told) nor any other, otherwise the error that keeps what
+    // it reaches. Null: the name is opened again.
     uint32_t (*EnsureGone)(FsNode* directory, const char16_t* name, const FsInfo& removed);
     void (*SetCommandState)(bool busy);
     // Returns the list to the top level of rescanPath (the scan the deletion was chosen

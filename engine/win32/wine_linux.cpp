@@ -133,6 +133,12 @@ uint32_t LinuxDescriptor::Examine(const std::string& name, LinuxEntry* entry) co
     return StatAt(fd_, name.c_str(), AtSymlinkNoFollow, entry);
 }
 
+uint32_t LinuxDescriptor::Examine(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const {
+    if (error_) return error_;
+    if (!LinuxName(name, linuxName)) return ERROR_INVALID_NAME;
+    return Examine(*linuxName, entry);
+}
+
 uint32_t LinuxDescriptor::Unlink(const std::string& name, bool directory) const {
     if (error_) return error_;
     long flags = directory ? long{AtRemoveDirectory} : 0;

@@ -37,6 +37,8 @@ public:
     uint32_t Examine(LinuxEntry* entry) const;
     // What the name of this directory holds.
     uint32_t Examine(const std::string& name, LinuxEntry* entry) const;
+    // The same for a true name, whose Linux name goes to linuxName.
+    uint32_t Examine(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const;
     // Removes the name of this directory (an empty directory with directory set).
     uint32_t Unlink(const std::string& name, bool directory) const;
 

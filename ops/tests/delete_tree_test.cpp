@@ -73,6 +73,22 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode*) {
     if (Fake().onRemoved) Fake().onRemoved(path);
     return 0;
 }
+// As the host side does it: a file by name, a directory only when empty.
+uint32_t RemoveOddName(FsNode* directory, const char16_t* name, uint64_t) {
+    std::string path = PathOf(directory, name);
+    FakeEntry* e = Entry(path);
+    if (!e) return ErrorFileNotFound;
+    if (e->attributes & AttrDirectory) {
+        for (const FakeEntry& inner : Fake().dirs[path + "\\"])
+            if (inner.name != "." && inner.name != "..") return ErrorInvalidName;
+        Fake().dirs.erase(path + "\\");
+    }
+    auto& v = Fake().dirs[Parent(path)];
+    v.erase(v.begin() + (e - v.data()));
+    disk->steps.push_back("odd:" + path);
+    Fake().removed.push_back(path);
+    return 0;
+}
 void SetCommandState(bool busy) { disk->steps.push_back(busy ? "busy" : "idle"); }
 // As the window's: the list back at the root's top level, then its scan.
 void Rescan(const char* root) {
@@ -87,6 +103,7 @@ DeleteOps FakeDeleteOps() {
     ops.Confirm = Confirm;
     ops.CheckLink = CheckLink;
     ops.RemoveLink = RemoveLink;
+    ops.RemoveOddName = RemoveOddName;
     ops.SetCommandState = SetCommandState;
     ops.Rescan = Rescan;
     ops.ShowTopLevel = ShowTopLevel;
@@ -127,6 +144,10 @@ protected:
         for (size_t i = Fake().log.size() / 2; i < Fake().log.size(); ++i)
             lines.push_back(std::to_string(Fake().log[i].error) + " " + Fake().log[i].text);
         return lines;
+    }
+    // What a deletion that kept something shows at its end: one message 5 naming the chosen directory.
+    static std::vector<std::pair<int, std::string>> OneDeletionError(const char* chosen = "C:\\WORK\\DOCS") {
+        return {{MSG_DELETEERROR, chosen}};
     }
     std::vector<int> MessageIds() {
         std::vector<int> ids;
@@ -220,19 +241,17 @@ TEST_F(DeleteTreeTest, DecliningADeepReadOnlyFileKeepsItAndEveryDirectoryAboveIt
     EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt"));
     EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
     EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
-    // One message 5 for each directory on the kept file's path.
-    std::vector<std::pair<int, std::string>> expected = {
-        {MSG_DELETEERROR, "C:\\WORK\\DOCS\\OLD\\DEEP"},
-        {MSG_DELETEERROR, "C:\\WORK\\DOCS\\OLD"},
-        {MSG_DELETEERROR, "C:\\WORK\\DOCS"}};
-    EXPECT_EQ(Fake().messages, expected);
+    // One message, once the rescan is listed, for the directories on the kept file's path.
+    EXPECT_EQ(Fake().messages, OneDeletionError());
     // The rescan shows what stayed, and the error list still says why.
     EXPECT_EQ(state.steps[1], "rescan:C:\\WORK\\");
+    EXPECT_EQ(state.steps[2], "top:C:\\WORK\\");
+    const char* kept[] = {"C:\\WORK\\DOCS\\OLD\\DEEP", "C:\\WORK\\DOCS\\OLD", "C:\\WORK\\DOCS"};
     ASSERT_EQ(Fake().log.size(), 6u);  // logged while deleting, and again after the rescan
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Fake().log[i].error, 145u);
-        EXPECT_EQ(Fake().log[i].text, expected[i].second);
-        EXPECT_EQ(Fake().log[i + 3].text, expected[i].second);
+        EXPECT_EQ(Fake().log[i].text, kept[i]);
+        EXPECT_EQ(Fake().log[i + 3].text, kept[i]);
     }
 }
 
@@ -279,6 +298,7 @@ TEST_F(DeleteTreeTest, ALockedFileIsReportedOnceAndTheRestGoesOn) {
         lines.push_back(std::to_string(Fake().log[i].error) + " " + Fake().log[i].text);
     EXPECT_EQ(lines, (std::vector<std::string>{"32 C:\\WORK\\DOCS\\OLD\\b.txt", "145 C:\\WORK\\DOCS\\OLD",
                                                "145 C:\\WORK\\DOCS"}));
+    EXPECT_EQ(Fake().messages, OneDeletionError());
 }
 
 TEST_F(DeleteTreeTest, AStaleErrorIsNotLoggedAfterAReadOnlyEntryIsCleared) {
@@ -332,7 +352,7 @@ TEST_F(DeleteTreeTest, AnEntryThatCannotBeCheckedForALinkStays) {
     ASSERT_FALSE(Fake().log.empty());
     EXPECT_EQ(Fake().log[0].error, 32u);
     EXPECT_EQ(Fake().log[0].text, "C:\\WORK\\DOCS\\OLD");
-    EXPECT_EQ(Fake().messages[0], (std::pair<int, std::string>{MSG_DELETEERROR, "C:\\WORK\\DOCS\\OLD"}));
+    EXPECT_EQ(Fake().messages, OneDeletionError());
 }
 
 // Directories the deletion does not enter, each left as it is with its own line, and the
@@ -395,15 +415,41 @@ INSTANTIATE_TEST_SUITE_P(
                        {"1113 C:\\WORK\\DOCS\\??", "145 C:\\WORK\\DOCS"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Another file put under a listed name before the deletion reaches it is not the one listed.
-TEST_F(DeleteTreeTest, AnEntryPutInPlaceOfAListedOneStaysWithItsLine) {
-    state.onCheck = [](const std::string& path) {
-        if (path == "C:\\WORK\\DOCS\\a.txt") Entry(path)->serial = 1;
-    };
+// A name no Windows entry can have (a host lists a mail file's "…:2,S" as it is) goes by
+// name through its directory's host side, asked about when read-only like any other; a
+// directory so named goes only when empty, since nothing in it can be reached.
+TEST_F(DeleteTreeTest, NamesNoWindowsEntryCanHaveGoThroughTheHostSide) {
+    auto& docs = Fake().dirs["C:\\WORK\\DOCS\\"];
+    docs.push_back({"1234.host:2,S", 0x21, 5, 5});
+    docs.push_back({"q?", 0x20, 1, 1});
+    docs.push_back({"empty|dir", AttrDirectory});
+    docs.push_back({"full|dir", AttrDirectory});
+    Fake().dirs["C:\\WORK\\DOCS\\empty|dir\\"] = {{".", AttrDirectory}, {"..", AttrDirectory}};
+    Fake().dirs["C:\\WORK\\DOCS\\full|dir\\"] = {{".", AttrDirectory}, {"..", AttrDirectory}, {"inner.txt", 0x20, 1}};
     Delete();
-    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\a.txt"));
+    ASSERT_EQ(state.questions.size(), 2u);
+    EXPECT_EQ(state.questions[1], "READ ONLY|'C:\\WORK\\DOCS\\1234.host:2,S' のファイルは読み出し専用ですが削除しますか");
+    for (const char* gone : {"C:\\WORK\\DOCS\\1234.host:2,S", "C:\\WORK\\DOCS\\q?", "C:\\WORK\\DOCS\\empty|dir"}) {
+        EXPECT_FALSE(Exists(gone)) << gone;
+        EXPECT_EQ(std::count(state.steps.begin(), state.steps.end(), std::string("odd:") + gone), 1) << gone;
+    }
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\full|dir\\inner.txt"));
     EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\OLD"));
-    EXPECT_EQ(LinesAfterRescan(), (std::vector<std::string>{"1006 C:\\WORK\\DOCS\\a.txt", "145 C:\\WORK\\DOCS"}));
+    EXPECT_EQ(LinesAfterRescan(), (std::vector<std::string>{"123 C:\\WORK\\DOCS\\full|dir", "145 C:\\WORK\\DOCS"}));
+    EXPECT_EQ(Fake().messages, OneDeletionError());
+}
+
+// Attributes belong to the entry: a read-only directory that stays (a file in it was
+// declined) keeps them.
+TEST_F(DeleteTreeTest, AReadOnlyDirectoryThatStaysKeepsItsAttributes) {
+    MarkReadOnly("C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt");
+    MarkReadOnly("C:\\WORK\\DOCS\\OLD");
+    state.answers = {true, false, true};   // the tree yes, c.txt no, OLD yes
+    Delete();
+    ASSERT_EQ(state.questions.size(), 3u);
+    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt"));
+    ASSERT_TRUE(Exists("C:\\WORK\\DOCS\\OLD"));
+    EXPECT_TRUE(Entry("C:\\WORK\\DOCS\\OLD")->attributes & AttrReadOnly);
 }
 
 TEST_F(DeleteTreeTest, AChosenPathThatIsNowALinkLosesOnlyTheLink) {
@@ -598,9 +644,7 @@ TEST_F(DeleteTreeTest, AnEntryTheHookRefusesStaysWithItsLineAndSoDoTheDirectorie
         lines.push_back(std::to_string(Fake().log[i].error) + " " + Fake().log[i].text);
     EXPECT_EQ(lines, (std::vector<std::string>{"1006 C:\\WORK\\DOCS\\OLD\\b.txt", "145 C:\\WORK\\DOCS\\OLD",
                                                "145 C:\\WORK\\DOCS"}));
-    std::vector<std::pair<int, std::string>> shown = {{MSG_DELETEERROR, "C:\\WORK\\DOCS\\OLD"},
-                                                      {MSG_DELETEERROR, "C:\\WORK\\DOCS"}};
-    EXPECT_EQ(Fake().messages, shown);
+    EXPECT_EQ(Fake().messages, OneDeletionError());
 }
 
 // An entry that is not what was listed and checked by the time it is reached, or that
@@ -622,8 +666,7 @@ TEST_P(ChangedEntries, StayWithALine) {
     ASSERT_FALSE(Fake().log.empty());
     EXPECT_EQ(Fake().log[0].error, ErrorEntryChanged);
     EXPECT_EQ(Fake().log[0].text, c.path);
-    ASSERT_FALSE(Fake().messages.empty());
-    EXPECT_EQ(Fake().messages[0], (std::pair<int, std::string>{MSG_DELETEERROR, c.path}));
+    EXPECT_EQ(Fake().messages, OneDeletionError());
     EXPECT_TRUE(Exists("C:\\WORK\\DOCS"));
 }
 
@@ -643,6 +686,25 @@ INSTANTIATE_TEST_SUITE_P(
                             if (checked != changed) return;
                             Entry(changed)->attributes = AttrDirectory;
                             Fake().dirs[changed + "\\"] = {{".", AttrDirectory}, {"..", AttrDirectory}};
+                        };
+                    }},
+        // Another file under the listed name before the deletion reaches it: not the one listed.
+        ChangedCase{"AnotherFileUnderTheListedName", "C:\\WORK\\DOCS\\a.txt",
+                    [](FakeDisk* d, const char* path) {
+                        std::string changed = path;
+                        d->onCheck = [changed](const std::string& checked) {
+                            if (checked == changed) Entry(changed)->serial = 1;
+                        };
+                    }},
+        // Another file under the name of one just removed was never checked.
+        ChangedCase{"AnotherFileUnderTheNameOfOneJustRemoved", "C:\\WORK\\DOCS\\a.txt",
+                    [](FakeDisk*, const char* path) {
+                        std::string changed = path;
+                        Fake().onRemoved = [changed](const std::string& removed) {
+                            if (removed != changed) return;
+                            FakeEntry again("a.txt", 0x20, 9);
+                            again.serial = 1;
+                            Fake().dirs["C:\\WORK\\DOCS\\"].push_back(again);
                         };
                     }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -24,6 +24,7 @@ DeleteOps Win32DeleteOps() {
     DeleteOps ops = {};
     ops.CheckLink = CheckLink;
     ops.RemoveLink = RemoveLink;
+    ops.RemoveOddName = RemoveOddName;
     ops.EnsureGone = RunningUnderWine() ? EnsureGoneUnderWine : nullptr;
     ops.CurrentDirectory = CurrentDirectory;
     ops.ChangeDirectory = SetCurrentDirectoryTo;

@@ -14,9 +14,7 @@ int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t
     LinuxDescriptor dir(directory);
     std::string linuxName;
     LinuxEntry st = {};
-    if (!(*error = dir.error()) && !LinuxName(name, &linuxName)) *error = ERROR_INVALID_NAME;
-    if (!*error) *error = dir.Examine(linuxName, &st);
-    if (*error) return LinkUnknown;
+    if ((*error = dir.Examine(name, &linuxName, &st)) != 0) return LinkUnknown;
     *identity = st.inode;
     return (st.mode & LinuxModeKind) == LinuxModeLink ? LinkEntry : PlainEntry;
 }
@@ -39,26 +37,37 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
         return error;
     }
     LinuxDescriptor dir(directory);
-    if (dir.error()) return dir.error();
     std::string linuxName;
-    if (!LinuxName(name, &linuxName)) return ERROR_INVALID_NAME;
     // Still a link at that name: unlinkat would as readily remove a file put there since.
     LinuxEntry st = {};
-    if (uint32_t error = dir.Examine(linuxName, &st)) return error;
+    if (uint32_t error = dir.Examine(name, &linuxName, &st)) return error;
     if ((st.mode & LinuxModeKind) != LinuxModeLink) return ERROR_FILE_INVALID;
     return dir.Unlink(linuxName, false);
 }
 
 uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsInfo& removed) {
     LinuxDescriptor dir(directory);
-    if (dir.error()) return dir.error();
     std::string linuxName;
-    if (!LinuxName(name, &linuxName)) return ERROR_INVALID_NAME;
     LinuxEntry st = {};
-    uint32_t error = dir.Examine(linuxName, &st);
+    uint32_t error = dir.Examine(name, &linuxName, &st);
     if (error == ERROR_FILE_NOT_FOUND) return 0;
     if (error) return error;
-    // Another entry holds the name now: the one removed is not reached by it any more.
-    if (st.inode != removed.fileIndex) return 0;
+    // Another entry holds the name now, put there after the check: it stays, and is named.
+    if (st.inode != removed.fileIndex) return ERROR_FILE_INVALID;
     return dir.Unlink(linuxName, (st.mode & LinuxModeKind) == LinuxModeDirectory);
+}
+
+uint32_t RemoveOddName(FsNode* directory, const char16_t* name, uint64_t listedId) {
+    // Only a host lists such a name; elsewhere nothing reaches it.
+    if (!RunningUnderWine()) return ERROR_INVALID_NAME;
+    LinuxDescriptor dir(directory);
+    std::string linuxName;
+    LinuxEntry st = {};
+    if (uint32_t error = dir.Examine(name, &linuxName, &st)) return error;
+    uint32_t kind = st.mode & LinuxModeKind;
+    // Still the entry listed; a link is listed with its target's id, and goes as a link.
+    if (kind != LinuxModeLink && listedId != 0 && st.inode != listedId) return ERROR_FILE_INVALID;
+    uint32_t error = dir.Unlink(linuxName, kind == LinuxModeDirectory);
+    // Nothing in such a directory can be reached to empty it.
+    return kind == LinuxModeDirectory && error == ERROR_DIR_NOT_EMPTY ? uint32_t{ERROR_INVALID_NAME} : error;
 }

@@ -27,5 +27,9 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node);
 // close by the Linux path Wine took at the open, and does nothing, reporting success,
 // when that path leads elsewhere by then or passes the host's path limit. The name is
 // looked at through the directory's descriptor, and an entry it still holds is removed
-// there by name, if it is the same entry.
+// there by name, if it is the same entry; another one there stays (1006).
 uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsInfo& removed);
+
+// As DeleteOps::RemoveOddName: under Wine by name through the directory's Linux
+// descriptor (the way a link goes); elsewhere no such name is listed, and it stays.
+uint32_t RemoveOddName(FsNode* directory, const char16_t* name, uint64_t listedId);

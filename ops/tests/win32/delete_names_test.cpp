@@ -147,31 +147,35 @@ INSTANTIATE_TEST_SUITE_P(Names, OddEntries,
                                            OddEntryCase{L"y\u00A5..\u00A5..\u00A5target.txt", false},
                                            OddEntryCase{L"\u00A5..\u00A5OUTSIDE", true}));
 
-// A Linux name may hold characters no Windows name can (Wine lists them as they are):
-// joined to a path it would name another entry, so it stays, with a line.
-TEST_F(DeleteOddNames, ALinuxNameNoEntryCanHaveStaysWithALine) {
+// A Linux name may hold characters no Windows name can (Wine lists them as they are, and
+// no Windows open reaches them): a mail folder's files, a name that reads as a path out of
+// the tree, a control character. Each goes by its name through the directory's Linux side;
+// a directory so named goes only when empty. One message says that something stayed.
+TEST_F(DeleteOddNames, LinuxNamesNoWindowsEntryCanHaveGoByTheirLinuxNames) {
     if (!RunningUnderWine()) GTEST_SKIP() << "Linux names need Wine";
-    std::wstring tree = UnixName(narrowRoot + "TREE");
-    std::wstring args = L"\"" + tree + L"/a\\..\\..\\OUTSIDE\" \"" + tree + L"/b:c\"";
-    ASSERT_TRUE(RunHostTool("/usr/bin/touch", args, [&] { return CountEntries(L"TREE") == 3; }));
+    std::wstring unixRootName = UnixName(narrowRoot);
+    std::string unixRoot(unixRootName.begin(), unixRootName.end());
+    if (unixRoot.back() != '/') unixRoot += '/';
+    std::string tree = unixRoot + "TREE";
+    std::string script = "cd '" + tree + "' && for i in $(seq 20); do printf m > \"17000000$i.M1P2.host:2,S\"; done && "
+                         "touch 'a\\..\\..\\OUTSIDE' 'b:c' 'q?' '\"x\"' '<>|*' \"c$(printf '\\001')l\" && "
+                         "chmod 444 'b:c' && mkdir 'dir:empty' 'dir:full' && touch 'dir:full/inner'";
+    ASSERT_EQ(RunOnLinux(narrowRoot, unixRoot, script), 0);
+    ASSERT_EQ(CountEntries(L"TREE"), 29u);
     EXPECT_EQ(DeleteTree(ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(questions, 2);   // the tree, and the read-only b:c
     EXPECT_TRUE(Exists(L"OUTSIDE\\keep.txt"));
-    EXPECT_FALSE(Exists(L"TREE\\a.txt"));
-    EXPECT_EQ(CountEntries(L"TREE"), 2u);
-    std::vector<std::pair<int, std::string>> expected = {{MSG_DELETEERROR, narrowRoot + "TREE\\a\\..\\..\\OUTSIDE"},
-                                                         {MSG_DELETEERROR, narrowRoot + "TREE\\b:c"},
-                                                         {MSG_DELETEERROR, narrowRoot + "TREE"}};
-    std::sort(expected.begin(), expected.begin() + 2);
-    std::vector<std::pair<int, std::string>> shown = recorded.messages;
-    if (shown.size() == 3) std::sort(shown.begin(), shown.begin() + 2);
-    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(Exists(L"target.txt"));
+    EXPECT_EQ(CountEntries(L"TREE"), 1u);
+    EXPECT_EQ(RunOnLinux(narrowRoot, unixRoot, "test -f '" + tree + "/dir:full/inner'"), 0);
+    std::vector<std::pair<int, std::string>> expected = {{MSG_DELETEERROR, narrowRoot + "TREE"}};
+    EXPECT_EQ(recorded.messages, expected);
     // Logged while deleting, and again after the rescan.
-    ASSERT_EQ(recorded.log.size(), 6u);
-    for (size_t i : {0u, 3u}) {
-        EXPECT_EQ(recorded.log[i].first, static_cast<DWORD>(ERROR_INVALID_NAME));
-        EXPECT_EQ(recorded.log[i + 1].first, static_cast<DWORD>(ERROR_INVALID_NAME));
-        EXPECT_EQ(recorded.log[i + 2], std::make_pair(static_cast<DWORD>(ERROR_DIR_NOT_EMPTY), narrowRoot + "TREE"));
-    }
+    std::vector<std::pair<DWORD, std::string>> lines = {{ERROR_INVALID_NAME, narrowRoot + "TREE\\dir:full"},
+                                                        {ERROR_DIR_NOT_EMPTY, narrowRoot + "TREE"}};
+    std::vector<std::pair<DWORD, std::string>> twice = lines;
+    twice.insert(twice.end(), lines.begin(), lines.end());
+    EXPECT_EQ(recorded.log, twice);
 }
 
 // Paths handed in for deletion that lead elsewhere than they seem: refused before the question.

@@ -218,9 +218,8 @@ TEST_P(ReadOnlyOnDisk, FollowsAllDelFlag) {
     EXPECT_EQ(Exists("TREE\\SUB\\DEEPER\\c.txt"), c.kept);
     EXPECT_FALSE(Exists("TREE\\a.txt"));
     if (c.kept) {
-        std::vector<std::pair<int, std::string>> expected = {{MSG_DELETEERROR, root + "TREE\\SUB\\DEEPER"},
-                                                             {MSG_DELETEERROR, root + "TREE\\SUB"},
-                                                             {MSG_DELETEERROR, root + "TREE"}};
+        // One message at the end, for the three directories that stayed.
+        std::vector<std::pair<int, std::string>> expected = {{MSG_DELETEERROR, root + "TREE"}};
         EXPECT_EQ(recorded.messages, expected);
         EXPECT_EQ(Rows(), (std::vector<std::string>{"EMPTYTARGET", "OUTSIDE", "OUTSIDE\\INNER", "TREE",
                                                      "TREE\\SUB", "TREE\\SUB\\DEEPER"}));
@@ -235,6 +234,35 @@ INSTANTIATE_TEST_SUITE_P(Flags, ReadOnlyOnDisk,
                                            ReadOnlyCase{"AskedYes", 1, {true, true}, 2, false},
                                            ReadOnlyCase{"AskedNo", 1, {true, false}, 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Attributes belong to the file, not to one of its names: deleting the tree's name of a
+// read-only file with another name outside leaves that name read-only, asked or not.
+TEST_F(DeleteTreeOnDisk, AReadOnlyFileWithANameOutsideTheTreeStaysReadOnlyThere) {
+    std::string outside = root + "OUTSIDE\\shared.txt";
+    for (int allDelFlag : {0, 1}) {
+        SCOPED_TRACE(allDelFlag);
+        if (!Exists("TREE")) Dir("TREE");
+        File("OUTSIDE\\shared.txt", "shared");
+        ASSERT_TRUE(CreateHardLinkA((root + "TREE\\shared.txt").c_str(), outside.c_str(), nullptr));
+        ASSERT_TRUE(SetFileAttributesA(outside.c_str(), FILE_ATTRIBUTE_READONLY));
+        Settings.AllDelFlag = allDelFlag;
+        Delete();
+        EXPECT_FALSE(Exists("TREE"));
+        EXPECT_TRUE(GetFileAttributesA(outside.c_str()) & FILE_ATTRIBUTE_READONLY);
+        EXPECT_EQ(ReadTestFile(outside), "shared");
+        std::wstring unixOutside = UnixName(outside);
+        if (!unixOutside.empty()) {
+            // Every write bit stays off, as it was (mode 444).
+            std::string path(unixOutside.begin(), unixOutside.end());
+            std::wstring unixRootName = UnixName(root);
+            std::string unixRoot(unixRootName.begin(), unixRootName.end());
+            EXPECT_EQ(RunOnLinux(root, unixRoot, "test \"$(stat -c %a '" + path + "')\" = 444"), 0);
+        }
+        EXPECT_TRUE(recorded.log.empty());
+        SetFileAttributesA(outside.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(outside.c_str());
+    }
+}
 
 TEST_F(DeleteTreeOnDisk, ALockedFileStaysReportedOnceAndTheRestGoes) {
     HANDLE lock = CreateFileA((root + "TREE\\SUB\\b.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -340,6 +368,7 @@ struct SwapCase {
     const char* asked;     // the read-only file whose question makes the swap
     const char* swapped;   // moved aside, a link put in its place
     const char* target;    // what the link points to
+    bool ownLine;          // the link, put there after the check, stays with a line (1006) of its own
 };
 
 class SwapWhileDeleting : public DeleteTreeOnDisk, public ::testing::WithParamInterface<SwapCase> {
@@ -420,15 +449,21 @@ TEST_P(SwapWhileDeleting, LeavesTheOutsideAsItWas) {
     EXPECT_EQ(Contents("OUTSIDE"), before);
     EXPECT_TRUE(Exists("target.txt"));
     EXPECT_TRUE(Exists("EMPTYTARGET"));
+    const SwapCase& c = GetParam();
+    bool ownLine = false;
+    for (const auto& line : recorded.log)
+        if (line.first == ERROR_FILE_INVALID && line.second == root + c.swapped) ownLine = true;
+    EXPECT_EQ(ownLine, c.ownLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Swaps, SwapWhileDeleting,
-    ::testing::Values(SwapCase{"TheHeldDirectoryOfTheAskedFile", "TREE\\SUB\\0ro.txt", "TREE\\SUB", "OUTSIDE"},
-                      SwapCase{"ADirectoryListedButNotYetOpened", "TREE\\0ro.txt", "TREE\\SUB", "OUTSIDE\\SUB"},
-                      SwapCase{"TheChosenDirectoryItself", "TREE\\0ro.txt", "TREE", "OUTSIDE"},
+    ::testing::Values(SwapCase{"TheHeldDirectoryOfTheAskedFile", "TREE\\SUB\\0ro.txt", "TREE\\SUB", "OUTSIDE", true},
+                      // Listed, then a link by the time it is checked: removed as the link it is.
+                      SwapCase{"ADirectoryListedButNotYetOpened", "TREE\\0ro.txt", "TREE\\SUB", "OUTSIDE\\SUB", false},
+                      SwapCase{"TheChosenDirectoryItself", "TREE\\0ro.txt", "TREE", "OUTSIDE", true},
                       SwapCase{"TheAskedFileItself", "TREE\\SUB\\0ro.txt", "TREE\\SUB\\0ro.txt",
-                               "OUTSIDE\\SUB\\0ro.txt"}),
+                               "OUTSIDE\\SUB\\0ro.txt", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -173,9 +173,10 @@ TEST_F(DeleteTrueNames, ALossyNamePastMaxPathIsShownWithQuestionMarksAndActedOnA
         std::u16string file = line.substr(0, line.rfind(u' '));
         if (file != leaf) { EXPECT_FALSE(Exists(file)) << Utf8(file); }
     }
-    ASSERT_FALSE(recorded.messages.empty());
-    EXPECT_EQ(recorded.messages.front().second, leafText.substr(0, leafText.rfind('\\')));
-    EXPECT_EQ(recorded.messages.back().second, Text(root + u"DEEP"));
+    std::vector<std::pair<int, std::string>> shown = {{MSG_DELETEERROR, Text(root + u"DEEP")}};
+    EXPECT_EQ(recorded.messages, shown);
+    ASSERT_FALSE(recorded.log.empty());
+    EXPECT_EQ(recorded.log.front().second, leafText.substr(0, leafText.rfind('\\')));
     for (const auto& line : recorded.log) EXPECT_EQ(line.first, static_cast<DWORD>(ERROR_DIR_NOT_EMPTY)) << line.second;
     SetFileAttributesW(LongPath(root + leaf).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
