@@ -56,6 +56,18 @@ void LogSearchError(const char* dirPath) {
     Host->LogLastError(pattern);
 }
 
+// A directory that cannot be opened is reported as the platform's listing of its search
+// pattern reports it, the directory being a path of the pattern: one gone since its
+// parent was listed is a path not found, a file in its place makes a name no entry can
+// have.
+uint32_t ListingError(uint32_t openError) {
+    switch (openError) {
+    case ErrorFileNotFound: return ErrorPathNotFound;
+    case ErrorDirectory: return ErrorInvalidName;
+    default: return openError;
+    }
+}
+
 uint64_t EntrySize(const WalkOptions& options, FsNode* dir, const FsEntry& entry) {
     uint64_t listed = entry.size;
     if (!options.compressedSizes || !(entry.attributes & AttrCompressed) ||
@@ -118,6 +130,8 @@ void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at,
     if (error == 0) error = Reached(at, dir, &known, &self);
     else if (error == ErrorFileNotFound && at.parent && HostLacksName(at.name, at.nameUnits))
         error = ErrorNoUnicodeTranslation;
+    else
+        error = ListingError(error);
     if (error == ErrorDirectoryCycle) {
         // Entered, it would lead round again: like a link, it is counted but not walked.
         Fs->Close(dir);

@@ -38,8 +38,9 @@ const char* ErrorCodeText(uint32_t code) {
     return nullptr;
 }
 
-void FormatErrorLine(char* line, unsigned size, uint32_t code) {
+void FormatErrorLine(char* line, unsigned size, uint32_t code, const char* systemText) {
     const char* text = ErrorCodeText(code);
+    if (!text && systemText && systemText[0]) text = systemText;
     if (text)
         std::snprintf(line, size, "ErrorCode=%d : %s", static_cast<int>(code), text);
     else

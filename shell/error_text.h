@@ -5,6 +5,7 @@
 // The English text of a known error code; null for a code outside the table.
 const char* ErrorCodeText(uint32_t code);
 
-// Line 1 of an error: "ErrorCode=<code>", then " : " and the text when the code is known.
+// Line 1 of an error: "ErrorCode=<code>", then " : " and the table's text of the code, or
+// for a code the table lacks the system's text when there is one (systemText, "" for none).
 // Writes at most size bytes, terminator included.
-void FormatErrorLine(char* line, unsigned size, uint32_t code);
+void FormatErrorLine(char* line, unsigned size, uint32_t code, const char* systemText);

@@ -99,7 +99,7 @@ void LogError(const char* text) {
     if (code == 0 || code == ERROR_NO_MORE_FILES) return;
     ++loggedErrors;
     char line[200];
-    FormatErrorLine(line, sizeof line, code);
+    FormatErrorLine(line, sizeof line, code, SystemErrorText(code).c_str());
     std::string lines = line;
     lines += "\r\n";
     if (text) lines += std::string("   \"") + text + "\"\r\n";

@@ -19,6 +19,7 @@
 #include "settings/settings.h"
 #include "settings/win32/registry.h"
 #include "shell/error_text.h"
+#include "engine/win32/win32_host.h"
 #include "view/row_text.h"
 #include "settings/scan_options.h"
 #include <windows.h>
@@ -44,7 +45,7 @@ void SayFailure(const char* message, const std::string& detail, DWORD error) {
     Say(std::string(message) + "  " + detail);
     if (error == 0) return;
     char line[200];
-    FormatErrorLine(line, sizeof line, error);
+    FormatErrorLine(line, sizeof line, error, SystemErrorText(error).c_str());
     Say(line);
 }
 

@@ -75,6 +75,44 @@ TEST_F(WalkTest, UnreadableAndEmptyDirectoriesGetZeroRowsAndOneReport) {
     EXPECT_EQ(Fake().log[1].text, "D:\\*.*");
 }
 
+// What the listing of a directory's parent handed out, changed on disk at once: GONE
+// removed, SWAPPED replaced by a file of that name.
+uint32_t NextThenChange(FsNode* dir, FsEntry* entry) {
+    uint32_t error = FakeFileSystem().Next(dir, entry);
+    if (error != 0) return error;
+    const std::string listed = entry->text;
+    for (FakeEntry& e : Fake().dirs["C:\\R\\"]) {
+        if (e.name != listed) continue;
+        if (listed == "GONE") e.name = "GONE.OLD";
+        if (listed == "SWAPPED") e.attributes = 0x20;
+        Fake().dirs.erase("C:\\R\\" + listed + "\\");
+    }
+    return 0;
+}
+
+// A directory that cannot be opened is reported as the listing of its search pattern
+// reports it: gone since its parent was listed, the pattern's path is not found (3); a
+// file in its place, the pattern is a name no entry can have (123).
+TEST_F(WalkTest, ADirectoryGoneOrReplacedAfterItsParentWasListedIsReportedAsItsPattern) {
+    AddFakeTree("C:\\R\\", {"GONE\\a.txt 1", "SWAPPED\\b.txt 2", "ok.txt 4"});
+    FsOps changing = FakeFileSystem();
+    changing.Next = NextThenChange;
+    Fs = &changing;
+    Walk("C:\\R\\");
+    Fs = &FakeFileSystem();
+    ASSERT_EQ(Fake().log.size(), 2u);
+    EXPECT_EQ(Fake().log[0].error, 3u);
+    EXPECT_EQ(Fake().log[0].text, "C:\\R\\GONE\\*.*");
+    EXPECT_EQ(Fake().log[1].error, 123u);
+    EXPECT_EQ(Fake().log[1].text, "C:\\R\\SWAPPED\\*.*");
+    for (const char* name : {"C:\\R\\GONE\\", "C:\\R\\SWAPPED\\"}) {
+        ASSERT_NE(Row(name), nullptr) << name;
+        EXPECT_EQ(Row(name)->filesOwn, 0u) << name;
+    }
+    EXPECT_EQ(Row("C:\\R\\")->subdirsOwn, 2u);
+    EXPECT_EQ(Row("C:\\R\\")->sizeOwn, 4u);
+}
+
 TEST_F(WalkTest, EnumerationFailingMidwayKeepsWhatWasCounted) {
     AddFakeTree("C:\\R\\", {"a.txt 1", "b.txt 2", "c.txt 4"});
     Fake().failAfter["C:\\R\\"] = 4;  // ".", "..", a.txt, b.txt, then error 5

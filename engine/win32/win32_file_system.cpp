@@ -167,6 +167,10 @@ struct FsNode {
     // that directory's volume: the serial is asked once per path opened.
     bool serialKnown;
     ULONG serial;
+    // A drive's root lists "." and ".." here, which the Win32 listing leaves out there:
+    // an empty root then lists nothing at all, as the walk's error line tells.
+    bool driveRoot;
+    bool handedOut;      // an entry has been handed out
 };
 
 namespace {
@@ -221,7 +225,8 @@ uint32_t Win32Open(FsNode* parent, const char16_t* name, uint32_t access, FsNode
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FileOpen,
                                       options, nullptr, 0);
     if (status < 0) return ErrorOf(status);
-    *node = new FsNode{handle, nullptr, 0, false, false, false, false, 0};
+    bool driveRoot = !parent && path.size() == 7 && path[5] == L':' && path[6] == L'\\';
+    *node = new FsNode{handle, nullptr, 0, false, false, false, false, 0, driveRoot, false};
     if (parent && parent->serialKnown) {
         (*node)->serialKnown = true;
         (*node)->serial = parent->serial;
@@ -356,48 +361,61 @@ void Fill(const NtListed& d, const wchar_t* name, uint64_t fileId, FsEntry* entr
     entry->name[units] = u'\0';
 }
 
+bool IsDotName(const NtListed& d, const wchar_t* name) {
+    return (d.nameBytes == 2 && name[0] == L'.') || (d.nameBytes == 4 && name[0] == L'.' && name[1] == L'.');
+}
+
 uint32_t Win32Next(FsNode* dir, FsEntry* entry) {
-    if (!dir->pending) {
-        if (!dir->block) dir->block = new char[ListingBlockBytes];
-        NtIoStatus io = {};
-        // With each entry's file id, so that what its name opens can be told to be it.
-        NtStatus status = Nt().queryDirectory(dir->handle, nullptr, nullptr, nullptr, &io, dir->block,
-                                              ListingBlockBytes, dir->withoutIds ? ClassDirectory : ClassIdFullDirectory,
-                                              FALSE, nullptr, dir->listed ? FALSE : TRUE);
-        if (!dir->listed && !dir->withoutIds &&
-            (status == StatusInvalidInfoClass || status == StatusInvalidParameter || status == StatusNotSupported)) {
-            dir->withoutIds = true;
-            return Win32Next(dir, entry);
+    for (;;) {
+        if (!dir->pending) {
+            if (!dir->block) dir->block = new char[ListingBlockBytes];
+            NtIoStatus io = {};
+            // With each entry's file id, so that what its name opens can be told to be it.
+            NtStatus status = Nt().queryDirectory(dir->handle, nullptr, nullptr, nullptr, &io, dir->block,
+                                                  ListingBlockBytes,
+                                                  dir->withoutIds ? ClassDirectory : ClassIdFullDirectory, FALSE,
+                                                  nullptr, dir->listed ? FALSE : TRUE);
+            if (!dir->listed && !dir->withoutIds &&
+                (status == StatusInvalidInfoClass || status == StatusInvalidParameter ||
+                 status == StatusNotSupported)) {
+                dir->withoutIds = true;
+                continue;
+            }
+            dir->listed = true;
+            // A directory that lists nothing at all (an empty drive root) reports "not
+            // found", as the Win32 listing does.
+            if (status == StatusNoMoreFiles || status == StatusNoSuchFile) {
+                // A tree held open level by level keeps only the listings still being read.
+                delete[] dir->block;
+                dir->block = nullptr;
+                return dir->handedOut ? ERROR_NO_MORE_FILES : ERROR_FILE_NOT_FOUND;
+            }
+            if (status < 0) return ErrorOf(status);
+            if (io.information == 0) return ERROR_NO_MORE_FILES;
+            dir->offset = 0;
+            dir->pending = true;
         }
-        bool first = !dir->listed;
-        dir->listed = true;
-        // A directory that lists nothing at all (an empty drive root) reports "not
-        // found", as the Win32 listing does.
-        if (status == StatusNoMoreFiles || status == StatusNoSuchFile) {
-            // A tree held open level by level keeps only the listings still being read.
-            delete[] dir->block;
-            dir->block = nullptr;
-            return first ? ERROR_FILE_NOT_FOUND : ERROR_NO_MORE_FILES;
+        const NtListed* head;
+        const wchar_t* name;
+        uint64_t fileId = 0;
+        if (dir->withoutIds) {
+            const NtDirectoryInformation* d = reinterpret_cast<const NtDirectoryInformation*>(dir->block + dir->offset);
+            head = &d->head;
+            name = d->name;
+        } else {
+            const NtIdFullDirectoryInformation* d =
+                reinterpret_cast<const NtIdFullDirectoryInformation*>(dir->block + dir->offset);
+            head = &d->head;
+            name = d->name;
+            fileId = static_cast<uint64_t>(d->fileId.QuadPart);
         }
-        if (status < 0) return ErrorOf(status);
-        if (io.information == 0) return ERROR_NO_MORE_FILES;
-        dir->offset = 0;
-        dir->pending = true;
+        if (head->next == 0) dir->pending = false;
+        else dir->offset += head->next;
+        if (dir->driveRoot && IsDotName(*head, name)) continue;
+        Fill(*head, name, fileId, entry);
+        dir->handedOut = true;
+        return 0;
     }
-    ULONG next;
-    if (dir->withoutIds) {
-        const NtDirectoryInformation* d = reinterpret_cast<const NtDirectoryInformation*>(dir->block + dir->offset);
-        Fill(d->head, d->name, 0, entry);
-        next = d->head.next;
-    } else {
-        const NtIdFullDirectoryInformation* d =
-            reinterpret_cast<const NtIdFullDirectoryInformation*>(dir->block + dir->offset);
-        Fill(d->head, d->name, static_cast<uint64_t>(d->fileId.QuadPart), entry);
-        next = d->head.next;
-    }
-    if (next == 0) dir->pending = false;
-    else dir->offset += next;
-    return 0;
 }
 
 uint32_t Win32Read(FsNode* file, void* buffer, uint32_t size, uint32_t* got) {

@@ -4,6 +4,11 @@
 // puts its own windows in.
 #pragma once
 #include "engine/host.h"
+#include <string>
 
 // Also puts the Win32 file system in force as Fs when no other is.
 HostOps Win32BaseHost();
+
+// The system's own text of an error number, in the user's language and code page, without
+// its closing line break; "" when the system has none.
+std::string SystemErrorText(uint32_t code);

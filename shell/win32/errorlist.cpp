@@ -1,6 +1,7 @@
 #include "shell/win32/errorlist.h"
 #include "shell/win32/app.h"
 #include "shell/error_text.h"
+#include "engine/win32/win32_host.h"
 #include "engine/path932.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -124,7 +125,7 @@ void LogLastError(const char* text) {
     if (code == 0 || code == ERROR_NO_MORE_FILES) return;
 
     char line[LineSize];
-    FormatErrorLine(line, sizeof line, code);
+    FormatErrorLine(line, sizeof line, code, SystemErrorText(code).c_str());
     AddLine(line);
     if (text) AddLine(std::string("   \"") + text + "\"");
     SetLastError(code);

@@ -110,3 +110,14 @@ std::string DriveCOnZ() {
         if (c == '/') c = '\\';
     return GetFileAttributesA((drive + "\\windows").c_str()) == INVALID_FILE_ATTRIBUTES ? "" : drive;
 }
+
+bool MapDrive(char letter, std::string* folder) {
+    *folder = MakeTempDirectory(std::string("drive-") + letter);
+    std::wstring c = UnixName("C:\\");   // .../dosdevices/c:/
+    size_t at = c.rfind(L"c:");
+    if (folder->empty() || at == std::wstring::npos) return false;
+    const std::string root = std::string(1, letter) + ":\\";
+    std::wstring link = c.substr(0, at) + static_cast<wchar_t>(letter | 0x20) + L":";
+    return RunHostTool("/bin/ln", L"-s \"" + UnixName(*folder) + L"\" \"" + link + L"\"",
+                       [&] { return GetDriveTypeA(root.c_str()) > 1; });
+}

@@ -34,3 +34,8 @@ std::string MakeSharedTempDirectory(const std::string& name, std::string* unixPa
 // Drive C:'s folder as drive Z: names it (Z:\<prefix>\drive_c), another name of every
 // directory on C:; "" when the prefix is not known.
 std::string DriveCOnZ();
+
+// Drive letter (A to Z, not yet used) of this test's Wine prefix mapped to a new empty
+// folder, *folder (ending in a backslash), by a link among the prefix's dosdevices.
+// False outside Wine or when it cannot be made.
+bool MapDrive(char letter, std::string* folder);

@@ -281,6 +281,19 @@ TEST_F(ReportCliTest, UnreadableDirectoriesGiveTheErrorLinesAndExitCodeOne) {
     RemoveTrueTree(deep);
 }
 
+// An empty drive root lists nothing at all: its listing's error is logged, as any other.
+TEST_F(ReportCliTest, AnEmptyDriveRootGivesItsErrorLineAndExitCodeOne) {
+    std::string folder;
+    ASSERT_TRUE(MapDrive('T', &folder));
+    ReportRun run = RunReport(L"/P T:\\");
+    EXPECT_EQ(run.exitCode, 1u) << run.err;
+    EXPECT_NE(run.err.find("ErrorCode=2 : The system cannot find the file specified.\r\n   \"T:\\*.*\""),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("  TOTAL\r\n"), std::string::npos) << run.out;
+    RemoveTestTree(folder);
+}
+
 TEST_F(ReportCliTest, AReportThatCannotBeWrittenLeavesNoFile) {
     MakeTree(tree, {"A.TXT 10"});
     WriteTestFile(output + "kept.txt", "the earlier report");

@@ -22,22 +22,6 @@ namespace {
 
 HostOps host;
 
-// Drive T: of the private prefix, mapped to a fresh temporary folder by a dosdevices link.
-bool MapDriveT(std::string* folder) {
-    char temp[MAX_PATH], unique[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    GetTempFileNameA(temp, "kdi", 0, unique);
-    DeleteFileA(unique);
-    if (!CreateDirectoryA(unique, nullptr)) return false;
-    *folder = unique;
-    std::wstring c = UnixName("C:\\");                   // .../dosdevices/c:/
-    size_t at = c.rfind(L"c:");
-    if (at == std::wstring::npos) return false;
-    std::wstring link = c.substr(0, at) + L"t:";
-    return RunHostTool("/bin/ln", L"-s \"" + UnixName(unique) + L"\" \"" + link + L"\"",
-                       [] { return GetDriveTypeA("T:\\") > 1; });
-}
-
 // The list's rows as its paint code draws them, into a 24-bit DIB of the client
 // area: no other window on the screen and no pending paint can change the picture.
 std::vector<unsigned char> PrintedRows(HWND list) {
@@ -97,7 +81,7 @@ protected:
 
 TEST_F(DriveDialogTest, ListsThePresentDrivesInLetterOrderWithGauges) {
     std::string folder;
-    ASSERT_TRUE(MapDriveT(&folder));
+    ASSERT_TRUE(MapDrive('T', &folder));
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DRIVEINFO), nullptr,
                                      DriveInfoDialogProc, reinterpret_cast<LPARAM>(&Owner()));
     ASSERT_NE(dialog, nullptr);

@@ -107,8 +107,8 @@ TEST_F(ErrorList, LinesForEachCode) {
     const Case cases[] = {
         {0, "C:\\a\\*.*", {}},
         {ERROR_NO_MORE_FILES, "C:\\a\\*.*", {}},
-        // A code outside the table keeps its number alone.
-        {ERROR_FILENAME_EXCED_RANGE, "C:\\a", {"ErrorCode=206", "   \"C:\\a\""}},
+        // A code outside the table takes the system's text (below); one the system lacks
+        // too keeps its number alone.
         {0x20000001u, "C:\\a", {"ErrorCode=536870913", "   \"C:\\a\""}},
         {0x20000001u, nullptr, {"ErrorCode=536870913"}},
         {0xE0000001u, nullptr, {"ErrorCode=-536870911"}},
@@ -119,6 +119,22 @@ TEST_F(ErrorList, LinesForEachCode) {
         SetLastError(c.code);
         LogLastError(c.path);
         EXPECT_EQ(c.lines, Lines());
+    }
+}
+
+TEST_F(ErrorList, ACodeOutsideTheTableTakesTheSystemsText) {
+    for (DWORD code : {ERROR_DIRECTORY, ERROR_FILENAME_EXCED_RANGE, ERROR_SHARING_VIOLATION}) {
+        char text[512] = "";
+        DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                 sizeof text, nullptr);
+        std::string system(text, n);
+        while (!system.empty() && (system.back() == '\n' || system.back() == '\r')) system.pop_back();
+        ASSERT_FALSE(system.empty()) << code;
+        ClearErrorList();
+        SetLastError(code);
+        LogLastError("C:\\a");
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"ErrorCode=" + std::to_string(code) + " : " + system,
+                                                     "   \"C:\\a\""}));
     }
 }
 
