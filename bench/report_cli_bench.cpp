@@ -1,6 +1,7 @@
 // kestrel-report /CSV as a user runs it (its own process, the whole scan, the CSV
 // written to a file) beside a bare FindFirstFileA/FindNextFileA walk of the same tree,
-// in one run; and the program's peak memory, read from its process while it runs.
+// in one run; and the program's peak memory, read from its process while it runs, of
+// that run and of growth listings against earlier CSVs of up to a million directories.
 // usage: report_cli_bench.exe <directory> <kestrel-report.exe>   (Windows paths)
 #include "bench/bare_walk.h"
 #include "bench/rounds.h"
@@ -39,6 +40,42 @@ Child RunChild(const std::string& program, const std::string& arguments) {
     return child;
 }
 
+// An earlier CSV of root with directories rows below it, as kestrel-report writes one;
+// returns its size in bytes.
+uint64_t WriteEarlierCsv(const std::string& path, const std::string& root, unsigned directories) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    std::fprintf(f, "\xEF\xBB\xBFScanned,2024-05-06 07:08:09,%s\r\n"
+                    "Kind,Path,Depth,Bytes,Gap,Files,Subdirectories,Own bytes,Own gap,Own files,Own subdirectories\r\n"
+                    ".,%s,0,0,0,0,%u,0,0,0,%u\r\n",
+                 root.c_str(), root.c_str(), directories, directories);
+    for (unsigned i = 0; i < directories; ++i)
+        std::fprintf(f, "dir,%s\\directory %07u,1,%u,%u,1,0,%u,%u,1,0\r\n", root.c_str(), i, 1000 + i, 3096 - i % 3000,
+                     1000 + i, 3096 - i % 3000);
+    std::fprintf(f, "TOTAL,%s,0,0,0,0,%u,,,,\r\n", root.c_str(), directories);
+    uint64_t size = static_cast<uint64_t>(std::ftell(f));
+    std::fclose(f);
+    return size;
+}
+
+// kestrel-report's memory while it compares a small tree with earlier CSVs of ever more
+// directories: it grows with the directories, never with a copy of the file.
+void EarlierCsvMemory(const std::string& program, const std::string& parent) {
+    const std::string root = parent + "kestrel-report-growth";
+    CreateDirectoryA(root.c_str(), nullptr);
+    const std::string earlier = parent + "kestrel-report-earlier.csv", out = parent + "kestrel-report-growth.csv";
+    for (unsigned directories : {100000u, 500000u, 1000000u}) {
+        uint64_t bytes = WriteEarlierCsv(earlier, root, directories);
+        Child child = RunChild(program, "/CSV \"/D:" + earlier + "\" \"/O:" + out + "\" \"" + root + "\"");
+        std::printf("  earlier CSV of %6.1f MB, %7u directories: exit code %lu, peak working set %6.1f MB\n",
+                    bytes / 1048576.0, directories, static_cast<unsigned long>(child.exitCode),
+                    child.peak / 1048576.0);
+    }
+    DeleteFileA(earlier.c_str());
+    DeleteFileA(out.c_str());
+    RemoveDirectoryA(root.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,5 +109,6 @@ int main(int argc, char** argv) {
                 files, static_cast<unsigned long>(last.exitCode), static_cast<unsigned long>(data.nFileSizeLow));
     std::printf("  peak working set of kestrel-report /CSV: %.1f MB (largest over the rounds)\n", peak / 1048576.0);
     DeleteFileA(csv.c_str());
+    EarlierCsvMemory(program, parent);
     return 0;
 }

@@ -45,43 +45,60 @@ std::string Utf8Of(const TrueText& text) {
     return out;
 }
 
+namespace {
+
+// The code point that begins at bytes[i] and its length in bytes; false when the bytes
+// there are no UTF-8: a stray or missing continuation, an overlong form, a surrogate or
+// a value past U+10FFFF.
+bool DecodeAt(const char* bytes, size_t size, size_t i, uint32_t* c, size_t* n) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+        *c = b;
+        *n = 1;
+    } else if (b >= 0xC2 && b < 0xE0) {
+        *c = b & 0x1F;
+        *n = 2;
+    } else if (b >= 0xE0 && b < 0xF0) {
+        *c = b & 0x0F;
+        *n = 3;
+    } else if (b >= 0xF0 && b < 0xF5) {
+        *c = b & 0x07;
+        *n = 4;
+    } else {
+        return false;
+    }
+    if (i + *n > size) return false;
+    for (size_t k = 1; k < *n; ++k) {
+        unsigned char t = static_cast<unsigned char>(bytes[i + k]);
+        if ((t & 0xC0) != 0x80) return false;
+        *c = (*c << 6) | (t & 0x3F);
+    }
+    return !((*n == 3 && *c < 0x800) || (*n == 4 && (*c < 0x10000 || *c > 0x10FFFF)) ||
+             (*c >= 0xD800 && *c <= 0xDFFF));
+}
+
+}  // namespace
+
 bool TrueOfUtf8(const std::string& bytes, TrueText* out) {
     out->clear();
-    for (size_t i = 0; i < bytes.size();) {
-        unsigned char b = static_cast<unsigned char>(bytes[i]);
-        uint32_t c;
-        size_t n;
-        if (b < 0x80) {
-            c = b;
-            n = 1;
-        } else if (b >= 0xC2 && b < 0xE0) {
-            c = b & 0x1F;
-            n = 2;
-        } else if (b >= 0xE0 && b < 0xF0) {
-            c = b & 0x0F;
-            n = 3;
-        } else if (b >= 0xF0 && b < 0xF5) {
-            c = b & 0x07;
-            n = 4;
-        } else {
-            return false;
-        }
-        if (i + n > bytes.size()) return false;
-        for (size_t k = 1; k < n; ++k) {
-            unsigned char t = static_cast<unsigned char>(bytes[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
+    uint32_t c = 0;
+    size_t n = 0;
+    for (size_t i = 0; i < bytes.size(); i += n) {
+        if (!DecodeAt(bytes.data(), bytes.size(), i, &c, &n)) return false;
         if (c >= 0x10000) {
             out->push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
             out->push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
         } else {
             out->push_back(static_cast<char16_t>(c));
         }
-        i += n;
     }
     return true;
+}
+
+size_t Utf8Prefix(const char* bytes, size_t size) {
+    uint32_t c = 0;
+    size_t n = 0;
+    for (size_t i = 0; i < size; i += n)
+        if (!DecodeAt(bytes, size, i, &c, &n)) return i;
+    return size;
 }

@@ -14,6 +14,7 @@
 #include "reports/growth.h"
 #include "reports/report_text.h"
 #include "reports/utf8.h"
+#include "reports/win32/file_source.h"
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
@@ -25,6 +26,7 @@
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -58,21 +60,28 @@ int BadUsage(ArgumentProblem problem, const std::vector<TrueText>& args, int at)
     return ExitBadUsage;
 }
 
-bool ReadWholeFile(const TrueText& file, std::string* bytes, DWORD* error) {
+// Memory ran out: message 11, and the run ends as a scan that could not be made.
+int NoMemory() {
+    Host->ShowStringMessage(MSG_NOMEMORY, nullptr);
+    return ExitCannotScan;
+}
+
+// The earlier CSV into *earlier, read as a stream and checked; ExitDone, or the exit
+// code once the reason is said with the file and its line.
+int ReadEarlierCsv(const TrueText& file, EarlierScan* earlier) {
     HANDLE h = CreateFileW(Wide(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        *error = GetLastError();
-        return false;
+        SayFailure("以前の CSV を読めません", Shown(file), GetLastError());
+        return ExitBadUsage;
     }
-    bytes->clear();
-    char buffer[1 << 16];
-    DWORD got = 0;
-    bool ok;
-    while ((ok = ReadFile(h, buffer, sizeof buffer, &got, nullptr) != 0) && got > 0) bytes->append(buffer, got);
-    *error = ok ? 0 : GetLastError();
+    EarlierError error = ReadEarlierScan(FileByteSource(&h), earlier);
     CloseHandle(h);
-    return ok;
+    if (error.problem == EarlierRead) return ExitDone;
+    if (error.problem == EarlierNoMemory) return NoMemory();
+    SayFailure(EarlierProblemText(error.problem), Shown(file) + "  " + std::to_string(error.line) + " 行目",
+               error.systemError);
+    return ExitBadUsage;
 }
 
 // The settings as the window would start with them, the switches put over them. Nothing
@@ -170,10 +179,7 @@ int PutReport(const ReportArguments& args, const EarlierScan* earlier, const std
     return WriteGrowthPathReport(sink, growth, *earlier, own);
 }
 
-}  // namespace
-
-int RunKestrelReport(const std::vector<TrueText>& argv) {
-    InstallConsoleHost();
+int Run(const std::vector<TrueText>& argv, ReportOutput* output) {
     ReportArguments args;
     int at = -1;
     ArgumentProblem problem = ParseReportArguments(argv, &args, &at);
@@ -186,21 +192,8 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
     ApplySettings(args);
 
     EarlierScan earlier;
-    if (!args.earlier.empty()) {
-        std::string bytes;
-        DWORD error = 0;
-        size_t line = 0;
-        if (!ReadWholeFile(args.earlier, &bytes, &error)) {
-            SayFailure("以前の CSV を読めません", Shown(args.earlier), error);
-            return ExitBadUsage;
-        }
-        EarlierProblem bad = ReadEarlierScan(bytes, &earlier, &line);
-        if (bad != EarlierRead) {
-            std::string where = line ? "  " + std::to_string(line) + " 行目" : "";
-            Say(std::string(EarlierProblemText(bad)) + "  " + Shown(args.earlier) + where);
-            return ExitBadUsage;
-        }
-    }
+    if (!args.earlier.empty())
+        if (int failed = ReadEarlierCsv(args.earlier, &earlier)) return failed;
 
     char path[PathBufferSize];
     TrueText full;
@@ -222,10 +215,7 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
         return ExitCannotWrite;
     }
     CatchConsoleBreak();
-    if (CreateTables(&DirTab, &ExtTab) != 0) {
-        Host->ShowStringMessage(MSG_NOMEMORY, nullptr);
-        return ExitCannotScan;
-    }
+    if (CreateTables(&DirTab, &ExtTab) != 0) return NoMemory();
     const std::string scanTime = ScanTime();
     // The rows take the upper-cased text, as in the window; the platform is asked by the
     // spelling given, which the CSV's paths keep.
@@ -241,17 +231,31 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
     if (ScanRootTruePath.back() != u'\\') ScanRootTruePath.push_back(u'\\');
     CurrentPathToScanRoot();
 
-    ReportOutput output;
-    if (!OpenReportOutput(args.output, args.choice == ChooseCsv ? CP_UTF8 : 932, &output)) {
-        SayFailure("出力ファイルを作れません", Shown(args.output), output.error);
+    if (!OpenReportOutput(args.output, args.choice == ChooseCsv ? CP_UTF8 : 932, output)) {
+        SayFailure("出力ファイルを作れません", Shown(args.output), output->error);
         return ExitCannotWrite;
     }
-    int built = PutReport(args, args.earlier.empty() ? nullptr : &earlier, scanTime, output.sink);
-    if (built != 0 || !CommitReportOutput(&output)) {
-        DiscardReportOutput(&output);
+    int built = PutReport(args, args.earlier.empty() ? nullptr : &earlier, scanTime, output->sink);
+    if (built != 0 || !CommitReportOutput(output)) {
+        DiscardReportOutput(output);
         SayFailure("出力を書き込めません", args.output.empty() ? std::string("標準出力") : Shown(args.output),
-                   output.error);
+                   output->error);
         return ExitCannotWrite;
     }
     return LoggedErrors() > 0 ? ExitDoneWithErrors : ExitDone;
+}
+
+}  // namespace
+
+int RunKestrelReport(const std::vector<TrueText>& argv) {
+    InstallConsoleHost();
+    ReportOutput output;
+    try {
+        return Run(argv, &output);
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out of memory, the run ends with a message and leaves no file.
+        DiscardReportOutput(&output);
+        EndProgress();
+        return NoMemory();
+    }
 }

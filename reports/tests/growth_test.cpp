@@ -1,86 +1,10 @@
-// What grew since an earlier scan: the earlier CSV read back, the changes matched by
-// directory, and both listings of them after files are added, grown and removed.
+// What grew since an earlier scan: the changes matched by directory, and both listings
+// of them after files are added, grown and removed.
 #include "reports/csv_report.h"
 #include "reports/growth.h"
 #include "reports/tests/report_fixture.h"
 
 namespace {
-
-typedef std::vector<std::vector<std::string>> Records;
-
-TEST(CsvRecords, FieldsAsRfc4180ReadsThem) {
-    struct Case {
-        std::string text;
-        Records records;
-    };
-    const Case cases[] = {
-        {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
-        {"a,b\nc", {{"a", "b"}, {"c"}}},
-        {"\xEF\xBB\xBF" "a\r\n", {{"a"}}},
-        {",\r\n", {{"", ""}}},
-        {"a\r\n\r\nb\r\n", {{"a"}, {"b"}}},
-        {"\"a,b\",\"say \"\"hi\"\"\"\r\n", {{"a,b", "say \"hi\""}}},
-        {"\"two\r\nlines\",x\r\nnext\r\n", {{"two\r\nlines", "x"}, {"next"}}},
-        {"\"\",\"\"\r\n", {{"", ""}}},
-        {"", {}},
-    };
-    for (const Case& c : cases) {
-        Records records;
-        size_t line = 0;
-        EXPECT_TRUE(ParseCsvRecords(c.text, &records, &line)) << c.text;
-        EXPECT_EQ(records, c.records) << c.text;
-    }
-}
-
-TEST(CsvRecords, AQuoteLeftOpenOrFollowedByTextIsRefusedWithItsLine) {
-    struct Case {
-        std::string text;
-        size_t line;
-    };
-    const Case cases[] = {
-        {"\"open", 1},
-        {"a\r\n\"x\"y,z\r\n", 2},
-        {"a\r\n\"two\r\nlines\",x\r\n\"open,", 4},
-    };
-    for (const Case& c : cases) {
-        Records records;
-        size_t line = 0;
-        EXPECT_FALSE(ParseCsvRecords(c.text, &records, &line)) << c.text;
-        EXPECT_EQ(line, c.line) << c.text;
-    }
-}
-
-const std::string Heading =
-    "Scanned,2024-05-06 07:08:09,C:\\WORK\r\n"
-    "Kind,Path,Depth,Bytes,Gap,Files,Subdirectories,Own bytes,Own gap,Own files,Own subdirectories\r\n";
-
-TEST(EarlierScan, WhatIsNotTheCsvOfAScanIsRefused) {
-    struct Case {
-        std::string text;
-        EarlierProblem problem;
-        size_t line;
-    };
-    const Case cases[] = {
-        {"", EarlierNotScanCsv, 0},
-        {"Kind,Path,Bytes\r\ndir,C:\\A,1\r\n", EarlierNotScanCsv, 0},
-        {"Scanned,2024-05-06 07:08:09\r\nKind,Path,Bytes\r\n", EarlierNotScanCsv, 0},
-        {"Scanned,2024-05-06 07:08:09,\r\nKind,Path,Bytes\r\n", EarlierNotScanCsv, 0},
-        {"Scanned,2024-05-06 07:08:09,C:\\WORK\r\nKind,Bytes\r\n", EarlierNotScanCsv, 0},
-        {Heading + "dir,C:\\WORK\\A,1,12x,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
-        {Heading + ".,C:\\WORK,0,1,0,0,0,1,0,0,0\r\ndir,C:\\WORK\\A,1,-5,0,0,0,0,0,0,0\r\n", EarlierBadRow, 4},
-        {Heading + "dir,C:\\WORK\\A,1,99999999999999999999,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
-        {Heading + "dir,,1,5,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
-        {Heading + "dir,C:\\WORK\\A\r\n", EarlierBadRow, 3},
-        {Heading + "dir,\"C:\\WORK\\A\r\n", EarlierBadRow, 3},
-    };
-    for (const Case& c : cases) {
-        EarlierScan scan;
-        size_t line = 99;
-        EXPECT_EQ(ReadEarlierScan(c.text, &scan, &line), c.problem) << c.text;
-        EXPECT_EQ(line, c.line) << c.text;
-        EXPECT_STRNE(EarlierProblemText(c.problem), "");
-    }
-}
 
 // One line of a growth listing, reduced to what the tests compare.
 struct Growth {
@@ -99,8 +23,8 @@ std::ostream& operator<<(std::ostream& out, const Growth& g) {
 class GrowthTest : public ScannedReportTest {
 protected:
     void ReadEarlier(const std::string& csv) {
-        size_t line = 0;
-        ASSERT_EQ(ReadEarlierScan(csv, &earlier, &line), EarlierRead);
+        TextSource text(&csv);
+        ASSERT_EQ(ReadEarlierScan(text.source, &earlier).problem, EarlierRead);
         std::string root;
         ASSERT_TRUE(CsvRootPath(&root));
         ASSERT_TRUE(SameScanRoot(earlier, root));
@@ -250,6 +174,23 @@ TEST_F(GrowthTest, AGrowthListingReadBackIsAnEarlierScanWithoutItsRemovedRows) {
         {"dir", "C:\\WORK\\SRC", 0, GrowthKept},
         {"TOTAL", "C:\\WORK", 0, GrowthKept},
     }));
+}
+
+TEST_F(GrowthTest, PathsThatDifferInTheCaseOfAsciiLettersFromAToZAreTheSameDirectories) {
+    AddFakeTree("C:\\AZ\\", {"ZOO\\a.txt 10", "AREA\\b.txt 20", "za\\c.txt 5"});
+    Scan("C:\\AZ");
+    ReadEarlier(Lines({
+        "Scanned,2024-05-06 07:08:09,c:\\az",
+        "Kind,Path,Depth,Bytes,Gap,Files,Subdirectories,Own bytes,Own gap,Own files,Own subdirectories",
+        ".,c:\\az,0,0,0,0,3,0,0,0,3",
+        "dir,c:\\az\\zoo,1,10,4086,1,0,10,4086,1,0",
+        "dir,c:\\az\\area,1,20,4076,1,0,20,4076,1,0",
+        "dir,C:\\AZ\\ZA,1,5,4091,1,0,5,4091,1,0",
+        "TOTAL,c:\\az,0,35,12253,3,3,,,,",
+    }));
+    std::vector<Growth> listed = ListedGrowth();
+    ASSERT_EQ(listed.size(), 5u);
+    for (const Growth& g : listed) EXPECT_EQ(g, (Growth{g.kind, g.path, 0, GrowthKept}));
 }
 
 TEST_F(GrowthTest, OnlyTheSameRootIsComparedWith) {

@@ -219,7 +219,8 @@ TEST_F(ReportCliTest, WhatGrewSinceTheEarlierCsvAfterFilesAreAddedGrownAndRemove
 TEST_F(ReportCliTest, EachExitCodeWithWhatItSaysOnStandardError) {
     MakeTree(tree, {"README.TXT 100", "DOCS\\A.TXT 1000"});
     WriteTestFile(output + "not-a-scan.csv", "a,b\r\n1,2\r\n");
-    WriteTestFile(output + "other-root.csv", "Scanned,2024-05-06 07:08:09,C:\\ELSEWHERE\r\nKind,Path,Bytes\r\n");
+    WriteTestFile(output + "other-root.csv",
+                  "Scanned,2024-05-06 07:08:09,C:\\ELSEWHERE\r\nKind,Path,Bytes\r\nTOTAL,C:\\ELSEWHERE,0\r\n");
     const std::wstring file = L"\"" + WideOf(tree + "README.TXT") + L"\"";
     struct Case {
         const char* label;
@@ -264,6 +265,62 @@ TEST_F(ReportCliTest, EachExitCodeWithWhatItSaysOnStandardError) {
     EXPECT_NE(refused.err.find("出力を書き込めません  標準出力"), std::string::npos) << refused.err;
     EXPECT_EQ(TestFileNames(tree), (std::vector<std::string>{"DOCS", "README.TXT"})) << "a file was left in the tree";
     EXPECT_TRUE(FileExists(WideOf(tree + "DOCS\\A.TXT")));
+}
+
+// The lines of text, each with its CR LF.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < text.size(); start = end + 2) {
+        end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start) + "\r\n");
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, size_t from, size_t to) {
+    std::string text;
+    for (size_t i = from; i < to && i < lines.size(); ++i) text += lines[i];
+    return text;
+}
+
+// An earlier CSV that is not a sound scan is bad usage, said with the file and its line,
+// and nothing of it reaches a report.
+TEST_F(ReportCliTest, AnEarlierCsvThatIsNoSoundScanIsBadUsageNamingItsLine) {
+    MakeTree(tree, {"README.TXT 100", "DOCS\\A.TXT 1000", "SRC\\M.EXE 4000"});
+    ReportRun first = RunReport(L"/CSV " + Out("earlier.csv") + L" " + Tree());
+    ASSERT_EQ(first.exitCode, 0u) << first.err;
+    const std::vector<std::string> lines = LinesOf(ReadTestFile(output + "earlier.csv"));
+    ASSERT_EQ(lines.size(), 6u);   // the two heading lines, \., DOCS, SRC, TOTAL
+    ASSERT_NE(lines[3].find("DOCS"), std::string::npos);
+    std::string latin1 = lines[3], nul = lines[4];
+    latin1.replace(latin1.find("DOCS"), 4, "D\xD6" "CS");
+    nul.insert(nul.find("SRC"), 1, '\0');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"latin1.csv", Joined(lines, 0, 3) + latin1 + Joined(lines, 4, 6), "UTF-8 のテキストではありません"},
+        {"with-a-nul.csv", Joined(lines, 0, 4) + nul + lines[5], "UTF-8 のテキストではありません"},
+        {"cut.csv", Joined(lines, 0, 5), "TOTAL の行がありません (途中で切れています)"},
+        {"cut-in-a-row.csv", Joined(lines, 0, 4) + lines[4].substr(0, 12), "CSV の行が読めません"},
+        {"heading.csv", Joined(lines, 0, 2), "TOTAL の行がありません (途中で切れています)"},
+        {"twice.csv", Joined(lines, 0, 4) + lines[3] + Joined(lines, 4, 6), "同じディレクトリが二度あります"},
+    };
+    const size_t line[] = {4, 5, 6, 5, 3, 5};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const auto& c = cases[i];
+        WriteTestFile(output + c.name, c.text);
+        DeleteFileA((output + "growth.csv").c_str());
+        ReportRun run = RunReport(L"/CSV \"/D:" + WideOf(output + c.name) + L"\" " + Out("growth.csv") + L" " + Tree());
+        EXPECT_EQ(run.exitCode, 2u) << c.name << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.said + "  " + output + c.name + "  " + std::to_string(line[i]) + " 行目"),
+                  std::string::npos)
+            << c.name << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_FALSE(FileExists(WideOf(output + "growth.csv"))) << c.name;
+    }
 }
 
 TEST_F(ReportCliTest, UnreadableDirectoriesGiveTheErrorLinesAndExitCodeOne) {
