@@ -22,9 +22,10 @@ fi
 # builds, python3 for the images of the resource build (res/draw_images.py) and the tests'
 # scripts, Wine with its 32-bit part, Xvfb and xdpyinfo/xwininfo (x11-utils) for a display,
 # the Japanese locale and the fonts that the program's faces map to (tools/fonts.reg.in),
-# and lhasa, the independent LHA reader of the archiver's tests.
+# lhasa, the independent LHA reader of the archiver's tests, and capsh (libcap2-bin), which
+# runs the tests of unreadable directories without root's power over file modes.
 pkgs=(g++-mingw-w64-i686 cmake ninja-build g++ googletest libgtest-dev python3 wine wine32:i386
-      xvfb x11-utils locales fonts-ipafont-gothic lhasa)
+      xvfb x11-utils locales fonts-ipafont-gothic lhasa libcap2-bin)
 missing=$(need_pkgs "${pkgs[@]}")
 if [ -n "$missing" ]; then
   $SUDO apt-get update -q

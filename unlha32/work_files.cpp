@@ -3,45 +3,20 @@
 #include <memory>
 #include <vector>
 
+#include "engine/work_names.h"
 #include "unlha32/archive_fs.h"
 
 namespace {
 
 const char16_t Prefix[] = u"unlha32-";
-const char16_t Suffix[] = u".tmp";
-enum : size_t { PrefixUnits = 8, HexUnits = 8, SuffixUnits = 4, NameUnits = PrefixUnits + 2 * HexUnits + 1 + SuffixUnits };
-
-void AppendHex(TrueText* text, uint32_t value) {
-    for (int shift = 28; shift >= 0; shift -= 4) text->push_back(u"0123456789abcdef"[(value >> shift) & 0xF]);
-}
-
-bool IsHex(const char16_t* p) {
-    for (size_t i = 0; i < HexUnits; ++i)
-        if (!((p[i] >= u'0' && p[i] <= u'9') || (p[i] >= u'a' && p[i] <= u'f'))) return false;
-    return true;
-}
-
-bool Equal(const char16_t* p, const char16_t* text, size_t units) {
-    for (size_t i = 0; i < units; ++i)
-        if (p[i] != text[i]) return false;
-    return true;
-}
 
 }  // namespace
 
-TrueText WorkFileName(uint32_t process, uint32_t serial) {
-    TrueText name = Prefix;
-    AppendHex(&name, process);
-    name.push_back(u'-');
-    AppendHex(&name, serial);
-    name += Suffix;
-    return name;
-}
+TrueText WorkFileName(uint32_t process, uint32_t serial) { return WorkName(Prefix, process, serial); }
 
 bool IsWorkFileName(const char16_t* name, size_t units) {
-    return units == NameUnits && Equal(name, Prefix, PrefixUnits) && IsHex(name + PrefixUnits) &&
-           name[PrefixUnits + HexUnits] == u'-' && IsHex(name + PrefixUnits + HexUnits + 1) &&
-           Equal(name + NameUnits - SuffixUnits, Suffix, SuffixUnits);
+    uint32_t process = 0;
+    return IsWorkName(Prefix, name, units, &process);
 }
 
 void RemoveStaleWorkFiles(const ArcFs& fs, const TrueText& dir) {

@@ -1,7 +1,11 @@
 #include "console/win32/report_output.h"
+#include "engine/win32/stale_files.h"
+#include "engine/work_names.h"
 #include <vector>
 
 namespace {
+
+const char16_t TemporaryPrefix[] = u"kestrel-report-";
 
 bool PutBytes(void* context, const char* bytes, size_t n) {
     ReportOutput* out = static_cast<ReportOutput*>(context);
@@ -11,8 +15,13 @@ bool PutBytes(void* context, const char* bytes, size_t n) {
     }
     while (n > 0) {
         DWORD piece = n > (1u << 20) ? (1u << 20) : static_cast<DWORD>(n), written = 0;
-        if (!WriteFile(out->handle, bytes, piece, &written, nullptr) || written != piece) {
+        if (!WriteFile(out->handle, bytes, piece, &written, nullptr)) {
             out->error = GetLastError();
+            return false;
+        }
+        // A disk that fills takes what fits and says nothing more.
+        if (written != piece) {
+            out->error = ERROR_DISK_FULL;
             return false;
         }
         bytes += piece;
@@ -65,6 +74,43 @@ std::wstring DirectoryOf(const std::wstring& full) {
     return full.substr(0, slash + 1);
 }
 
+TrueText TrueOf(const std::wstring& text) { return TrueText(text.begin(), text.end()); }
+
+std::wstring LongPath(const std::wstring& path) { return LongPathOf(TrueOf(path)); }
+
+// Windows refuses to replace a read-only file, and so does the report.
+bool IsReadOnly(const std::wstring& file) {
+    DWORD attributes = GetFileAttributesW(LongPath(file).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool IsRunning(uint32_t process) {
+    if (process == GetCurrentProcessId()) return true;
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, process);
+    if (!h) return false;
+    bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+}
+
+// The temporary files of earlier runs that were killed before they could remove them: of
+// no running process, held by nobody. A run that still lives keeps its own, which it
+// holds while it writes and renames the moment it lets go.
+void RemoveLeftovers(const std::wstring& directory) {
+    const TrueText dir = TrueOf(directory);
+    FsNode* node = nullptr;
+    if (Fs->Open(nullptr, dir.c_str(), FsList, &node) != 0) return;
+    std::vector<TrueText> names;
+    std::vector<FsEntry> entry(1);
+    uint32_t process = 0;
+    while (Fs->Next(node, entry.data()) == 0)
+        if (!(entry[0].attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            IsWorkName(TemporaryPrefix, entry[0].name, entry[0].nameUnits, &process) && !IsRunning(process))
+            names.push_back(TrueText(entry[0].name, entry[0].nameUnits));
+    Fs->Close(node);
+    for (const TrueText& name : names) RemoveStaleFile(dir, name);
+}
+
 }  // namespace
 
 bool ReportOutputPlace(const TrueText& file, DWORD* error) {
@@ -81,7 +127,7 @@ bool ReportOutputPlace(const TrueText& file, DWORD* error) {
         return false;
     }
     attributes = GetFileAttributesW(full.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
@@ -102,21 +148,24 @@ bool OpenReportOutput(const TrueText& file, unsigned codePage, ReportOutput* out
         out->error = ERROR_INVALID_NAME;
         return false;
     }
-    wchar_t temporary[MAX_PATH + 1];
-    // GetTempFileNameW makes the file, so no other run can take the same name.
-    if (directory.size() + 14 > MAX_PATH || GetTempFileNameW(directory.c_str(), L"krp", 0, temporary) == 0) {
-        out->error = directory.size() + 14 > MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : GetLastError();
-        return false;
-    }
-    out->temporary = temporary;
-    out->handle = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out->handle == INVALID_HANDLE_VALUE) {
+    RemoveLeftovers(directory);
+    static uint32_t serial = 0;
+    for (int tries = 0; tries < 1000; ++tries) {
+        const TrueText name = WorkName(TemporaryPrefix, GetCurrentProcessId(), ++serial);
+        const std::wstring temporary = directory + std::wstring(name.begin(), name.end());
+        // Held without letting anyone write or remove it, so that no other run takes it
+        // for a leftover while this one lives.
+        out->handle = CreateFileW(LongPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out->handle != INVALID_HANDLE_VALUE) {
+            out->temporary = temporary;
+            out->error = 0;
+            return true;
+        }
         out->error = GetLastError();
-        DeleteFileW(temporary);
-        out->temporary.clear();
-        return false;
+        if (out->error != ERROR_FILE_EXISTS && out->error != ERROR_ALREADY_EXISTS) return false;
     }
-    return true;
+    return false;
 }
 
 bool CommitReportOutput(ReportOutput* out) {
@@ -131,11 +180,15 @@ bool CommitReportOutput(ReportOutput* out) {
     }
     CloseHandle(out->handle);
     out->handle = INVALID_HANDLE_VALUE;
-    if (ok && !MoveFileExW(out->temporary.c_str(), out->target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (ok && IsReadOnly(out->target)) {
+        out->error = ERROR_ACCESS_DENIED;
+        ok = false;
+    }
+    if (ok && !MoveFileExW(LongPath(out->temporary).c_str(), LongPath(out->target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         out->error = GetLastError();
         ok = false;
     }
-    if (!ok) DeleteFileW(out->temporary.c_str());
+    if (!ok) DeleteFileW(LongPath(out->temporary).c_str());
     out->temporary.clear();
     return ok;
 }
@@ -144,6 +197,6 @@ void DiscardReportOutput(ReportOutput* out) {
     if (out->target.empty()) return;
     if (out->handle != INVALID_HANDLE_VALUE) CloseHandle(out->handle);
     out->handle = INVALID_HANDLE_VALUE;
-    if (!out->temporary.empty()) DeleteFileW(out->temporary.c_str());
+    if (!out->temporary.empty()) DeleteFileW(LongPath(out->temporary).c_str());
     out->temporary.clear();
 }

@@ -135,6 +135,20 @@ bool ReadyForScan(const char* path, const TrueText& full) {
         Host->ShowStringMessage(MSG_NOFILE, Shown(full).c_str());
         return false;
     }
+    // A directory that cannot be listed would give a report of zeros that passes for an
+    // empty tree, and a baseline that makes everything new the next time.
+    FsNode* dir = nullptr;
+    std::vector<FsEntry> entry(1);
+    uint32_t error = Fs->Open(nullptr, full.c_str(), FsList, &dir);
+    if (error == 0) {
+        error = Fs->Next(dir, entry.data());
+        Fs->Close(dir);
+    }
+    // An empty drive root lists nothing at all: that is a scan, with its error line.
+    if (error != 0 && error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) {
+        SayFailure("ディレクトリを調査できません", Shown(full), error);
+        return false;
+    }
     return true;
 }
 

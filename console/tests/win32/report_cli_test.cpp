@@ -371,6 +371,57 @@ TEST_F(ReportCliTest, AReportThatCannotBeWrittenLeavesNoFile) {
     EXPECT_EQ(TestFileNames(output), std::vector<std::string>{"kept.txt"});
 }
 
+// Windows refuses to replace a read-only file; so does the report, before its scan.
+TEST_F(ReportCliTest, AReadOnlyFileIsNotWritten) {
+    MakeTree(tree, {"A.TXT 10"});
+    WriteTestFile(output + "kept.txt", "the earlier report");
+    ASSERT_TRUE(SetFileAttributesA((output + "kept.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    ReportRun run = RunReport(Out("kept.txt") + L" " + Tree());
+    EXPECT_EQ(run.exitCode, 4u) << run.err;
+    EXPECT_NE(run.err.find("出力ファイルを作れません  " + output + "kept.txt\r\nErrorCode=5 : Access is denied."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadTestFile(output + "kept.txt"), "the earlier report");
+    EXPECT_EQ(TestFileNames(output), std::vector<std::string>{"kept.txt"});
+    SetFileAttributesA((output + "kept.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A run that is killed leaves its temporary file; the next one writing there removes
+// such leftovers, and only them.
+TEST_F(ReportCliTest, ALeftoverOfAKilledRunIsRemovedAndNothingElse) {
+    MakeTree(tree, {"A.TXT 10"});
+    WriteTestFile(root + "victim.txt", "outside");
+    char self[16];
+    std::snprintf(self, sizeof self, "%08lx", static_cast<unsigned long>(GetCurrentProcessId()));
+    const std::string gone = "kestrel-report-fffffff0-00000001.tmp";
+    const std::vector<std::string> kept = {
+        "kestrel-report-fffffff0-00000002.tmp",                    // held open, as a live run holds it
+        std::string("kestrel-report-") + self + "-00000003.tmp",   // of a process that still runs
+        "kestrel-report-FFFFFFF0-00000006.tmp", "kestrel-report-fffffff0-00000007.tmp.bak",
+        "kestrel-report-fffffff0.tmp", "krp1A2B.tmp", "other.txt"};
+    WriteTestFile(output + gone, "half a report");
+    for (const std::string& name : kept) WriteTestFile(output + name, "someone's");
+    HANDLE held = CreateFileA((output + kept[0]).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string directory = "kestrel-report-fffffff0-00000004.tmp", link = "kestrel-report-fffffff0-00000005.tmp";
+    ASSERT_TRUE(CreateDirectoryA((output + directory).c_str(), nullptr));
+    ASSERT_TRUE(RunHostTool("/bin/ln", L"-s \"" + UnixName(root + "victim.txt") + L"\" \"" + UnixName(output) +
+                                           WideOf(link) + L"\"",
+                            [&] { return FileExists(WideOf(output + link)); }));
+
+    ReportRun run = RunReport(Out("new.txt") + L" " + Tree());
+    CloseHandle(held);
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {directory, link, "new.txt"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(TestFileNames(output), expected);
+    EXPECT_EQ(ReadTestFile(root + "victim.txt"), "outside");
+    EXPECT_EQ(ReadTestFile(output + kept[1]), "someone's");
+    RemoveHostTree(output);
+}
+
 TEST_F(ReportCliTest, TheRegistryIsReadAndNeverWritten) {
     MakeTree(tree, {"A.TXT 3000"});
     DeleteSettingsKey();

@@ -1,0 +1,84 @@
+#include "engine/win32/stale_files.h"
+#include "engine/win32/win32_file_system.h"
+#include <windows.h>
+
+std::wstring LongPathOf(const TrueText& path) {
+    std::wstring nt = NtPathOf(std::wstring(path.begin(), path.end()).c_str());
+    return nt.empty() ? nt : L"\\\\?\\" + nt.substr(4);
+}
+
+namespace {
+
+TrueText InDir(const TrueText& dir, const TrueText& name) {
+    return dir + (!dir.empty() && dir.back() == u'\\' ? u"" : u"\\") + name;
+}
+
+std::wstring Wide(const TrueText& text) { return std::wstring(text.begin(), text.end()); }
+
+typedef DWORD(WINAPI* FinalPathFn)(HANDLE, LPWSTR, DWORD, DWORD);
+
+// The path the system resolves an open entry to; empty when it cannot tell.
+std::wstring FinalPath(HANDLE h) {
+    static FinalPathFn finalPath = reinterpret_cast<FinalPathFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW")));
+    if (!finalPath) return L"";
+    std::wstring path(1024, L'\0');
+    DWORD n = finalPath(h, &path[0], static_cast<DWORD>(path.size()), 0);
+    if (n >= path.size()) {
+        path.resize(n + 1);
+        n = finalPath(h, &path[0], static_cast<DWORD>(path.size()), 0);
+    }
+    if (n == 0 || n >= path.size()) return L"";
+    path.resize(n);
+    return path;
+}
+
+// Under Wine a handle opened on a Linux link is a handle on its target, with the
+// target's attributes; only its resolved name shows the link. The name of a work file
+// has no trailing dot or blank, so that name reads back exactly.
+bool NamedAsItself(HANDLE file, const TrueText& dir, const TrueText& name) {
+    static const bool canTell =
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW") != nullptr;
+    if (!canTell) return true;   // a system without it has no links to files
+    HANDLE d = CreateFileW(LongPathOf(dir).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (d == INVALID_HANDLE_VALUE) return false;
+    std::wstring held = FinalPath(d);
+    CloseHandle(d);
+    std::wstring self = FinalPath(file);
+    if (held.empty() || self.empty()) return false;
+    if (held.back() != L'\\') held += L'\\';
+    return self == held + Wide(name);
+}
+
+struct NtIoStatus {
+    union {
+        LONG status;
+        void* pointer;
+    };
+    ULONG_PTR information;
+};
+typedef LONG(NTAPI* SetInformationFn)(HANDLE, NtIoStatus*, void*, ULONG, ULONG);
+
+}  // namespace
+
+void RemoveStaleFile(const TrueText& dir, const TrueText& name) {
+    static SetInformationFn setInformation = reinterpret_cast<SetInformationFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+    if (!setInformation) return;
+    // Sharing nothing: the open fails while a run still holds its work file.
+    HANDLE h = CreateFileW(LongPathOf(InDir(dir, name)).c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, 0, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION d;
+    bool plain = GetFileInformationByHandle(h, &d) &&
+                 !(d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+                 d.nNumberOfLinks == 1 && NamedAsItself(h, dir, name);
+    if (plain) {
+        NtIoStatus io = {};
+        BOOLEAN remove = TRUE;
+        setInformation(h, &io, &remove, sizeof remove, 13);   // FileDispositionInformation
+    }
+    CloseHandle(h);
+}
+

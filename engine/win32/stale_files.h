@@ -1,0 +1,16 @@
+// Work files that a run left behind, killed before it could remove them: the archiver's
+// and kestrel-report's. Only the platform can tell that nobody holds one and that its name
+// is no link to something else.
+#pragma once
+#include "engine/file_system.h"
+#include <string>
+
+// The \\?\ form of a full path: no Win32 parsing drops a trailing dot or blank or stops
+// at MAX_PATH.
+std::wstring LongPathOf(const TrueText& path);
+
+// Removes the file name of dir when it is a work file of a run that has ended: a plain
+// file of one name, reached as itself (under Wine a handle opened on a Linux link is one
+// on its target), that nobody holds open (its run held it without sharing). Anything
+// else stays.
+void RemoveStaleFile(const TrueText& dir, const TrueText& name);
