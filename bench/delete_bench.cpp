@@ -29,9 +29,9 @@ unsigned removed = 0;
 const DeleteOps ops = Win32DeleteOps();
 
 // The deletion's own calls for one entry and its directory's: the link check, the
-// relative open, the identity asked through the handle, the removal through it, and
-// the look after the close that tells a removal from a silent no-op (under Wine; the
-// benchmark runs there).
+// relative open, the identity asked through the handle (and a directory's mount), the
+// removal through it, and the look after the close that tells a removal from a silent
+// no-op (under Wine; the benchmark runs there).
 void RemoveChecked(FsNode* parent, const char16_t* name, uint32_t listed) {
     uint64_t identity = 0;
     uint32_t error = 0;
@@ -46,6 +46,11 @@ void RemoveChecked(FsNode* parent, const char16_t* name, uint32_t listed) {
     if (Fs->Open(parent, name, FsRemove | (directory ? FsList : FsExamine), &node) != 0) return;
     FsInfo info = {};
     if (Fs->Query(node, &info) != 0 || (identity && info.fileIndex != identity)) {
+        Fs->Close(node);
+        return;
+    }
+    uint64_t mount = 0;
+    if (directory && Fs->MountOf(node, &mount) != 0) {
         Fs->Close(node);
         return;
     }

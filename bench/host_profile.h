@@ -6,19 +6,21 @@
 #include "engine/host.h"
 #include <windows.h>
 #include <cstdio>
+#include <type_traits>
 
 namespace profile {
 
 enum Op { FindFirstOp, FindNextOp, FindCloseOp, CompressedOp, LastErrorOp, SetLastErrorOp,
           CompareNoCaseOp, StatusOp, DrainOp, TickOp, LogOp, OpenOp, NextOp, CloseOp, FsCompressedOp,
-          QueryOp, RemoveOp, SetAttributesOp, LinkCheckOp, OpCount };
+          QueryOp, IdentifyOp, MountOp, RemoveOp, SetAttributesOp, LinkCheckOp, OpCount };
 
 inline const char* OpName(int op) {
     static const char* names[OpCount] = {"FindFirst", "FindNext", "FindClose", "CompressedFileSize",
                                          "LastError", "SetLastError", "CompareNoCase", "SetStatusText",
                                          "DrainMessages", "TickCount", "LogLastError", "Fs Open",
                                          "Fs Next", "Fs Close", "Fs CompressedSize", "Fs Query",
-                                         "Fs Remove", "Fs SetAttributes", "link check"};
+                                         "Fs Identify", "Fs MountOf", "Fs Remove", "Fs SetAttributes",
+                                         "link check"};
     return names[op];
 }
 
@@ -49,6 +51,27 @@ struct Timer {
     }
 };
 
+// The table's calls that an earlier engine (bench/before_after.sh builds one with these
+// benchmark programs) may lack: wrapped only where the table has them.
+template <typename Ops, typename = void>
+struct HasIdentify : std::false_type {};
+template <typename Ops>
+struct HasIdentify<Ops, std::void_t<decltype(&Ops::Identify), decltype(&Ops::MountOf)>> : std::true_type {};
+
+template <typename Ops>
+void WrapNewerCalls(Ops& ops) {
+    if constexpr (HasIdentify<Ops>::value) {
+        ops.Identify = [](FsNode* n, auto* i) {
+            Timer t(IdentifyOp);
+            return static_cast<const Ops*>(innerFs)->Identify(n, i);
+        };
+        ops.MountOf = [](FsNode* n, uint64_t* m) {
+            Timer t(MountOp);
+            return static_cast<const Ops*>(innerFs)->MountOf(n, m);
+        };
+    }
+}
+
 // Puts the wrappers in front of the host in force.
 inline void Install() {
     inner = *Host;
@@ -71,6 +94,7 @@ inline void Install() {
     wrappedFs.Close = [](FsNode* n) { Timer t(CloseOp); innerFs->Close(n); };
     wrappedFs.CompressedSize = [](FsNode* f, uint64_t* s) { Timer t(FsCompressedOp); return innerFs->CompressedSize(f, s); };
     wrappedFs.Query = [](FsNode* n, FsInfo* i) { Timer t(QueryOp); return innerFs->Query(n, i); };
+    WrapNewerCalls(wrappedFs);
     wrappedFs.Remove = [](FsNode* n) { Timer t(RemoveOp); return innerFs->Remove(n); };
     wrappedFs.SetAttributes = [](FsNode* n, uint32_t a) { Timer t(SetAttributesOp); return innerFs->SetAttributes(n, a); };
     for (Tally& tally : tallies) tally = Tally{};

@@ -30,9 +30,9 @@ uint32_t ReachedOther(const char16_t* name, size_t units, uint64_t listedId, uin
     return HostLacksName(name, units) ? uint32_t{ErrorNoUnicodeTranslation} : uint32_t{ErrorFileInvalid};
 }
 
-bool FsAncestry::Holds(const FsInfo& info) const {
+bool FsAncestry::Holds(const FsIdentity& identity) const {
     for (const FsIdentity& a : chain_)
-        if (a == IdentityOf(info)) return true;
+        if (a == identity) return true;
     return false;
 }
 

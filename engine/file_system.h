@@ -45,6 +45,14 @@ struct FsInfo {
     uint32_t links;
 };
 
+// An entry's identity: with the volume, its file index.
+struct FsIdentity {
+    uint32_t volume;
+    uint64_t index;
+};
+inline FsIdentity IdentityOf(const FsInfo& info) { return {info.volumeSerial, info.fileIndex}; }
+inline bool operator==(const FsIdentity& a, const FsIdentity& b) { return a.volume == b.volume && a.index == b.index; }
+
 // An open entry (a handle on the Win32 side).
 struct FsNode;
 
@@ -66,6 +74,8 @@ struct FsOps {
     uint32_t (*Open)(FsNode* parent, const char16_t* name, uint32_t access, FsNode** node);
     void (*Close)(FsNode* node);
     uint32_t (*Query)(FsNode* node, FsInfo* info);
+    // The identity alone, which a walk asks of every directory: fewer questions than Query.
+    uint32_t (*Identify)(FsNode* node, FsIdentity* identity);
     // The next entry of a directory opened with FsList; 18 (no more files) after the
     // last one, 2 (file not found) when the directory lists nothing at all.
     uint32_t (*Next)(FsNode* directory, FsEntry* entry);
@@ -106,20 +116,14 @@ bool HostLacksName(const char16_t* name, size_t units);
 // (swapped meanwhile).
 uint32_t ReachedOther(const char16_t* name, size_t units, uint64_t listedId, uint64_t reachedId);
 
-// An entry's identity: with the volume, its file index.
-struct FsIdentity {
-    uint32_t volume;
-    uint64_t index;
-};
-inline FsIdentity IdentityOf(const FsInfo& info) { return {info.volumeSerial, info.fileIndex}; }
-inline bool operator==(const FsIdentity& a, const FsIdentity& b) { return a.volume == b.volume && a.index == b.index; }
-
 // The directories a walk is inside, outermost first. A directory whose identity is one of
 // them is met again below itself (a bind mount of an ancestor, say): no walk enters it.
 class FsAncestry {
 public:
-    bool Holds(const FsInfo& info) const;
-    void Enter(const FsInfo& info) { chain_.push_back(IdentityOf(info)); }
+    bool Holds(const FsIdentity& identity) const;
+    bool Holds(const FsInfo& info) const { return Holds(IdentityOf(info)); }
+    void Enter(const FsIdentity& identity) { chain_.push_back(identity); }
+    void Enter(const FsInfo& info) { Enter(IdentityOf(info)); }
     void Leave() { chain_.pop_back(); }
 
 private:

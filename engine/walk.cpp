@@ -105,15 +105,24 @@ struct WalkPlace {
     uint32_t nameUnits;
     uint64_t listedId;
     FsAncestry* ancestry;  // the directories above it
+    uint32_t volume;       // the scan root's, once it is known
 };
 
 // A directory that its name reaches as itself: the listed one (when the listing tells
-// it), and none the walk is already inside. 0, or why it is not walked.
-uint32_t Reached(const WalkPlace& at, FsNode* dir, bool* known, FsInfo* self) {
-    *known = Fs->Query(dir, self) == 0;
-    if (!*known) return 0;
-    if (at.parent)
-        if (uint32_t other = ReachedOther(at.name, at.nameUnits, at.listedId, self->fileIndex)) return other;
+// it), and none the walk is already inside. 0, or why it is not walked. The listed id is
+// its identity, on the root's volume, unless its name is one that may reach another (a
+// name the host lacks) or the listing tells none: only then is the open asked, a round
+// trip per directory under Wine.
+uint32_t Reached(const WalkPlace& at, FsNode* dir, bool* known, FsIdentity* self) {
+    if (at.parent && at.listedId != 0 && !HostLacksName(at.name, at.nameUnits)) {
+        *known = true;
+        *self = {at.volume, at.listedId};
+    } else {
+        *known = Fs->Identify(dir, self) == 0;
+        if (!*known) return 0;
+        if (at.parent)
+            if (uint32_t other = ReachedOther(at.name, at.nameUnits, at.listedId, self->index)) return other;
+    }
     return at.ancestry->Holds(*self) ? uint32_t{ErrorDirectoryCycle} : 0;
 }
 
@@ -126,7 +135,7 @@ void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at,
     FsNode* dir = nullptr;
     uint32_t error = Fs->Open(at.parent, at.name, FsList, &dir);
     bool known = false;
-    FsInfo self = {};
+    FsIdentity self = {};
     if (error == 0) error = Reached(at, dir, &known, &self);
     else if (error == ErrorFileNotFound && at.parent && HostLacksName(at.name, at.nameUnits))
         error = ErrorNoUnicodeTranslation;
@@ -170,7 +179,7 @@ void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at,
                 size_t kept = at.truePath->size();
                 at.truePath->append(entry.name, entry.nameUnits).push_back(u'\\');
                 WalkPlace sub = {subPath, at.truePath, at.lossy || entry.lossy, dir, entry.name, entry.nameUnits,
-                                 entry.fileId, at.ancestry};
+                                 entry.fileId, at.ancestry, at.parent ? at.volume : self.volume};
                 Walk(sink, options, sub, depth + 1, depthLimit);
                 at.truePath->resize(kept);
                 if (AbortFlag || QuitPending) {
@@ -221,7 +230,7 @@ void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char*
     const TrueText rootName = path;   // path grows and shrinks as the walk goes down
     FsAncestry ancestry;
     WalkPlace root = {dirPath, &path, false, nullptr, rootName.c_str(), static_cast<uint32_t>(rootName.size()), 0,
-                      &ancestry};
+                      &ancestry, 0};
     Walk(sink, options, root, depth, depthLimit);
 }
 

@@ -337,6 +337,13 @@ uint32_t FakeQuery(FsNode* node, FsInfo* info) {
 }
 
 // The listing tells each entry's identity as its open does, an alias's the directory's it shows.
+uint32_t FakeIdentify(FsNode* node, FsIdentity* identity) {
+    FsInfo info;
+    uint32_t error = FakeQuery(node, &info);
+    *identity = IdentityOf(info);
+    return error;
+}
+
 void Fill(const FsNode& dir, const FakeEntry& e, FsEntry* out) {
     std::memset(out, 0, sizeof *out);
     out->attributes = e.attributes;
@@ -456,6 +463,7 @@ const FsOps& FakeFileSystem() {
         fs.Open = FakeOpen;
         fs.Close = FakeClose;
         fs.Query = FakeQuery;
+        fs.Identify = FakeIdentify;
         fs.Next = FakeNext;
         fs.Read = FakeRead;
         fs.CompressedSize = FakeCompressedSize;

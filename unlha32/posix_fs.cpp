@@ -217,6 +217,13 @@ uint32_t PosixQuery(FsNode* node, FsInfo* info) {
     return 0;
 }
 
+uint32_t PosixIdentify(FsNode* node, FsIdentity* identity) {
+    struct stat st;
+    if (fstat(Node(node)->fd, &st) != 0) return LastCode();
+    *identity = {static_cast<uint32_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return 0;
+}
+
 uint32_t PosixNext(FsNode* node, FsEntry* entry) {
     PosixNode* dir = Node(node);
     if (!dir->listing) {
@@ -299,6 +306,7 @@ const FsOps& Files() {
         f.Open = PosixOpen;
         f.Close = PosixClose;
         f.Query = PosixQuery;
+        f.Identify = PosixIdentify;
         f.Next = PosixNext;
         f.Read = PosixRead;
         f.CompressedSize = PosixCompressedSize;

@@ -241,6 +241,19 @@ void Win32Close(FsNode* node) {
     delete node;
 }
 
+// The volume serial of the path node was opened by, asked once.
+NtStatus KnowSerial(FsNode* node) {
+    if (node->serialKnown) return 0;
+    NtIoStatus io = {};
+    // The volume's label follows its serial; a short label fits, a longer one only overflows.
+    char buffer[sizeof(NtVolumeInformation) + 64 * sizeof(wchar_t)];
+    NtStatus status = Nt().queryVolume(node->handle, &io, buffer, sizeof buffer, VolumeClassVolume);
+    if (status < 0 && status != static_cast<NtStatus>(0x80000005)) return status;
+    node->serial = reinterpret_cast<NtVolumeInformation*>(buffer)->serial;
+    node->serialKnown = true;
+    return 0;
+}
+
 // Three questions that the file's own descriptor answers; GetFileInformationByHandle
 // also asks for the name and the volume, which under Wine costs a round trip to the
 // server and the mount manager each time, and fails past the host's path limit.
@@ -252,16 +265,7 @@ uint32_t Win32Query(FsNode* node, FsInfo* info) {
     NtStatus status = Nt().queryInformation(node->handle, &io, &basic, sizeof basic, ClassBasic);
     if (status >= 0) status = Nt().queryInformation(node->handle, &io, &standard, sizeof standard, ClassStandard);
     if (status >= 0) status = Nt().queryInformation(node->handle, &io, &internal, sizeof internal, ClassInternal);
-    if (status >= 0 && !node->serialKnown) {
-        // The volume's label follows its serial; a short label fits, a longer one only overflows.
-        char buffer[sizeof(NtVolumeInformation) + 64 * sizeof(wchar_t)];
-        status = Nt().queryVolume(node->handle, &io, buffer, sizeof buffer, VolumeClassVolume);
-        if (status >= 0 || status == static_cast<NtStatus>(0x80000005)) {
-            status = 0;
-            node->serial = reinterpret_cast<NtVolumeInformation*>(buffer)->serial;
-            node->serialKnown = true;
-        }
-    }
+    if (status >= 0) status = KnowSerial(node);
     if (status < 0) return ErrorOf(status);
     info->attributes = basic.attributes;
     info->size = static_cast<uint64_t>(standard.endOfFile.QuadPart);
@@ -271,6 +275,17 @@ uint32_t Win32Query(FsNode* node, FsInfo* info) {
     info->volumeSerial = node->serial;
     info->fileIndex = static_cast<uint64_t>(internal.index.QuadPart);
     info->links = standard.links;
+    return 0;
+}
+
+uint32_t Win32Identify(FsNode* node, FsIdentity* identity) {
+    NtIoStatus io = {};
+    NtInternalInformation internal = {};
+    NtStatus status = Nt().queryInformation(node->handle, &io, &internal, sizeof internal, ClassInternal);
+    if (status >= 0) status = KnowSerial(node);
+    if (status < 0) return ErrorOf(status);
+    identity->volume = node->serial;
+    identity->index = static_cast<uint64_t>(internal.index.QuadPart);
     return 0;
 }
 
@@ -477,6 +492,7 @@ FsOps Win32FileSystem() {
     fs.Open = Win32Open;
     fs.Close = Win32Close;
     fs.Query = Win32Query;
+    fs.Identify = Win32Identify;
     fs.Next = Win32Next;
     fs.Read = Win32Read;
     fs.CompressedSize = Win32CompressedSize;
