@@ -486,8 +486,12 @@ TEST_F(DeleteTreeTest, DriveRootsAreRefusedBeforeAnyQuestion) {
 }
 
 TEST_F(DeleteTreeTest, OnlyFullPathsOfPlainNamesAreAskedAbout) {
+    AddFakeTree("A:\\WORK\\", {"DOCS\\f.txt 1"});
+    AddFakeTree("Z:\\WORK\\", {"DOCS\\f.txt 1"});
     const struct { const char16_t* path; bool asked; } cases[] = {
         {u"C:\\WORK\\DOCS", true},           {u"c:\\WORK\\DOCS\\", true},
+        {u"a:\\WORK\\DOCS", true},           {u"Z:\\WORK\\DOCS", true},   // the drive letters at either end
+        {u"z:\\WORK\\DOCS", true},
         {u"\\\\SERVER\\SHARE\\X", true},     {u"\\\\?\\C:\\WORK\\DOCS", true},
         {u"\\\\?\\UNC\\SERVER\\SHARE\\X", true},
         {u"C:\\WORK\\..\\WORK\\DOCS", false}, {u"C:\\WORK\\.\\DOCS", false},
