@@ -31,15 +31,23 @@ bool IsConsole(HANDLE handle) {
     return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
+// Writes without taking memory for what fits a line: the message that memory ran out
+// must still get through.
 void WriteRaw(const char* text, size_t n) {
     HANDLE handle = ErrorHandle();
     if (IsConsole(handle)) {
         int units = MultiByteToWideChar(932, 0, text, static_cast<int>(n), nullptr, 0);
         if (units <= 0) return;
-        std::wstring wide(static_cast<size_t>(units), L'\0');
-        MultiByteToWideChar(932, 0, text, static_cast<int>(n), &wide[0], units);
+        wchar_t line[4096];
+        std::wstring longer;
+        wchar_t* wide = line;
+        if (static_cast<size_t>(units) > sizeof line / sizeof line[0]) {
+            longer.assign(static_cast<size_t>(units), L'\0');
+            wide = &longer[0];
+        }
+        MultiByteToWideChar(932, 0, text, static_cast<int>(n), wide, units);
         DWORD written = 0;
-        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        WriteConsoleW(handle, wide, static_cast<DWORD>(units), &written, nullptr);
     } else {
         DWORD written = 0;
         WriteFile(handle, text, static_cast<DWORD>(n), &written, nullptr);
@@ -108,12 +116,14 @@ void LogError(const char* text) {
 }
 
 void ShowMessage(int id, const char* detail) {
-    char text[2048];
-    if (LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text) <= 0) lstrcpyA(text, "ストリングリソースロードエラーです");
-    std::string line = text;
-    if (detail) line += std::string("  ") + detail;
-    line += "\r\n";
-    WriteError(line.c_str());
+    char line[2048 + PathBufferSize + 8];
+    if (LoadStringA(GetModuleHandleA(nullptr), id, line, 2048) <= 0) lstrcpyA(line, "ストリングリソースロードエラーです");
+    if (detail) {
+        lstrcatA(line, "  ");
+        CopyWholeChars932(line + lstrlenA(line), PathBufferSize, detail);
+    }
+    lstrcatA(line, "\r\n");
+    WriteError(line);
 }
 
 BOOL WINAPI OnBreak(DWORD event) {
@@ -148,9 +158,14 @@ uint32_t LoggedErrors() { return loggedErrors; }
 
 void ClearProgressLine() {
     if (shownLength == 0) return;
-    std::string text = "\r" + std::string(shownLength, ' ') + "\r";
+    // No longer than the progress line's buffer.
+    char text[PathBufferSize + 200 + 2];
+    size_t n = shownLength < sizeof text - 2 ? shownLength : sizeof text - 2;
+    text[0] = '\r';
+    std::memset(text + 1, ' ', n);
+    text[n + 1] = '\r';
     shownLength = 0;
-    WriteRaw(text.data(), text.size());
+    WriteRaw(text, n + 2);
 }
 
 void EndProgress() {

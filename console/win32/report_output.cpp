@@ -1,6 +1,7 @@
 #include "console/win32/report_output.h"
 #include "engine/win32/stale_files.h"
 #include "engine/work_names.h"
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,13 +153,13 @@ bool OpenReportOutput(const TrueText& file, unsigned codePage, ReportOutput* out
     static uint32_t serial = 0;
     for (int tries = 0; tries < 1000; ++tries) {
         const TrueText name = WorkName(TemporaryPrefix, GetCurrentProcessId(), ++serial);
-        const std::wstring temporary = directory + std::wstring(name.begin(), name.end());
+        std::wstring temporary = LongPath(directory + std::wstring(name.begin(), name.end()));
         // Held without letting anyone write or remove it, so that no other run takes it
         // for a leftover while this one lives.
-        out->handle = CreateFileW(LongPath(temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+        out->handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (out->handle != INVALID_HANDLE_VALUE) {
-            out->temporary = temporary;
+            out->temporary = std::move(temporary);   // takes no memory: nothing can leave the file behind
             out->error = 0;
             return true;
         }
@@ -184,11 +185,11 @@ bool CommitReportOutput(ReportOutput* out) {
         out->error = ERROR_ACCESS_DENIED;
         ok = false;
     }
-    if (ok && !MoveFileExW(LongPath(out->temporary).c_str(), LongPath(out->target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (ok && !MoveFileExW(out->temporary.c_str(), LongPath(out->target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         out->error = GetLastError();
         ok = false;
     }
-    if (!ok) DeleteFileW(LongPath(out->temporary).c_str());
+    if (!ok) DeleteFileW(out->temporary.c_str());
     out->temporary.clear();
     return ok;
 }
@@ -197,6 +198,6 @@ void DiscardReportOutput(ReportOutput* out) {
     if (out->target.empty()) return;
     if (out->handle != INVALID_HANDLE_VALUE) CloseHandle(out->handle);
     out->handle = INVALID_HANDLE_VALUE;
-    if (!out->temporary.empty()) DeleteFileW(LongPath(out->temporary).c_str());
+    if (!out->temporary.empty()) DeleteFileW(out->temporary.c_str());
     out->temporary.clear();
 }

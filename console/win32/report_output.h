@@ -10,7 +10,7 @@
 struct ReportOutput {
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::wstring target;       // the full path of the file; empty for standard output
-    std::wstring temporary;
+    std::wstring temporary;    // its \\?\ form, removed without a conversion even when memory has run out
     bool console = false;      // standard output is a console: text is converted at the end
     unsigned codePage = 932;   // of the report's bytes, for a console
     std::string held;          // a console's text until the end

@@ -1,43 +1,10 @@
 // Memory running out while an earlier CSV is read is a result the caller can tell,
-// never an exception that ends the program. This test program's operator new fails
-// on demand, so that every allocation of the reading is made to fail in turn.
+// never an exception that ends the program: every allocation of the reading is made to
+// fail in turn.
 #include "reports/earlier_scan.h"
+#include "testing/failing_memory.h"
 #include <gtest/gtest.h>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-
-long allowed = -1;   // allocations that may still succeed; -1: all of them
-
-void* Allocate(std::size_t size) {
-    if (allowed == 0) throw std::bad_alloc();
-    if (allowed > 0) --allowed;
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-
-void* AllocateOrNull(std::size_t size) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace {
 
@@ -53,9 +20,9 @@ TEST(EarlierScanMemory, EachAllocationThatFailsGivesNoMemoryAndAnEmptyScan) {
         ASSERT_LT(n, 100000) << "the reading never completed";
         EarlierScan scan;
         TextSource text(&csv);
-        allowed = n;
+        FailAllocationsAfter(n);
         EarlierError error = ReadEarlierScan(text.source, &scan);
-        allowed = -1;
+        FailAllocationsAfter(-1);
         if (error.problem == EarlierRead) {
             EXPECT_EQ(scan.rows.size(), 22u);
             break;
