@@ -180,6 +180,9 @@ TEST_F(ArchiveCommand, PrivateMountsAFolderMountedInTheTreeIsNeitherPackedNorDel
     ScopedBind bind(root, unixRoot, unixRoot + "OUTSIDE", unixRoot + "SRC/mnt");
     if (bind.result() != 0) GTEST_SKIP() << "mount --bind failed here (" << bind.result() << ")";
     recorded.answer = root + "SRC.lzh";
+    // Compressing alone says what it leaves out.
+    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    EXPECT_EQ(recorded.log, (std::vector<std::pair<DWORD, std::string>>{{ERROR_NOT_SAME_DEVICE, src + "\\mnt"}}));
     Settings.LzhDlt = 0;
     EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
     EXPECT_TRUE(Exists(root + "OUTSIDE\\outside.txt"));
