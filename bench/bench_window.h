@@ -21,7 +21,7 @@ inline bool TreeArgument(int argc, char** argv, const char* program, std::string
     return true;
 }
 
-// The shell's host table in force; before the window, so that a caller may wrap it.
+// The shell's platform tables in force; before the window, so that a caller may wrap them.
 inline void ReadyShell() {
     AppInstance = GetModuleHandleA(nullptr);
     InitCommonControls();

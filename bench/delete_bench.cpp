@@ -155,9 +155,10 @@ int main(int argc, char** argv) {
         CheckedLoop(tree);
         counted[1] = removed;
     };
+    RunPlatform run = ShellRun;
     auto deletion = [&] {
         std::string tree = take();
-        DeleteTree(full, tree.c_str(), ScanRoot, 1);
+        DeleteTree(run, full, tree.c_str(), ScanRoot, 1);
         counted[2] = GetFileAttributesA(tree.c_str()) == INVALID_FILE_ATTRIBUTES;
     };
     std::printf("copies in %s\n", copies.c_str());
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     rounds::Compare("bare", bare, "checked", checked, rounds::Count());
     std::printf("  entries removed: bare %u, checked %u; DeleteTree left %s\n", counted[0], counted[1],
                 counted[2] ? "nothing" : "ENTRIES BEHIND");
-    profile::Install();
+    profile::Install(&run);
     full.CheckLink = TimedCheckLink;
     double profiled = rounds::Time(deletion);
     profile::Remove();

@@ -28,14 +28,14 @@
 
 namespace {
 
-HostOps timed;
-const HostOps* shell;
+RunObserver timed;
+const RunObserver* shell;
 LARGE_INTEGER walkEnded;
 
 // The roll-up's first status text marks the end of the walk.
 void MarkWalkEnd(const char* text) {
     if (std::strcmp(text, "只今、調査中です！！") == 0) QueryPerformanceCounter(&walkEnded);
-    shell->SetStatusText(text);
+    shell->ShowStatus(text);
 }
 
 double SecondsSince(const LARGE_INTEGER& start) {
@@ -73,10 +73,10 @@ int main(int argc, char** argv) {
     std::string tree;
     if (!TreeArgument(argc, argv, "fill_bench", &tree)) return 2;
     ReadyShell();
-    shell = Host;
-    timed = *Host;
-    timed.SetStatusText = MarkWalkEnd;
-    Host = &timed;
+    shell = ShellRun.observer;
+    timed = *shell;
+    timed.ShowStatus = MarkWalkEnd;
+    ShellRun.observer = &timed;
     if (!OpenBenchWindow()) return 1;
 
     int rounds = rounds::Count();
@@ -108,12 +108,12 @@ int main(int argc, char** argv) {
             Settle();
         }));
         sortsByName.push_back(rounds::Time([] {
-            SortExtTable(SortNameAscending);
-            SortDirTable(SortNameAscending);
+            SortExtTable(*ShellRun.observer, SortNameAscending);
+            SortDirTable(*ShellRun.observer, SortNameAscending);
         }));
         sorts.push_back(rounds::Time([] {
-            SortExtTable(Settings.Sort);
-            SortDirTable(Settings.Sort);
+            SortExtTable(*ShellRun.observer, Settings.Sort);
+            SortDirTable(*ShellRun.observer, Settings.Sort);
         }));
     }
     std::printf("tree %s: %u rows, %ld listed\n", tree.c_str(), DirTab.count,

@@ -1,6 +1,7 @@
-// Counts and times every platform call the scan makes, by wrapping the host table
-// in force. Used by the benchmarks' profile runs only; the wrappers cost a clock
-// read each, so profile figures are never compared with the timed rounds.
+// Counts and times every platform call a run makes, by wrapping the tables it is given
+// and the message pump and locale in force. Used by the benchmarks' profile runs only;
+// the wrappers cost a clock read each, so profile figures are never compared with the
+// timed rounds.
 #pragma once
 #include "engine/file_system.h"
 #include "engine/host.h"
@@ -10,17 +11,14 @@
 
 namespace profile {
 
-enum Op { FindFirstOp, FindNextOp, FindCloseOp, CompressedOp, LastErrorOp, SetLastErrorOp,
-          CompareNoCaseOp, StatusOp, DrainOp, TickOp, LogOp, OpenOp, NextOp, CloseOp, FsCompressedOp,
+enum Op { CompareNoCaseOp, StatusOp, DrainOp, TickOp, LogOp, OpenOp, NextOp, CloseOp, FsCompressedOp,
           QueryOp, IdentifyOp, MountOp, RemoveOp, SetAttributesOp, LinkCheckOp, OpCount };
 
 inline const char* OpName(int op) {
-    static const char* names[OpCount] = {"FindFirst", "FindNext", "FindClose", "CompressedFileSize",
-                                         "LastError", "SetLastError", "CompareNoCase", "SetStatusText",
-                                         "DrainMessages", "TickCount", "LogLastError", "Fs Open",
-                                         "Fs Next", "Fs Close", "Fs CompressedSize", "Fs Query",
-                                         "Fs Identify", "Fs MountOf", "Fs Remove", "Fs SetAttributes",
-                                         "link check"};
+    static const char* names[OpCount] = {"CompareNoCase", "ShowStatus",       "DrainMessages", "TickCount",
+                                         "LogError",      "Fs Open",          "Fs Next",       "Fs Close",
+                                         "Fs CompressedSize", "Fs Query",     "Fs Identify",   "Fs MountOf",
+                                         "Fs Remove",     "Fs SetAttributes", "link check"};
     return names[op];
 }
 
@@ -30,8 +28,14 @@ struct Tally {
 };
 
 inline Tally tallies[OpCount];
-inline HostOps inner;
-inline HostOps wrapped;
+inline RunPlatform* run;
+inline RunPlatform innerRun;
+inline const RunObserver* innerObserver;
+inline RunObserver wrappedObserver;
+inline const MessagePump* innerPump;
+inline MessagePump wrappedPump;
+inline const LocaleRules* innerLocale;
+inline LocaleRules wrappedLocale;
 inline const FsOps* innerFs;
 inline FsOps wrappedFs;
 
@@ -72,23 +76,24 @@ void WrapNewerCalls(Ops& ops) {
     }
 }
 
-// Puts the wrappers in front of the host in force.
-inline void Install() {
-    inner = *Host;
-    wrapped = inner;
-    wrapped.FindFirst = [](const char* p, FindEntry* e) { Timer t(FindFirstOp); return inner.FindFirst(p, e); };
-    wrapped.FindNext = [](void* s, FindEntry* e) { Timer t(FindNextOp); return inner.FindNext(s, e); };
-    wrapped.FindClose = [](void* s) { Timer t(FindCloseOp); inner.FindClose(s); };
-    wrapped.CompressedFileSize = [](const char* p, uint32_t* h) { Timer t(CompressedOp); return inner.CompressedFileSize(p, h); };
-    wrapped.LastError = []() { Timer t(LastErrorOp); return inner.LastError(); };
-    wrapped.SetLastError = [](uint32_t c) { Timer t(SetLastErrorOp); inner.SetLastError(c); };
-    wrapped.CompareNoCase = [](const char* a, const char* b) { Timer t(CompareNoCaseOp); return inner.CompareNoCase(a, b); };
-    wrapped.SetStatusText = [](const char* s) { Timer t(StatusOp); inner.SetStatusText(s); };
-    wrapped.DrainMessages = []() { Timer t(DrainOp); return inner.DrainMessages(); };
-    wrapped.TickCount = []() { Timer t(TickOp); return inner.TickCount(); };
-    wrapped.LogLastError = [](const char* s) { Timer t(LogOp); inner.LogLastError(s); };
-    innerFs = Fs;
-    wrappedFs = *Fs;
+// Puts the wrappers in front of the tables of the run *platform (changed in place) and
+// of the pump and locale in force.
+inline void Install(RunPlatform* platform) {
+    run = platform;
+    innerRun = *platform;
+    innerObserver = platform->observer;
+    wrappedObserver = *innerObserver;
+    wrappedObserver.ShowStatus = [](const char* s) { Timer t(StatusOp); innerObserver->ShowStatus(s); };
+    wrappedObserver.LogError = [](uint32_t c, const char* s) { Timer t(LogOp); innerObserver->LogError(c, s); };
+    innerPump = Pump;
+    wrappedPump = *Pump;
+    wrappedPump.DrainMessages = []() { Timer t(DrainOp); return innerPump->DrainMessages(); };
+    wrappedPump.TickCount = []() { Timer t(TickOp); return innerPump->TickCount(); };
+    innerLocale = Locale;
+    wrappedLocale = *Locale;
+    wrappedLocale.CompareNoCase = [](const char* a, const char* b) { Timer t(CompareNoCaseOp); return innerLocale->CompareNoCase(a, b); };
+    innerFs = platform->fs;
+    wrappedFs = *innerFs;
     wrappedFs.Open = [](FsNode* p, const char16_t* n, uint32_t a, FsNode** o) { Timer t(OpenOp); return innerFs->Open(p, n, a, o); };
     wrappedFs.Next = [](FsNode* d, FsEntry* e) { Timer t(NextOp); return innerFs->Next(d, e); };
     wrappedFs.Close = [](FsNode* n) { Timer t(CloseOp); innerFs->Close(n); };
@@ -98,13 +103,15 @@ inline void Install() {
     wrappedFs.Remove = [](FsNode* n) { Timer t(RemoveOp); return innerFs->Remove(n); };
     wrappedFs.SetAttributes = [](FsNode* n, uint32_t a) { Timer t(SetAttributesOp); return innerFs->SetAttributes(n, a); };
     for (Tally& tally : tallies) tally = Tally{};
-    Host = &wrapped;
-    Fs = &wrappedFs;
+    *platform = {&wrappedFs, &wrappedObserver};
+    Pump = &wrappedPump;
+    Locale = &wrappedLocale;
 }
 
 inline void Remove() {
-    Host = &inner;
-    Fs = innerFs;
+    *run = innerRun;
+    Pump = innerPump;
+    Locale = innerLocale;
 }
 
 // One line per platform call met: calls, total seconds, microseconds per call.

@@ -64,7 +64,7 @@ int main() {
 
         char path[PathBufferSize] = "C:\\BENCH\\";
         auto start = std::chrono::steady_clock::now();
-        ScanWithSettings(path);
+        ScanWithSettings(FakeRun(), path);
         double scanMs = Milliseconds(start);
         std::strcpy(ScanRoot, path);
         std::strcpy(CurrentPath, path);
@@ -72,12 +72,12 @@ int main() {
 
         uint64_t fullBytes = 0, treeBytes = 0, levelBytes = 0;
         start = std::chrono::steady_clock::now();
-        SortDirTable(ReportSortRequest(FullPathReport));
+        SortDirTable(FakeObserver(), ReportSortRequest(FullPathReport));
         double sortMs = Milliseconds(start);
         double fullMs = BuildReport(FullPathReport, &fullBytes);
-        SortDirTable(ReportSortRequest(TreeReport));
+        SortDirTable(FakeObserver(), ReportSortRequest(TreeReport));
         double treeMs = BuildReport(TreeReport, &treeBytes);
-        SortDirTable(Settings.Sort);
+        SortDirTable(FakeObserver(), Settings.Sort);
         double levelMs = BuildReport(LevelReport, &levelBytes);
         std::printf("%12u %10.1f %10.1f %12.1f %10.1f %12llu %10.1f %12llu\n", DirTab.count, scanMs, sortMs,
                     fullMs, treeMs, static_cast<unsigned long long>(treeBytes), levelMs,

@@ -76,42 +76,33 @@ int CompareNoCase(const char* a, const char* b) {
     NoCaseKey(b, y, sizeof y);
     return std::strcmp(x, y);
 }
-HostOps QuietHost() {
-    HostOps ops = {};
-    ops.FindFirst = [](const char*, FindEntry*) -> void* { return nullptr; };
-    ops.FindNext = [](void*, FindEntry*) { return false; };
-    ops.FindClose = [](void*) {};
-    ops.CompressedFileSize = [](const char*, uint32_t* high) { *high = 0; return 0xFFFFFFFFu; };
-    ops.LastError = []() { return 0u; };
-    ops.SetLastError = [](uint32_t) {};
-    ops.CurrentDirectory = [](char* b, uint32_t) { b[0] = 0; return 0u; };
-    ops.CharUpper = [](char*) {};
-    ops.CompareNoCase = CompareNoCase;
-    ops.NoCaseKey = NoCaseKey;
-    ops.DiskFreeSpace = [](const char*, uint32_t* s, uint32_t* b, uint32_t* f, uint32_t* t) {
-        *s = 8; *b = 512; *f = 1000; *t = 4000; return true; };
-    ops.VolumeLabel = [](const char*, char* l, uint32_t) { l[0] = 0; return true; };
-    ops.SetStatusText = [](const char*) {};
-    ops.DrainMessages = []() { return false; };
-    ops.InputPending = []() { return false; };
-    ops.WaitMessage = []() {};
-    ops.TickCount = Clock;
-    ops.LogLastError = [](const char*) {};
-    ops.ClearErrorList = []() {};
-    ops.SetListRedraw = [](bool) {};
-    ops.InvalidateList = []() {};
-    ops.FocusList = []() {};
-    ops.MinimiseMain = []() {};
-    ops.IsMainMinimised = []() { return false; };
-    ops.RestoreMain = []() {};
-    ops.FlashMain = []() {};
-    ops.PlayWave = [](const char*) {};
-    ops.Beep = []() {};
-    ops.ShowStringMessage = [](int, const char*) {};
-    ops.DestroyMainWindow = []() {};
-    return ops;
+const MessagePump quietPump = {[]() { return false; }, []() {}, Clock};
+const DriveQueries quietDrives = {
+    [](char* b, uint32_t) { b[0] = 0; return 0u; },
+    [](const char*, uint32_t* s, uint32_t* b, uint32_t* f, uint32_t* t) { *s = 8; *b = 512; *f = 1000; *t = 4000; return true; },
+    [](const char*, char* l, uint32_t) { l[0] = 0; return true; },
+};
+const LocaleRules quietLocale = {[](char*) {}, CompareNoCase, NoCaseKey};
+const WindowSteps quietWindow = {[](const char*) {}, [](bool) {}, []() {}, []() {}, []() {}, []() { return false; },
+                                 []() {}, []() {}, [](const char*) {}, []() {}, [](int, const char*) {}, []() {}};
+const RunObserver quietObserver = {[](const char*) {}, [](uint32_t, const char*) {}, []() {}};
+
+void InstallQuietHost() {
+    Pump = &quietPump;
+    Drives = &quietDrives;
+    Locale = &quietLocale;
+    Window = &quietWindow;
 }
 #endif
+
+// What the runs report to: nothing shown.
+const RunObserver* Observer() {
+#ifdef _WIN32
+    return &DebugObserver();
+#else
+    return &quietObserver;
+#endif
+}
 
 // Rows of a generated tree in the walk's post-order: fan-out 2 to 9, depth up to 8.
 void AppendTree(std::mt19937& random, const std::string& path, int depth, uint32_t* left) {
@@ -147,10 +138,10 @@ void InMemory(uint32_t rows) {
     double rollUp = Seconds(start);
     AppendDirRow(&DirTab, "\\TOTAL", 1, totals.subdirs, totals.files, totals.size, totals.gap);
     start = std::chrono::steady_clock::now();
-    SortDirTable(SortSizeDescending);
+    SortDirTable(*Observer(), SortSizeDescending);
     double sortSize = Seconds(start);
     start = std::chrono::steady_clock::now();
-    SortDirTable(SortNameAscending);
+    SortDirTable(*Observer(), SortNameAscending);
     double sortName = Seconds(start);
     std::printf("in memory: %u directory rows\n", DirTab.count);
     std::printf("  %-28s %10.3f s\n", "append rows", build);
@@ -214,9 +205,10 @@ void OnDisk(const char* tree) {
         directories = files = 0;
         BareWalk(tree, &directories, &files);
     };
+    RunPlatform run = {Fs, Observer()};
     auto full = [&] {
         std::snprintf(path, sizeof path, "%s", tree);
-        ScanDirectory(path, nullptr, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+        ScanDirectory(run, path, nullptr, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     };
     TrueText root;
     Fs->ToTrue(tree, &root);
@@ -242,7 +234,7 @@ void OnDisk(const char* tree) {
                 static_cast<double>(CountedPeakBytes) / namesAndRecords);
     std::printf("  %-28s %10.1f MB\n", "peak process memory", PeakMegabytes());
     // Where the scan's time goes: every platform call counted and timed, in one more scan.
-    profile::Install();
+    profile::Install(&run);
     double profiled = rounds::Time(full);
     profile::Remove();
     std::printf("profile of one full scan (wrapped calls, slower than the rounds):\n");
@@ -255,11 +247,10 @@ void OnDisk(const char* tree) {
 int main(int argc, char** argv) {
     uint32_t rows = 100000;
 #ifdef _WIN32
-    static HostOps ops = Win32BaseHost();
+    InstallWin32Host();
 #else
-    static HostOps ops = QuietHost();
+    InstallQuietHost();
 #endif
-    Host = &ops;
     TableMemory = CountedMemory;
     Settings.Icon = Settings.Flash = Settings.NTFScmp = 1;
     Settings.Sort = SortSizeDescending;

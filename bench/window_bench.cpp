@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     LRESULT listed = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
     std::printf("  %u directories, %u files; %u rows, %ld listed%s\n", directories, files, DirTab.count,
                 static_cast<long>(listed), ran == 0 ? "" : ", NOT RUN");
-    profile::Install();
+    profile::Install(&ShellRun);
     double profiled = rounds::Time(scan);
     profile::Remove();
     std::printf("profile of one StartScan (wrapped calls, slower than the rounds):\n");

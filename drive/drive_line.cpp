@@ -10,7 +10,7 @@ void ShowDriveStatus(const char* path) {
     if (QueryDriveSpace(drive, &total, &freeBytes)) {
         char line[256];
         FormatDriveLine(path[0], ScanDriveClusterSize, total, freeBytes, line, sizeof line);
-        Host->SetStatusText(line);
+        Window->SetStatusText(line);
     }
-    Host->FocusList();
+    Window->FocusList();
 }

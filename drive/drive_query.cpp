@@ -18,7 +18,7 @@ int QueryClusterSize(int drive, uint64_t* cluster) {
     char root[4];
     uint32_t sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
     if (!MakeRoot(drive, root) ||
-        !Host->DiskFreeSpace(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
+        !Drives->DiskFreeSpace(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
         return 0;
     *cluster = static_cast<uint64_t>(bytesPerSector) * sectorsPerCluster;
     return 1;
@@ -28,7 +28,7 @@ int QueryDriveSpace(int drive, uint64_t* capacity, uint64_t* freeBytes) {
     char root[4];
     uint32_t sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
     if (!MakeRoot(drive, root) ||
-        !Host->DiskFreeSpace(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
+        !Drives->DiskFreeSpace(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
         return 0;
     uint64_t cluster = static_cast<uint64_t>(bytesPerSector) * sectorsPerCluster;
     *capacity = totalClusters * cluster;
@@ -39,7 +39,7 @@ int QueryDriveSpace(int drive, uint64_t* capacity, uint64_t* freeBytes) {
 int QueryVolumeLabel(int drive, char* label) {
     char root[4];
     label[0] = '\0';
-    if (!MakeRoot(drive, root) || !Host->VolumeLabel(root, label, VolumeLabelSize)) {
+    if (!MakeRoot(drive, root) || !Drives->VolumeLabel(root, label, VolumeLabelSize)) {
         label[0] = '\0';
         return 0;
     }

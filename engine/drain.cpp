@@ -9,15 +9,15 @@ bool drainedOnce = false;
 
 bool DrainNow() {
     if (QuitPending) return true;
-    lastDrain = Host->TickCount();
+    lastDrain = Pump->TickCount();
     drainedOnce = true;
-    if (Host->DrainMessages()) QuitPending = true;
+    if (Pump->DrainMessages()) QuitPending = true;
     return QuitPending;
 }
 
 bool PollMessages() {
     if (QuitPending) return true;
-    if (drainedOnce && Host->TickCount() - lastDrain < DrainIntervalMs) return false;
+    if (drainedOnce && Pump->TickCount() - lastDrain < DrainIntervalMs) return false;
     return DrainNow();
 }
 

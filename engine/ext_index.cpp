@@ -41,7 +41,7 @@ uint32_t Pack(const char* key) {
 // one hash are told apart by the comparison itself. False when the platform gives no key.
 bool ClassHash(const char* text, uint32_t* hash) {
     char key[KeyBufferSize];
-    uint32_t n = Host->NoCaseKey(text, key, sizeof key);
+    uint32_t n = Locale->NoCaseKey(text, key, sizeof key);
     if (n == 0 || n > sizeof key) return false;
     uint32_t h = 2166136261u;
     for (uint32_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
@@ -191,7 +191,7 @@ uint32_t FoldExtension(const char* key) {
 
 bool SameExtension(const char* a, const char* b) {
     if (IsAsciiExtension(a) && IsAsciiExtension(b)) return FoldExtension(a) == FoldExtension(b);
-    return Host->CompareNoCase(a, b) == 0;
+    return Locale->CompareNoCase(a, b) == 0;
 }
 
 int64_t FindExtensionRow(ExtTable* table, const char* key) {

@@ -14,6 +14,14 @@
 // A true name or path: UTF-16 code units as the file system holds them.
 typedef std::u16string TrueText;
 
+// File attributes, as the platform gives them.
+enum : uint32_t {
+    AttrReadOnly = 0x01,
+    AttrDirectory = 0x10,
+    AttrReparsePoint = 0x400,
+    AttrCompressed = 0x800,
+};
+
 enum : uint32_t {
     FsNameUnits = 255,                  // longest name a directory lists
     FsTextBytes = 2 * FsNameUnits + 1,  // its code page 932 text and the terminator

@@ -1,58 +1,61 @@
-// What the windowless code needs from the platform, as one table of functions.
-// The Win32 program fills it with the real calls and its windows; the native
-// tests fill it with fakes (an in-memory tree, a recorded status bar, ...).
+// What the windowless code needs from the platform beside the file system, as small
+// tables of functions by concern. Each front end (the window, kestrel-report) fills them
+// with the real calls and its own window or console; the native tests fill them with
+// fakes that record what the code under test did.
 #pragma once
-#include "engine/error_codes.h"
 #include <cstdint>
 
-// One directory entry as the enumeration reports it.
-struct FindEntry {
-    uint32_t attributes;      // 0x10 directory, 0x800 compressed, 0x400 reparse point
-    uint32_t sizeHigh;
-    uint32_t sizeLow;
-    char name[260];           // without path, code page 932
+struct FsOps;
+
+// What a run (a scan, a sort, a deletion) reports as it goes. The front end that starts
+// the run hands it one: the window's status bar and error list, or kestrel-report's
+// progress line and standard error.
+struct RunObserver {
+    // The step of the run, or the entry it is reaching.
+    void (*ShowStatus)(const char* text);
+    // A line of the error list: the system error and the path or text it concerns. 0 and
+    // 18 (no more files) are no error and log nothing.
+    void (*LogError)(uint32_t code, const char* text);
+    void (*ClearErrors)();
 };
 
-enum : uint32_t {
-    AttrReadOnly = 0x01,
-    AttrDirectory = 0x10,
-    AttrReparsePoint = 0x400,
-    AttrCompressed = 0x800,
+// The tables one run reaches the platform through, given to it by its caller: the run
+// lists, opens and removes through fs and reports to observer, never through a table of
+// the process, so that each run may have its own.
+struct RunPlatform {
+    const FsOps* fs;
+    const RunObserver* observer;
 };
 
+// The thread's message queue and the clock: long loops keep the window alive through them.
+struct MessagePump {
+    bool (*DrainMessages)();    // true when a quit message was met
+    void (*WaitMessage)();      // sleeps until a message arrives
+    uint32_t (*TickCount)();    // milliseconds
+};
 
-struct HostOps {
-    // Directory listing. FindFirst returns null on failure, with LastError set.
-    void* (*FindFirst)(const char* pattern, FindEntry* entry);
-    bool (*FindNext)(void* search, FindEntry* entry);
-    void (*FindClose)(void* search);
-    uint32_t (*CompressedFileSize)(const char* path, uint32_t* high);
-    uint32_t (*LastError)();
-    void (*SetLastError)(uint32_t code);
-    uint32_t (*CurrentDirectory)(char* buffer, uint32_t size);
-    void (*CharUpper)(char* text);              // CharUpperA
-    int (*CompareNoCase)(const char* a, const char* b);  // lstrcmpiA
-    // The sort key of text with case ignored (LCMapStringA): two texts give the same key
-    // exactly when CompareNoCase finds them equal. Returns its length, 0 on failure.
-    uint32_t (*NoCaseKey)(const char* text, char* key, uint32_t size);
-
-    // Drive queries: GetDiskFreeSpaceA and GetVolumeInformationA on a root path.
+// Where the process stands, and what its drives hold.
+struct DriveQueries {
+    uint32_t (*CurrentDirectory)(char* buffer, uint32_t size);   // GetCurrentDirectoryA
+    // GetDiskFreeSpaceA and GetVolumeInformationA on a root path.
     bool (*DiskFreeSpace)(const char* root, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
                           uint32_t* freeClusters, uint32_t* totalClusters);
     bool (*VolumeLabel)(const char* root, char* label, uint32_t size);
+};
 
-    // Status text, message queue, clock.
-    void (*SetStatusText)(const char* text);    // part 0 of the status bar
-    bool (*DrainMessages)();                    // true when a quit message was met
-    bool (*InputPending)();                     // input or paint waiting in the queue
-    void (*WaitMessage)();                      // sleep until a message arrives
-    uint32_t (*TickCount)();                    // milliseconds
+// Case in the user's locale, for code page 932 texts.
+struct LocaleRules {
+    void (*CharUpper)(char* text);                          // CharUpperA
+    int (*CompareNoCase)(const char* a, const char* b);     // lstrcmpiA
+    // The sort key of text with case ignored (LCMapStringA): two texts give the same key
+    // exactly when CompareNoCase finds them equal. Returns its length, 0 on failure.
+    uint32_t (*NoCaseKey)(const char* text, char* key, uint32_t size);
+};
 
-    // Error list.
-    void (*LogLastError)(const char* text);     // logs the last error (not 0 or 18) and text
-    void (*ClearErrorList)();
-
-    // Window steps of a scan.
+// The steps of the main window. kestrel-report has none: it writes the messages on
+// standard error and leaves the rest undone.
+struct WindowSteps {
+    void (*SetStatusText)(const char* text);    // part 0 of the status bar, outside a run
     void (*SetListRedraw)(bool on);
     void (*InvalidateList)();
     void (*FocusList)();
@@ -66,5 +69,8 @@ struct HostOps {
     void (*DestroyMainWindow)();
 };
 
-// The table in force; set once at start-up (or by a test).
-extern const HostOps* Host;
+// The tables in force, set at start-up by the front end (or by a test).
+extern const MessagePump* Pump;
+extern const DriveQueries* Drives;
+extern const LocaleRules* Locale;
+extern const WindowSteps* Window;

@@ -15,14 +15,14 @@ namespace {
 // Empty: the current directory.
 void FillEmptyPath(char* path) {
     if (path[0] == '\0') {
-        uint32_t n = Host->CurrentDirectory(path, PathBufferSize);
+        uint32_t n = Drives->CurrentDirectory(path, PathBufferSize);
         if (n == 0 || n >= PathBufferSize) path[0] = '\0';
     }
 }
 
 // Upper case and a closing backslash. False when the path leaves no room for the backslash.
 bool NormalisePath(char* path) {
-    Host->CharUpper(path);
+    Locale->CharUpper(path);
     return AppendBackslash932(path, PathBufferSize);
 }
 
@@ -47,11 +47,11 @@ int TallyExtensionTotals(const ScanTotals& totals) {
 }
 
 void AnnounceEnd(const ScanOptions& options) {
-    if (!Host->IsMainMinimised()) return;
-    if (options.wave && options.wave[0] != '\0') Host->PlayWave(options.wave);
-    else Host->Beep();
+    if (!Window->IsMainMinimised()) return;
+    if (options.wave && options.wave[0] != '\0') Window->PlayWave(options.wave);
+    else Window->Beep();
     if (!options.flashUntilRestored) {
-        Host->RestoreMain();
+        Window->RestoreMain();
         return;
     }
     // Flash until the user restores the window, sleeping between rounds instead of spinning.
@@ -59,14 +59,14 @@ void AnnounceEnd(const ScanOptions& options) {
     // so a flash waits for most of an interval since the one before.
     bool first = true;
     uint32_t last = 0;
-    while (!DrainNow() && Host->IsMainMinimised()) {
-        uint32_t now = Host->TickCount();
+    while (!DrainNow() && Window->IsMainMinimised()) {
+        uint32_t now = Pump->TickCount();
         if (first || now - last >= FlashIntervalMs - FlashIntervalMs / 4) {
-            Host->FlashMain();
+            Window->FlashMain();
             last = now;
             first = false;
         }
-        Host->WaitMessage();
+        Pump->WaitMessage();
     }
 }
 
@@ -74,8 +74,8 @@ bool Stopped() { return AbortFlag || QuitPending || TablesReleased; }
 
 }  // namespace
 
-int CompleteTables(const char* path) {
-    Host->SetStatusText("只今、調査中です！！");
+int CompleteTables(const RunObserver& observer, const char* path) {
+    observer.ShowStatus("只今、調査中です！！");
     if (Stopped()) return -1;
     ScanTotals totals = {};
     if (RollUp(&DirTab, path, &totals) != 0) return -1;
@@ -91,10 +91,10 @@ int CompleteTables(const char* path) {
 
 namespace {
 
-void FinishScan(const char* path, const ScanOptions& options) {
-    if (CompleteTables(path) != 0) return;
-    SortExtTable(options.sort);
-    SortDirTable(options.sort);
+void FinishScan(const RunObserver& observer, const char* path, const ScanOptions& options) {
+    if (CompleteTables(observer, path) != 0) return;
+    SortExtTable(observer, options.sort);
+    SortDirTable(observer, options.sort);
     // The sorts go on through an abort, and so does the notice: a minimised window must
     // still be restored or flashed. Only a quit or lost tables end the scan here.
     if (QuitPending || TablesReleased) return;
@@ -103,11 +103,12 @@ void FinishScan(const char* path, const ScanOptions& options) {
 
 }  // namespace
 
-void ScanDirectory(char* path, const TrueText* spelling, const ScanOptions& options) {
-    Host->ClearErrorList();
-    Host->SetStatusText("");
-    Host->SetListRedraw(false);
-    if (options.minimise) Host->MinimiseMain();
+void ScanDirectory(const RunPlatform& platform, char* path, const TrueText* spelling, const ScanOptions& options) {
+    const RunObserver& observer = *platform.observer;
+    observer.ClearErrors();
+    observer.ShowStatus("");
+    Window->SetListRedraw(false);
+    if (options.minimise) Window->MinimiseMain();
 
     if (!TablesReleased && DirTab.rows) {
         // The upper-cased text names the rows; the platform is asked by the spelling
@@ -115,7 +116,7 @@ void ScanDirectory(char* path, const TrueText* spelling, const ScanOptions& opti
         FillEmptyPath(path);
         TrueText given;
         if (spelling) given = *spelling;
-        else if (!Fs->ToTrue(path, &given)) given.clear();
+        else if (!platform.fs->ToTrue(path, &given)) given.clear();
         bool fits = NormalisePath(path);
         EmptyTables(&DirTab, &ExtTab);
         SetScanTrueRoot(&DirTab, given);
@@ -126,15 +127,14 @@ void ScanDirectory(char* path, const TrueText* spelling, const ScanOptions& opti
         if (fits) {
             ResetDrainClock();
             TableSink tables(&DirTab, &ExtTab);
-            WalkDirectory(tables.sink, options.walk, path, given, 0, ScanDepthLimit);
-            FinishScan(path, options);
+            WalkDirectory(platform, tables.sink, options.walk, path, given, 0, ScanDepthLimit);
+            FinishScan(observer, path, options);
         } else {
             // No room for the closing backslash: nothing is walked, the caller shows "中断".
-            Host->SetLastError(ErrorFilenameExcedRange);
-            Host->LogLastError(path);
+            observer.LogError(ErrorFilenameExcedRange, path);
             AbortFlag = true;
         }
     }
-    Host->InvalidateList();
-    Host->SetListRedraw(true);
+    Window->InvalidateList();
+    Window->SetListRedraw(true);
 }

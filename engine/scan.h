@@ -18,12 +18,13 @@ struct ScanOptions {
 };
 
 // Fills DirTab and ExtTab with the scan of path and sorts them; the caller shows them.
+// The scan lists through the platform's file system and tells its observer what it does.
 // path: a writable 1024-byte buffer; comes back upper-cased and ending in a backslash,
 // the text of every row. spelling: the same directory as the platform is to reach it
 // (the user's spelling, or a true path); null takes path as given.
-void ScanDirectory(char* path, const TrueText* spelling, const ScanOptions& options);
+void ScanDirectory(const RunPlatform& platform, char* path, const TrueText* spelling, const ScanOptions& options);
 
 // The steps between the walk and the sorts, on DirTab and ExtTab after a walk of
 // path: roll-up, names trimmed, the "\." and "\TOTAL" rows, the extension total
 // row. Returns -1 when stopped by the abort flag, a quit or lost tables.
-int CompleteTables(const char* path);
+int CompleteTables(const RunObserver& observer, const char* path);

@@ -233,7 +233,7 @@ void SortDirRows(int code, DirRecord* rows, uint32_t n) {
 }
 void SortExtRows(int code, ExtRecord* rows, uint32_t n) { SortRows(code, rows, n); }
 
-void SortDirTable(int request) {
+void SortDirTable(const RunObserver& observer, int request) {
     int code = request & SortCodeMask;
     if ((code == SortNameAscending || code == SortNameDescending) && (request & FullPathNames))
         CompareMode = ByFullPath;
@@ -241,12 +241,12 @@ void SortDirTable(int request) {
         CompareMode = ByOwnValues;
     else
         CompareMode = ByComponent;
-    Host->SetStatusText("只今、ソート中です！！");
+    observer.ShowStatus("只今、ソート中です！！");
     // Rows 1..count are in use; the last one (the total row) stays in place.
     if (DirTab.count > 1) SortDirRows(code, DirTab.rows + 1, DirTab.count - 1);
 }
 
-void SortExtTable(int code) {
-    Host->SetStatusText("只今、ソート中です！！");
+void SortExtTable(const RunObserver& observer, int code) {
+    observer.ShowStatus("只今、ソート中です！！");
     if (ExtTab.count > 1) SortExtRows(code, ExtTab.rows + 1, ExtTab.count - 1);
 }

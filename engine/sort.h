@@ -1,5 +1,6 @@
 // Ordering of both tables by the user's key, and in the orders the reports need.
 #pragma once
+#include "engine/host.h"
 #include "engine/tables.h"
 #include <cstdint>
 
@@ -29,10 +30,10 @@ enum SortRequestBits : int {
 };
 
 // Sorts directory rows 1..count-1 of DirTab (row 0 and the last row stay) and sets
-// CompareMode from the request.
-void SortDirTable(int request);
+// CompareMode from the request; observer is told the step.
+void SortDirTable(const RunObserver& observer, int request);
 // Sorts extension rows 1..count-1 of ExtTab; the code is used as passed.
-void SortExtTable(int code);
+void SortExtTable(const RunObserver& observer, int code);
 
 // Negative when a goes before b, positive when after, 0 when equal (or when the
 // drain of the message queue met a quit). Equal sizes and gaps give +1.

@@ -1,8 +1,6 @@
 #include "engine/state.h"
-#include "engine/host.h"
 #include "engine/tables.h"
 
-const HostOps* Host = nullptr;
 volatile bool AbortFlag = false;
 bool QuitPending = false;
 uint64_t ScanDriveClusterSize = 0;

@@ -75,7 +75,7 @@ bool GrowRows(void** rows, uint32_t* capacity, uint32_t needed, size_t rowBytes)
 }
 
 void MemoryFailure() {
-    Host->ShowStringMessage(MSG_NOMEMORY, "");
+    Window->ShowStringMessage(MSG_NOMEMORY, "");
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ int LoseTables() {
     MemoryFailure();
     TablesReleased = true;
     AbortFlag = true;
-    Host->DestroyMainWindow();
+    Window->DestroyMainWindow();
     return -1;
 }
 

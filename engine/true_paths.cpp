@@ -42,8 +42,7 @@ int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path) {
         }
     } catch (const std::bad_alloc&) {
     }
-    // Without it the row could not be acted on as itself: no partial tables.
-    return LoseTables();
+    return -1;
 }
 
 int MarkDirRowUnreachable(DirTable* table, uint32_t row) {
@@ -55,7 +54,7 @@ int MarkDirRowUnreachable(DirTable* table, uint32_t row) {
         }
     } catch (const std::bad_alloc&) {
     }
-    return LoseTables();
+    return -1;
 }
 
 bool DirRowUnreachable(const DirTable* table, const DirRecord* row) {

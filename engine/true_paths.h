@@ -13,13 +13,13 @@
 void SetScanTrueRoot(DirTable* table, const TrueText& root);
 
 // Keeps path (ending in a backslash, as the walk builds it) as the true path of row.
-// Returns 0, or -1 when memory ran out (handled as for an append).
+// Returns 0, or -1 when memory ran out (the caller decides what the row is worth then).
 int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path);
 
 // Marks row as standing for an entry that its name does not reach: a host lists an
 // entry it cannot name (a Linux name that is no UTF-8) under a name that opens another
 // entry or none. Nothing may act on what answers to that name. 0, or -1 when memory ran
-// out (handled as for an append).
+// out.
 int MarkDirRowUnreachable(DirTable* table, uint32_t row);
 bool DirRowUnreachable(const DirTable* table, const DirRecord* row);
 

@@ -2,6 +2,7 @@
 #include "engine/file_system.h"
 #include "engine/drain.h"
 #include "engine/host.h"
+#include "engine/pace.h"
 #include "engine/path932.h"
 #include "engine/state.h"
 #include "engine/true_paths.h"
@@ -9,51 +10,51 @@
 
 namespace {
 
-uint32_t lastStatusTick = 0;
+// One walk: the tables it reaches the platform through, where its rows go, and what it
+// keeps as it goes down.
+struct WalkRun {
+    const FsOps& fs;
+    const RunObserver& observer;
+    const WalkSink& sink;
+    const WalkOptions& options;
+    int32_t depthLimit;
+    FsAncestry ancestry;       // the directories above the one being walked
+    uint32_t volume = 0;       // the scan root's, once it is known
+    Pace status{WalkStatusIntervalMs};
 
-void ShowEntering(const char* dirPath, int32_t depth) {
-    uint32_t now = Host->TickCount();
-    if (depth == 0 || now - lastStatusTick >= WalkStatusIntervalMs) {
-        lastStatusTick = now;
-        Host->SetStatusText(dirPath);
-    }
+    WalkRun(const RunPlatform& run, const WalkSink& sink, const WalkOptions& options, int32_t depthLimit)
+        : fs(*run.fs), observer(*run.observer), sink(sink), options(options), depthLimit(depthLimit) {}
+};
+
+void ShowEntering(WalkRun& run, const char* dirPath, int32_t depth) {
+    if (run.status.Due(Pump->TickCount(), depth == 0)) run.observer.ShowStatus(dirPath);
 }
 
 bool IsDotEntry(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-// The error list gets an entry whose path does not fit a path buffer.
-void ReportTooLong(const char* dirPath, const char* name) {
+// An entry named by its directory's text and its own: one whose path does not fit a path
+// buffer, or whose name cannot be used in a path (see IsOwnTrueName), is reported, not followed.
+void ReportEntry(const WalkRun& run, uint32_t error, const char* dirPath, const char* name) {
     char cut[PathBufferSize];
     JoinPath932(cut, sizeof cut, dirPath, name, "");
-    Host->SetLastError(ErrorFilenameExcedRange);
-    Host->LogLastError(cut);
-}
-
-// A name that cannot be used in a path (see IsOwnTrueName) is reported, not followed.
-void ReportOddName(const char* dirPath, const char* name) {
-    char cut[PathBufferSize];
-    JoinPath932(cut, sizeof cut, dirPath, name, "");
-    Host->SetLastError(ErrorInvalidName);
-    Host->LogLastError(cut);
+    run.observer.LogError(error, cut);
 }
 
 // A directory that is not walked, named without its closing backslash.
-void ReportNotFollowed(uint32_t error, const char* dirPath) {
+void ReportNotFollowed(const WalkRun& run, uint32_t error, const char* dirPath) {
     char path[PathBufferSize];
     CopyWholeChars932(path, sizeof path, dirPath);
     TrimTrailingBackslash932(path);
-    Host->SetLastError(error);
-    Host->LogLastError(path);
+    run.observer.LogError(error, path);
 }
 
-// The error list names the search pattern as the scan spells it. The error code
-// is read by the logging itself, so nothing here may touch it.
-void LogSearchError(const char* dirPath) {
+// The error list names the search pattern as the scan spells it.
+void LogSearchError(const WalkRun& run, uint32_t error, const char* dirPath) {
     char pattern[PathBufferSize];
     JoinPath932(pattern, sizeof pattern, dirPath, "*.*", "");
-    Host->LogLastError(pattern);
+    run.observer.LogError(error, pattern);
 }
 
 // A directory that cannot be opened is reported as the platform's listing of its search
@@ -68,16 +69,16 @@ uint32_t ListingError(uint32_t openError) {
     }
 }
 
-uint64_t EntrySize(const WalkOptions& options, FsNode* dir, const FsEntry& entry) {
+uint64_t EntrySize(const WalkRun& run, FsNode* dir, const FsEntry& entry) {
     uint64_t listed = entry.size;
-    if (!options.compressedSizes || !(entry.attributes & AttrCompressed) ||
+    if (!run.options.compressedSizes || !(entry.attributes & AttrCompressed) ||
         !IsOwnTrueName(entry.name, entry.nameUnits))
         return listed;
     FsNode* file = nullptr;
     uint64_t size = listed;
-    if (Fs->Open(dir, entry.name, FsExamine, &file) == 0) {
-        if (Fs->CompressedSize(file, &size) != 0) size = listed;
-        Fs->Close(file);
+    if (run.fs.Open(dir, entry.name, FsExamine, &file) == 0) {
+        if (run.fs.CompressedSize(file, &size) != 0) size = listed;
+        run.fs.Close(file);
     }
     return size;
 }
@@ -104,8 +105,13 @@ struct WalkPlace {
     const char16_t* name;
     uint32_t nameUnits;
     uint64_t listedId;
-    FsAncestry* ancestry;  // the directories above it
-    uint32_t volume;       // the scan root's, once it is known
+};
+
+// What one directory holds of its own.
+struct OwnCounts {
+    uint32_t files = 0;
+    int32_t subdirs = 0;
+    uint64_t size = 0, gap = 0;
 };
 
 // A directory that its name reaches as itself: the listed one (when the listing tells
@@ -113,96 +119,108 @@ struct WalkPlace {
 // its identity, on the root's volume, unless its name is one that may reach another (a
 // name the host lacks) or the listing tells none: only then is the open asked, a round
 // trip per directory under Wine.
-uint32_t Reached(const WalkPlace& at, FsNode* dir, bool* known, FsIdentity* self) {
+uint32_t Reached(const WalkRun& run, const WalkPlace& at, FsNode* dir, bool* known, FsIdentity* self) {
     if (at.parent && at.listedId != 0 && !HostLacksName(at.name, at.nameUnits)) {
         *known = true;
-        *self = {at.volume, at.listedId};
+        *self = {run.volume, at.listedId};
     } else {
-        *known = Fs->Identify(dir, self) == 0;
+        *known = run.fs.Identify(dir, self) == 0;
         if (!*known) return 0;
         if (at.parent)
             if (uint32_t other = ReachedOther(at.name, at.nameUnits, at.listedId, self->index)) return other;
     }
-    return at.ancestry->Holds(*self) ? uint32_t{ErrorDirectoryCycle} : 0;
+    return run.ancestry.Holds(*self) ? uint32_t{ErrorDirectoryCycle} : 0;
 }
 
-void Walk(const WalkSink& sink, const WalkOptions& options, const WalkPlace& at, int32_t depth, int32_t depthLimit) {
-    ShowEntering(at.text, depth);
-    uint32_t files = 0;
-    int32_t subdirs = 0;
-    uint64_t sizeSum = 0, gapSum = 0;
+// Opens the directory at names for its listing: 0, or the error it is reported with.
+uint32_t OpenPlace(WalkRun& run, const WalkPlace& at, FsNode** dir, bool* known, FsIdentity* self) {
+    uint32_t error = run.fs.Open(at.parent, at.name, FsList, dir);
+    if (error == 0) return Reached(run, at, *dir, known, self);
+    if (error == ErrorFileNotFound && at.parent && HostLacksName(at.name, at.nameUnits))
+        return ErrorNoUnicodeTranslation;
+    return ListingError(error);
+}
 
+void Walk(WalkRun& run, const WalkPlace& at, int32_t depth);
+
+// A sub-directory entry of the directory at (open as dir): counted, and walked unless it
+// is a link, too deep, or has a name or path the walk cannot follow. False when the walk
+// stops.
+bool WalkSubdirectory(WalkRun& run, const WalkPlace& at, FsNode* dir, const FsEntry& entry, int32_t depth,
+                      OwnCounts* own) {
+    ++own->subdirs;
+    // A reparse point is counted but never entered: it may lead outside the tree or back into it.
+    if (depth >= run.depthLimit || (entry.attributes & AttrReparsePoint)) return true;
+    if (!IsOwnTrueName(entry.name, entry.nameUnits)) {
+        ReportEntry(run, ErrorInvalidName, at.text, entry.text);
+        return true;
+    }
+    char subPath[PathBufferSize];
+    if (!JoinPath932(subPath, sizeof subPath, at.text, entry.text, "\\")) {
+        ReportEntry(run, ErrorFilenameExcedRange, at.text, entry.text);
+        return true;
+    }
+    size_t kept = at.truePath->size();
+    at.truePath->append(entry.name, entry.nameUnits).push_back(u'\\');
+    WalkPlace sub = {subPath, at.truePath, at.lossy || entry.lossy, dir, entry.name, entry.nameUnits, entry.fileId};
+    Walk(run, sub, depth + 1);
+    at.truePath->resize(kept);
+    return !(AbortFlag || QuitPending);
+}
+
+// Walks the listing of dir from its first entry on; false when the walk stops. The
+// listing's error, 18 at its normal end, goes to *error.
+bool WalkEntries(WalkRun& run, const WalkPlace& at, FsNode* dir, FsEntry& entry, int32_t depth, OwnCounts* own,
+                 uint32_t* error) {
+    do {
+        if (AbortFlag || PollMessages()) return false;
+        if (entry.attributes & AttrDirectory) {
+            if (IsDotEntry(entry.text)) continue;
+            if (!WalkSubdirectory(run, at, dir, entry, depth, own)) return false;
+        } else {
+            uint64_t size = EntrySize(run, dir, entry);
+            uint64_t gap = FileGap(size, run.options.clusterSize);
+            ++own->files;
+            own->size += size;
+            own->gap += gap;
+            run.sink.File(run.sink.context, entry.text, size, gap);
+        }
+    } while ((*error = run.fs.Next(dir, &entry)) == 0);
+    return true;
+}
+
+void Walk(WalkRun& run, const WalkPlace& at, int32_t depth) {
+    ShowEntering(run, at.text, depth);
+    OwnCounts own;
     FsNode* dir = nullptr;
-    uint32_t error = Fs->Open(at.parent, at.name, FsList, &dir);
     bool known = false;
     FsIdentity self = {};
-    if (error == 0) error = Reached(at, dir, &known, &self);
-    else if (error == ErrorFileNotFound && at.parent && HostLacksName(at.name, at.nameUnits))
-        error = ErrorNoUnicodeTranslation;
-    else
-        error = ListingError(error);
+    uint32_t error = OpenPlace(run, at, &dir, &known, &self);
     if (error == ErrorDirectoryCycle) {
         // Entered, it would lead round again: like a link, it is counted but not walked.
-        Fs->Close(dir);
-        ReportNotFollowed(ErrorDirectoryCycle, at.text);
+        run.fs.Close(dir);
+        ReportNotFollowed(run, ErrorDirectoryCycle, at.text);
         return;
     }
+    if (!at.parent && known) run.volume = self.volume;
     bool unreachable = error == ErrorNoUnicodeTranslation || error == ErrorFileInvalid;
     FsEntry entry;
-    if (error == 0) error = Fs->Next(dir, &entry);
-    if (error != 0) {
-        Host->SetLastError(error);
-        LogSearchError(at.text);
-    }
+    if (error == 0) error = run.fs.Next(dir, &entry);
+    if (error != 0) LogSearchError(run, error, at.text);
     if (error == 0) {
-        if (known) at.ancestry->Enter(self);
-        do {
-            if (AbortFlag || PollMessages()) {
-                Fs->Close(dir);
-                return;
-            }
-            if (entry.attributes & AttrDirectory) {
-                if (IsDotEntry(entry.text)) continue;
-                ++subdirs;
-                // A reparse point is counted but never entered: it may lead
-                // outside the tree or back into it.
-                if (depth >= depthLimit || (entry.attributes & AttrReparsePoint)) continue;
-                if (!IsOwnTrueName(entry.name, entry.nameUnits)) {
-                    ReportOddName(at.text, entry.text);
-                    continue;
-                }
-                char subPath[PathBufferSize];
-                if (!JoinPath932(subPath, sizeof subPath, at.text, entry.text, "\\")) {
-                    ReportTooLong(at.text, entry.text);
-                    continue;
-                }
-                size_t kept = at.truePath->size();
-                at.truePath->append(entry.name, entry.nameUnits).push_back(u'\\');
-                WalkPlace sub = {subPath, at.truePath, at.lossy || entry.lossy, dir, entry.name, entry.nameUnits,
-                                 entry.fileId, at.ancestry, at.parent ? at.volume : self.volume};
-                Walk(sink, options, sub, depth + 1, depthLimit);
-                at.truePath->resize(kept);
-                if (AbortFlag || QuitPending) {
-                    Fs->Close(dir);
-                    return;
-                }
-            } else {
-                uint64_t size = EntrySize(options, dir, entry);
-                uint64_t gap = FileGap(size, options.clusterSize);
-                ++files;
-                sizeSum += size;
-                gapSum += gap;
-                sink.File(sink.context, entry.text, size, gap);
-            }
-        } while ((error = Fs->Next(dir, &entry)) == 0);
-        if (known) at.ancestry->Leave();
+        if (known) run.ancestry.Enter(self);
+        bool going = WalkEntries(run, at, dir, entry, depth, &own, &error);
+        if (!going) {
+            run.fs.Close(dir);
+            return;
+        }
+        if (known) run.ancestry.Leave();
         // Nothing is logged for the normal end of the listing.
-        Host->SetLastError(error);
-        LogSearchError(at.text);
+        LogSearchError(run, error, at.text);
     }
-    if (dir) Fs->Close(dir);
-    sink.Directory(sink.context, at.text, at.lossy ? at.truePath : nullptr, unreachable, depth,
-                   static_cast<uint32_t>(subdirs), files, sizeSum, gapSum);
+    if (dir) run.fs.Close(dir);
+    run.sink.Directory(run.sink.context, at.text, at.lossy ? at.truePath : nullptr, unreachable, depth,
+                       static_cast<uint32_t>(own.subdirs), own.files, own.size, own.gap);
 }
 
 void TallyFile(void* context, const char* name, uint64_t size, uint64_t gap) {
@@ -215,28 +233,30 @@ void AppendDirectory(void* context, const char* path, const TrueText* truePath, 
     uint32_t before = table->count;
     AppendDirRow(table, path, depth, subdirs, files, size, gap);
     if (table->count != before + 1) return;
-    if (truePath && SetDirRowTruePath(table, table->count, *truePath) != 0) return;
-    if (unreachable) MarkDirRowUnreachable(table, table->count);
+    // Without its true path or its mark the row could not be acted on as itself: no
+    // partial tables, as for a row that could not be appended.
+    if ((truePath && SetDirRowTruePath(table, table->count, *truePath) != 0) ||
+        (unreachable && MarkDirRowUnreachable(table, table->count) != 0))
+        LoseTables();
 }
 
 }  // namespace
 
 TableSink::TableSink(DirTable* dirs, ExtTable* exts) : dirs(dirs), exts(exts), sink{this, TallyFile, AppendDirectory} {}
 
-void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char* dirPath, const TrueText& truePath,
-                   int32_t depth, int32_t depthLimit) {
+void WalkDirectory(const RunPlatform& platform, const WalkSink& sink, const WalkOptions& options, const char* dirPath,
+                   const TrueText& truePath, int32_t depth, int32_t depthLimit) {
     TrueText path = truePath;
     if (path.empty() || path.back() != u'\\') path.push_back(u'\\');
     const TrueText rootName = path;   // path grows and shrinks as the walk goes down
-    FsAncestry ancestry;
-    WalkPlace root = {dirPath, &path, false, nullptr, rootName.c_str(), static_cast<uint32_t>(rootName.size()), 0,
-                      &ancestry, 0};
-    Walk(sink, options, root, depth, depthLimit);
+    WalkRun run(platform, sink, options, depthLimit);
+    WalkPlace root = {dirPath, &path, false, nullptr, rootName.c_str(), static_cast<uint32_t>(rootName.size()), 0};
+    Walk(run, root, depth);
 }
 
-void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char* dirPath, int32_t depth,
-                   int32_t depthLimit) {
+void WalkDirectory(const RunPlatform& platform, const WalkSink& sink, const WalkOptions& options, const char* dirPath,
+                   int32_t depth, int32_t depthLimit) {
     TrueText path;
-    if (!Fs->ToTrue(dirPath, &path)) path.clear();
-    WalkDirectory(sink, options, dirPath, path, depth, depthLimit);
+    if (!platform.fs->ToTrue(dirPath, &path)) path.clear();
+    WalkDirectory(platform, sink, options, dirPath, path, depth, depthLimit);
 }

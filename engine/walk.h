@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/error_codes.h"
 #include "engine/file_system.h"
+#include "engine/host.h"
 #include "engine/tables.h"
 #include <cstdint>
 
@@ -38,12 +39,13 @@ struct TableSink {
     TableSink& operator=(const TableSink&) = delete;
 };
 
-// dirPath (ending in a backslash) names the rows; truePath is the same directory as
-// the user spelt it, for the platform. Without it, dirPath is that spelling.
-void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char* dirPath, const TrueText& truePath,
+// Walks the directory dirPath (ending in a backslash), which names the rows, through
+// the platform's file system, reporting to its observer; truePath is the same directory
+// as the user spelt it, for the platform. Without it, dirPath is that spelling.
+void WalkDirectory(const RunPlatform& platform, const WalkSink& sink, const WalkOptions& options, const char* dirPath,
+                   const TrueText& truePath, int32_t depth, int32_t depthLimit);
+void WalkDirectory(const RunPlatform& platform, const WalkSink& sink, const WalkOptions& options, const char* dirPath,
                    int32_t depth, int32_t depthLimit);
-void WalkDirectory(const WalkSink& sink, const WalkOptions& options, const char* dirPath, int32_t depth,
-                   int32_t depthLimit);
 
 // The cluster slack of a file of size bytes with clusters of cluster bytes.
 uint64_t FileGap(uint64_t size, uint64_t cluster);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/host.h"
 #include "engine/path932.h"
 
 namespace {
@@ -11,6 +10,7 @@ namespace {
 const uint64_t LargestEntry = 0xFFFFFFFFull;
 
 struct Walk {
+    const FsOps& fs;
     bool known;
     uint32_t volume;
     uint64_t index;
@@ -18,9 +18,9 @@ struct Walk {
     FsAncestry ancestry;
 };
 
-uint64_t MountOf(FsNode* node) {
+uint64_t MountOf(const Walk& w, FsNode* node) {
     uint64_t mount = 0;
-    return Fs->MountOf && Fs->MountOf(node, &mount) == 0 ? mount : 0;
+    return w.fs.MountOf && w.fs.MountOf(node, &mount) == 0 ? mount : 0;
 }
 
 std::string Join(const std::string& shown, const char* name) {
@@ -36,13 +36,13 @@ void CheckEntries(Walk& w, FsNode* dir, const std::string& shown);
 // As the archiver, the walk enters no directory it is already inside, nor one another
 // file system is mounted on (parentMount is its parent's).
 void CheckDirectory(Walk& w, FsNode* dir, const std::string& shown, uint64_t parentMount) {
-    uint64_t mount = MountOf(dir);
+    uint64_t mount = MountOf(w, dir);
     if (mount && parentMount && mount != parentMount) {
         w.out->leftOut.push_back({shown, ErrorOtherFileSystem});
         return;
     }
     FsInfo self;
-    bool known = Fs->Query(dir, &self) == 0;
+    bool known = w.fs.Query(dir, &self) == 0;
     if (known && w.ancestry.Holds(self)) {
         w.out->leftOut.push_back({shown, ErrorDirectoryCycle});
         return;
@@ -54,10 +54,10 @@ void CheckDirectory(Walk& w, FsNode* dir, const std::string& shown, uint64_t par
 }
 
 void CheckEntries(Walk& w, FsNode* dir, const std::string& shown) {
-    uint64_t mount = MountOf(dir);
+    uint64_t mount = MountOf(w, dir);
     std::unique_ptr<FsEntry> e(new FsEntry);
     for (;;) {
-        uint32_t r = Fs->Next(dir, e.get());
+        uint32_t r = w.fs.Next(dir, e.get());
         if (r == ErrorNoMoreFiles || r == ErrorFileNotFound) break;
         if (r) {
             w.out->problems.push_back({shown, r});
@@ -78,23 +78,23 @@ void CheckEntries(Walk& w, FsNode* dir, const std::string& shown) {
             continue;
         }
         FsNode* child = nullptr;
-        if (uint32_t open = Fs->Open(dir, e->name, FsList, &child)) {
+        if (uint32_t open = w.fs.Open(dir, e->name, FsList, &child)) {
             w.out->problems.push_back({path, open});
             continue;
         }
         CheckDirectory(w, child, path, mount);
-        Fs->Close(child);
+        w.fs.Close(child);
     }
 }
 
 // The command line carries the path in the code page: every name of it must convert.
-bool PathConverts(const TrueText& path) {
+bool PathConverts(const FsOps& fs, const TrueText& path) {
     char text[FsTextBytes];
     for (size_t start = 0; start < path.size();) {
         size_t end = path.find(u'\\', start);
         if (end == TrueText::npos) end = path.size();
         bool lossy = false;
-        if (end > start && (!Fs->ToText(path.data() + start, end - start, text, sizeof text, &lossy) || lossy))
+        if (end > start && (!fs.ToText(path.data() + start, end - start, text, sizeof text, &lossy) || lossy))
             return false;
         start = end + 1;
     }
@@ -103,27 +103,28 @@ bool PathConverts(const TrueText& path) {
 
 }  // namespace
 
-ArchiveSourceCheck CheckArchiveSource(const char* path, const TrueText& truePath, const TrueText& archiveDirectory) {
+ArchiveSourceCheck CheckArchiveSource(const FsOps& fs, const char* path, const TrueText& truePath,
+                                      const TrueText& archiveDirectory) {
     ArchiveSourceCheck result{};
-    Walk w{false, 0, 0, &result, {}};
+    Walk w{fs, false, 0, 0, &result, {}};
     FsNode* node = nullptr;
-    if (Fs->Open(nullptr, archiveDirectory.c_str(), FsExamine, &node) == 0) {
+    if (fs.Open(nullptr, archiveDirectory.c_str(), FsExamine, &node) == 0) {
         FsInfo info;
-        if (Fs->Query(node, &info) == 0) {
+        if (fs.Query(node, &info) == 0) {
             w.known = true;
             w.volume = info.volumeSerial;
             w.index = info.fileIndex;
         }
-        Fs->Close(node);
+        fs.Close(node);
     }
     // Where the archive goes cannot be told: it might go into the tree.
     if (!w.known) result.archiveInside = true;
-    if (!PathConverts(truePath)) result.problems.push_back({path, ErrorNoUnicodeTranslation});
-    if (uint32_t e = Fs->Open(nullptr, truePath.c_str(), FsList, &node)) {
+    if (!PathConverts(fs, truePath)) result.problems.push_back({path, ErrorNoUnicodeTranslation});
+    if (uint32_t e = fs.Open(nullptr, truePath.c_str(), FsList, &node)) {
         result.problems.push_back({path, e});
         return result;
     }
     CheckDirectory(w, node, path, 0);
-    Fs->Close(node);
+    fs.Close(node);
     return result;
 }

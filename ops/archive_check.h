@@ -27,7 +27,8 @@ struct ArchiveSourceCheck {
     bool archiveInside;                     // the archive's directory is one the walk packs
 };
 
-// Walks the directory truePath (path: its text) and compares its directories with
-// archiveDirectory (a full true path; the system resolves its links and other names).
+// Walks the directory truePath (path: its text) through fs and compares its directories
+// with archiveDirectory (a full true path; the system resolves its links and other names).
 // A directory the archive's directory cannot be opened as counts as inside.
-ArchiveSourceCheck CheckArchiveSource(const char* path, const TrueText& truePath, const TrueText& archiveDirectory);
+ArchiveSourceCheck CheckArchiveSource(const FsOps& fs, const char* path, const TrueText& truePath,
+                                      const TrueText& archiveDirectory);

@@ -1,6 +1,7 @@
 #include "ops/delete_tree.h"
 #include "engine/drain.h"
 #include "engine/host.h"
+#include "engine/pace.h"
 #include "engine/path932.h"
 #include "engine/state.h"
 #include "engine/tables.h"
@@ -20,33 +21,34 @@ struct DeleteFailure {
     std::string path;
     uint32_t error;
 };
-std::vector<DeleteFailure> Failures;
 
-void LogError(uint32_t code, const std::string& text) {
-    Host->SetLastError(code);
-    Host->LogLastError(text.c_str());
-    if (code != 0 && code != ErrorNoMoreFiles) Failures.push_back({text, code});
+// One deletion: the tables it reaches the platform through and what it keeps as it goes.
+struct Deletion {
+    const DeleteOps& ops;
+    const FsOps& fs;
+    const RunObserver& observer;
+    std::vector<DeleteFailure> failures;
+    bool chosenTold = false;   // a message about the chosen directory itself has been shown
+    Pace status{DeleteStatusIntervalMs};
+
+    Deletion(const RunPlatform& platform, const DeleteOps& ops)
+        : ops(ops), fs(*platform.fs), observer(*platform.observer) {}
+};
+
+void LogError(Deletion& d, uint32_t code, const std::string& text) {
+    d.observer.LogError(code, text.c_str());
+    if (code != 0 && code != ErrorNoMoreFiles) d.failures.push_back({text, code});
 }
 
 // The error line of an entry that stays. Message 5 says once, at the end, that something
 // stayed: a box per entry would ask as many clicks as the tree has such entries.
-void ReportKept(uint32_t code, const std::string& text) { LogError(code, text); }
-
-// A message the deletion has shown already about the chosen directory itself.
-bool chosenTold = false;
+void ReportKept(Deletion& d, uint32_t code, const std::string& text) { LogError(d, code, text); }
 
 std::string PatternOf(const std::string& directory) { return directory + "\\*.*"; }
 
-uint32_t lastStatusTick = 0;
-bool statusShown = false;
-
 // The status bar follows the deletion on a time slice, as the walk's does.
-void ShowRemoving(const std::string& text, bool always) {
-    uint32_t now = Host->TickCount();
-    if (!always && statusShown && now - lastStatusTick < DeleteStatusIntervalMs) return;
-    statusShown = true;
-    lastStatusTick = now;
-    Host->SetStatusText(text.c_str());
+void ShowRemoving(Deletion& d, const std::string& text, bool always) {
+    if (d.status.Due(Pump->TickCount(), always)) d.observer.ShowStatus(text.c_str());
 }
 
 // One entry as its directory listed it.
@@ -80,9 +82,9 @@ struct Frame {
     uint32_t listError = 0;  // how its listing ended, logged once its entries are done
 };
 
-uint64_t MountOf(FsNode* node) {
+uint64_t MountOf(const Deletion& d, FsNode* node) {
     uint64_t mount = 0;
-    if (!Fs->MountOf || Fs->MountOf(node, &mount) != 0) return 0;
+    if (!d.fs.MountOf || d.fs.MountOf(node, &mount) != 0) return 0;
     return mount;
 }
 
@@ -95,26 +97,27 @@ bool IsDotName(const FsEntry& e) {
 }
 
 // Lists the directory through its handle, "." and ".." left out.
-uint32_t ListEntries(FsNode* directory, std::vector<Listed>* out) {
+uint32_t ListEntries(const Deletion& d, FsNode* directory, std::vector<Listed>* out) {
     FsEntry entry;
     uint32_t end;
-    while ((end = Fs->Next(directory, &entry)) == 0) {
+    while ((end = d.fs.Next(directory, &entry)) == 0) {
         if (IsDotName(entry)) continue;
         out->push_back({TrueText(entry.name, entry.nameUnits), entry.text, entry.attributes, entry.fileId});
     }
     return end == ErrorNoMoreFiles ? 0 : end;
 }
 
-void CloseTarget(Target* t) {
-    if (t->node) Fs->Close(t->node);
+void CloseTarget(const Deletion& d, Target* t) {
+    if (t->node) d.fs.Close(t->node);
     t->node = nullptr;
 }
 
-uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed);
+uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed);
 
-// A name the host lacks that reaches nothing says so, not "not found".
-uint32_t Reaching(const DeleteOps& ops, Target* t, uint32_t listed) {
-    uint32_t error = Reach(ops, t, listed);
+// OpenAndCheck for an entry its directory listed: a name the host lacks that reaches
+// nothing says so, not "not found".
+uint32_t OpenListedEntry(Deletion& d, Target* t, uint32_t listed) {
+    uint32_t error = OpenAndCheck(d, t, listed);
     if ((error == ErrorFileNotFound || error == ErrorPathNotFound) && t->parent &&
         HostLacksName(t->name.data(), t->name.size()))
         error = ErrorNoUnicodeTranslation;
@@ -126,10 +129,10 @@ uint32_t Reaching(const DeleteOps& ops, Target* t, uint32_t listed) {
 // plain entry of the listed kind whose identity the link check and the listing confirm.
 // A directory that cannot be listed is treated as empty, as its listing's error line
 // says, and is opened for its own removal alone. 0 or the error that keeps it.
-uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed) {
+uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed) {
     uint64_t identity = 0;
     uint32_t error = 0;
-    int check = ops.CheckLink(t->parent, t->name.c_str(), listed, &identity, &error);
+    int check = d.ops.CheckLink(t->parent, t->name.c_str(), listed, &identity, &error);
     if (check == LinkUnknown) return error ? error : ErrorEntryChanged;
     if (check == PlainEntry && identity != 0)
         if (uint32_t other = ReachedOther(t->name.data(), t->name.size(), t->listedId, identity)) return other;
@@ -142,15 +145,15 @@ uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed) {
     bool directory = (listed & AttrDirectory) != 0;
     uint32_t access = FsRemove | (directory ? FsList : FsExamine);
     if (listed & AttrReadOnly) access |= FsWriteAttributes;
-    error = Fs->Open(t->parent, t->name.c_str(), access, &t->node);
+    error = d.fs.Open(t->parent, t->name.c_str(), access, &t->node);
     if (error && directory && error != ErrorFileNotFound && error != ErrorPathNotFound && error != ErrorDirectory) {
-        LogError(error, PatternOf(t->text));
+        LogError(d, error, PatternOf(t->text));
         t->listable = false;
         access &= ~static_cast<uint32_t>(FsList);
-        error = Fs->Open(t->parent, t->name.c_str(), access, &t->node);
+        error = d.fs.Open(t->parent, t->name.c_str(), access, &t->node);
     }
     if (error) return error;
-    error = Fs->Query(t->node, &t->info);
+    error = d.fs.Query(t->node, &t->info);
     if (!error && identity != 0 && t->info.fileIndex != identity) error = ErrorEntryChanged;
     if (!error) error = ReachedOther(t->name.data(), t->name.size(), t->listedId, t->info.fileIndex);
     if (!error && (t->info.attributes & AttrReadOnly) && !(access & FsWriteAttributes)) {
@@ -158,10 +161,10 @@ uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed) {
         // no listing here): its attributes are cleared through a handle that may write them.
         FsNode* first = t->node;
         uint64_t index = t->info.fileIndex;
-        error = Fs->Open(t->parent, t->name.c_str(), access | FsWriteAttributes, &t->node);
-        Fs->Close(first);
+        error = d.fs.Open(t->parent, t->name.c_str(), access | FsWriteAttributes, &t->node);
+        d.fs.Close(first);
         if (error) return error;
-        error = Fs->Query(t->node, &t->info);
+        error = d.fs.Query(t->node, &t->info);
         if (!error && t->info.fileIndex != index) error = ErrorEntryChanged;
     }
     if (!error && (t->info.attributes & AttrReparsePoint)) {
@@ -170,7 +173,7 @@ uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed) {
         return 0;
     }
     if (!error && ((t->info.attributes & AttrDirectory) != 0) != directory) error = ErrorEntryChanged;
-    if (error) CloseTarget(t);
+    if (error) CloseTarget(d, t);
     return error;
 }
 
@@ -178,23 +181,23 @@ uint32_t Reach(const DeleteOps& ops, Target* t, uint32_t listed) {
 // saw at the open, and does nothing when that path leads elsewhere by then): the name
 // must reach nothing now. Whatever it reaches stays, the entry itself or one put there
 // since, which was never checked.
-uint32_t StillThere(const Target& t) {
+uint32_t StillThere(const Deletion& d, const Target& t) {
     FsNode* again = nullptr;
-    if (Fs->Open(t.parent, t.name.c_str(), FsExamine, &again) != 0) return 0;
-    Fs->Close(again);
+    if (d.fs.Open(t.parent, t.name.c_str(), FsExamine, &again) != 0) return 0;
+    d.fs.Close(again);
     return ErrorEntryChanged;
 }
 
-uint32_t Refusal(const DeleteOps& ops, const Target& t) {
-    return ops.MayRemove ? ops.MayRemove(ops.mayRemoveContext, t.relative, t.info) : 0;
+uint32_t Refusal(Deletion& d, const Target& t) {
+    return d.ops.MayRemove ? d.ops.MayRemove(d.ops.mayRemoveContext, t.relative, t.info) : 0;
 }
 
 // Removes one link, file or emptied directory t has reached, and closes its handle:
 // -1 when a read-only entry was declined, 1 when it went, 0 when it stays.
-int DeleteEntry(const DeleteOps& ops, Target* t, bool chosen) {
-    if (uint32_t refused = Refusal(ops, *t)) {
-        CloseTarget(t);
-        LogError(refused, t->text);
+int DeleteEntry(Deletion& d, Target* t, bool chosen) {
+    if (uint32_t refused = Refusal(d, *t)) {
+        CloseTarget(d, t);
+        LogError(d, refused, t->text);
         return 0;
     }
     // A link's attributes are its target's: the target is not ours to ask about or change.
@@ -202,36 +205,36 @@ int DeleteEntry(const DeleteOps& ops, Target* t, bool chosen) {
     if (!t->link && (t->info.attributes & AttrReadOnly)) {
         if (Settings.AllDelFlag != 0) {
             std::string question = "'" + t->text + "' のファイルは読み出し専用ですが削除しますか";
-            if (!ops.Confirm(question.c_str(), "READ ONLY")) {
-                CloseTarget(t);
+            if (!d.ops.Confirm(question.c_str(), "READ ONLY")) {
+                CloseTarget(d, t);
                 return -1;
             }
         }
         // A name the host side removes needs no attribute cleared.
         if (t->node) {
-            uint32_t error = Fs->SetAttributes(t->node, 0);
-            if (error) LogError(error, t->text);
+            uint32_t error = d.fs.SetAttributes(t->node, 0);
+            if (error) LogError(d, error, t->text);
             cleared = error == 0;
         }
     }
-    ShowRemoving(t->text, chosen);
+    ShowRemoving(d, t->text, chosen);
     uint32_t error;
     if (t->link) {
-        error = ops.RemoveLink(t->parent, t->name.c_str(), t->node);
-        CloseTarget(t);
+        error = d.ops.RemoveLink(t->parent, t->name.c_str(), t->node);
+        CloseTarget(d, t);
     } else if (t->odd) {
-        error = ops.RemoveOddName ? ops.RemoveOddName(t->parent, t->name.c_str(), t->listedId) : ErrorInvalidName;
+        error = d.ops.RemoveOddName ? d.ops.RemoveOddName(t->parent, t->name.c_str(), t->listedId) : ErrorInvalidName;
     } else {
-        error = Fs->Remove(t->node);
+        error = d.fs.Remove(t->node);
         // The attributes belong to the file, not to the name: an entry that stays, or a
         // file that keeps another name (a hard link outside the tree), gets them back
         // through the handle still held.
         if (cleared && (error || (t->info.links > 1 && !(t->info.attributes & AttrDirectory))))
-            Fs->SetAttributes(t->node, t->info.attributes & ~static_cast<uint32_t>(AttrDirectory));
-        CloseTarget(t);
-        if (!error) error = ops.EnsureGone ? ops.EnsureGone(t->parent, t->name.c_str(), t->info) : StillThere(*t);
+            d.fs.SetAttributes(t->node, t->info.attributes & ~static_cast<uint32_t>(AttrDirectory));
+        CloseTarget(d, t);
+        if (!error) error = d.ops.EnsureGone ? d.ops.EnsureGone(t->parent, t->name.c_str(), t->info) : StillThere(d, *t);
     }
-    if (error) ReportKept(error, t->text);
+    if (error) ReportKept(d, error, t->text);
     return error ? 0 : 1;
 }
 
@@ -239,8 +242,8 @@ int DeleteEntry(const DeleteOps& ops, Target* t, bool chosen) {
 // file system is mounted on it (parentMount is its parent's), as rm --one-file-system
 // leaves such a folder, or it is one of the frames' directories again, met below itself.
 // 0 when it may be entered; *mount gets its file system.
-uint32_t NotEntered(const std::vector<Frame>& frames, uint64_t parentMount, const Target& t, uint64_t* mount) {
-    *mount = MountOf(t.node);
+uint32_t NotEntered(const Deletion& d, const std::vector<Frame>& frames, uint64_t parentMount, const Target& t, uint64_t* mount) {
+    *mount = MountOf(d, t.node);
     if (*mount && parentMount && *mount != parentMount) return ErrorOtherFileSystem;
     for (const Frame& open : frames)
         if (IdentityOf(open.self.info) == IdentityOf(t.info)) return ErrorDirectoryCycle;
@@ -250,19 +253,19 @@ uint32_t NotEntered(const std::vector<Frame>& frames, uint64_t parentMount, cons
 // Deletes what frames[0] holds, depth first in listing order, each directory after
 // its entries, and the first directory itself when removeFirst. Iterative: a tree
 // reached by relative opens has no depth bound. -1 when the user stopped.
-int DeleteFrames(const DeleteOps& ops, std::vector<Frame>* frames, bool removeFirst, int recursive) {
+int DeleteFrames(Deletion& d, std::vector<Frame>* frames, bool removeFirst, int recursive) {
     while (!frames->empty()) {
         Frame& f = frames->back();
         if (f.next == f.entries.size()) {
-            if (f.listError) LogError(f.listError, PatternOf(f.self.text));
+            if (f.listError) LogError(d, f.listError, PatternOf(f.self.text));
             Target done = std::move(f.self);
             frames->pop_back();
-            if (frames->empty() && !removeFirst) CloseTarget(&done);
-            else DeleteEntry(ops, &done, frames->empty());
+            if (frames->empty() && !removeFirst) CloseTarget(d, &done);
+            else DeleteEntry(d, &done, frames->empty());
             continue;
         }
         if (AbortFlag || PollMessages()) {
-            for (Frame& open : *frames) CloseTarget(&open.self);
+            for (Frame& open : *frames) CloseTarget(d, &open.self);
             frames->clear();
             return -1;
         }
@@ -280,43 +283,40 @@ int DeleteFrames(const DeleteOps& ops, std::vector<Frame>* frames, bool removeFi
             t.odd = true;
             t.info.attributes = e.attributes;
             t.info.fileIndex = e.fileId;
-            DeleteEntry(ops, &t, false);
+            DeleteEntry(d, &t, false);
             continue;
         }
-        if (uint32_t error = Reaching(ops, &t, e.attributes)) {
-            ReportKept(error, t.text);
+        if (uint32_t error = OpenListedEntry(d, &t, e.attributes)) {
+            ReportKept(d, error, t.text);
             continue;
         }
         if (t.link || !directory) {
-            DeleteEntry(ops, &t, false);
+            DeleteEntry(d, &t, false);
             continue;
         }
         Frame inner;
-        if (uint32_t error = NotEntered(*frames, f.mount, t, &inner.mount)) {
-            CloseTarget(&t);
-            ReportKept(error, t.text);
+        if (uint32_t error = NotEntered(d, *frames, f.mount, t, &inner.mount)) {
+            CloseTarget(d, &t);
+            ReportKept(d, error, t.text);
             continue;
         }
         inner.self = std::move(t);
-        if (inner.self.listable) inner.listError = ListEntries(inner.self.node, &inner.entries);
+        if (inner.self.listable) inner.listError = ListEntries(d, inner.self.node, &inner.entries);
         frames->push_back(std::move(inner));   // f is not used past this point
     }
     return 0;
 }
 
 // The scan of the old root, then its top level.
-void RescanAfterDeletion(const DeleteOps& ops, const char* rescanPath) {
-    ops.Rescan(rescanPath);
+void RescanAfterDeletion(Deletion& d, const char* rescanPath) {
+    d.ops.Rescan(rescanPath);
     if (AbortFlag || QuitPending) {
         // A half-walked tree is no result: the view and report commands must find nothing.
         if (!TablesReleased) EmptyTables(&DirTab, &ExtTab);
-        Host->SetStatusText("中断");
+        d.observer.ShowStatus("中断");
     }
-    else ops.ShowTopLevel(CurrentPath);
-    for (const DeleteFailure& f : Failures) {
-        Host->SetLastError(f.error);
-        Host->LogLastError(f.path.c_str());
-    }
+    else d.ops.ShowTopLevel(CurrentPath);
+    for (const DeleteFailure& f : d.failures) d.observer.LogError(f.error, f.path.c_str());
 }
 
 // The length of the root a full path begins with ("C:\", "\\server\share\", either
@@ -351,26 +351,26 @@ bool IsPlainTruePath(const TrueText& path) {
 }
 
 // What the entry a full path names is, told through its own handle.
-bool IdentityOf(const TrueText& path, FsInfo* info) {
+bool IdentityOf(const Deletion& d, const TrueText& path, FsInfo* info) {
     FsNode* node = nullptr;
-    if (Fs->Open(nullptr, path.c_str(), FsExamine, &node)) return false;
-    bool known = Fs->Query(node, info) == 0;
-    Fs->Close(node);
+    if (d.fs.Open(nullptr, path.c_str(), FsExamine, &node)) return false;
+    bool known = d.fs.Query(node, info) == 0;
+    d.fs.Close(node);
     return known;
 }
 
 // When the current directory is the chosen directory or lies below it (by identity, so
 // that another spelling or drive letter of it counts too), it moves to the parent.
-void StepOutOf(const DeleteOps& ops, const TrueText& truePath, const TrueText& parentPath) {
+void StepOutOf(Deletion& d, const TrueText& truePath, const TrueText& parentPath) {
     TrueText here;
-    if (!ops.CurrentDirectory || !ops.ChangeDirectory || !ops.CurrentDirectory(&here)) return;
+    if (!d.ops.CurrentDirectory || !d.ops.ChangeDirectory || !d.ops.CurrentDirectory(&here)) return;
     FsInfo chosen;
-    if (!IdentityOf(truePath, &chosen) || (chosen.attributes & AttrReparsePoint)) return;
+    if (!IdentityOf(d, truePath, &chosen) || (chosen.attributes & AttrReparsePoint)) return;
     TrimTrueBackslash(&here);
     for (;;) {
         FsInfo info;
-        if (IdentityOf(here, &info) && info.volumeSerial == chosen.volumeSerial && info.fileIndex == chosen.fileIndex) {
-            ops.ChangeDirectory(parentPath);
+        if (IdentityOf(d, here, &info) && info.volumeSerial == chosen.volumeSerial && info.fileIndex == chosen.fileIndex) {
+            d.ops.ChangeDirectory(parentPath);
             return;
         }
         size_t root = RootLength(here);
@@ -381,69 +381,69 @@ void StepOutOf(const DeleteOps& ops, const TrueText& truePath, const TrueText& p
 }
 
 // Deletes the chosen directory, reached from its parent like any other entry.
-void DeleteChosen(const DeleteOps& ops, const std::string& text, const TrueText& truePath, int recursive,
+void DeleteChosen(Deletion& d, const std::string& text, const TrueText& truePath, int recursive,
                   const char* rescanPath) {
     TrueText parentPath = truePath;
     CutTrueToParent(&parentPath);
     Target t;
     t.name = truePath.substr(parentPath.size());
     t.text = text;
-    StepOutOf(ops, truePath, parentPath);
-    uint32_t error = Fs->Open(nullptr, parentPath.c_str(), FsList, &t.parent);
-    if (!error) error = Reach(ops, &t, AttrDirectory);
+    StepOutOf(d, truePath, parentPath);
+    uint32_t error = d.fs.Open(nullptr, parentPath.c_str(), FsList, &t.parent);
+    if (!error) error = OpenAndCheck(d, &t, AttrDirectory);
     uint64_t mount = 0;
-    if (!error && !t.link && (error = NotEntered({}, MountOf(t.parent), t, &mount)) != 0) CloseTarget(&t);
+    if (!error && !t.link && (error = NotEntered(d, {}, MountOf(d, t.parent), t, &mount)) != 0) CloseTarget(d, &t);
     if (error == ErrorFileNotFound || error == ErrorPathNotFound) {
         // Gone since it was listed: say so, and show what is there now.
-        LogError(error, text);
-        Host->ShowStringMessage(MSG_NOFILE, text.c_str());
-        chosenTold = true;
+        LogError(d, error, text);
+        Window->ShowStringMessage(MSG_NOFILE, text.c_str());
+        d.chosenTold = true;
     } else if (error == ErrorDirectory) {
         // A file where the directory was: not a tree, left alone.
-        Host->ShowStringMessage(MSG_DELETEERROR, text.c_str());
-        chosenTold = true;
+        Window->ShowStringMessage(MSG_DELETEERROR, text.c_str());
+        d.chosenTold = true;
     } else if (error) {
-        ReportKept(error, text);
+        ReportKept(d, error, text);
     } else if (t.link) {
-        DeleteEntry(ops, &t, true);
+        DeleteEntry(d, &t, true);
     } else {
         std::vector<Frame> frames(1);
         frames[0].self = std::move(t);
         frames[0].mount = mount;
-        if (frames[0].self.listable) frames[0].listError = ListEntries(frames[0].self.node, &frames[0].entries);
+        if (frames[0].self.listable) frames[0].listError = ListEntries(d, frames[0].self.node, &frames[0].entries);
         FsNode* parent = frames[0].self.parent;
-        int stopped = DeleteFrames(ops, &frames, true, recursive);
-        Fs->Close(parent);
+        int stopped = DeleteFrames(d, &frames, true, recursive);
+        d.fs.Close(parent);
         if (stopped == -1) return;
-        RescanAfterDeletion(ops, rescanPath);
+        RescanAfterDeletion(d, rescanPath);
         return;
     }
-    if (t.parent) Fs->Close(t.parent);
-    RescanAfterDeletion(ops, rescanPath);
+    if (t.parent) d.fs.Close(t.parent);
+    RescanAfterDeletion(d, rescanPath);
 }
 
 }  // namespace
 
-int DeleteContents(const DeleteOps& ops, const char* directory, const TrueText& truePath, int recursive) {
+int DeleteContents(const RunPlatform& platform, const DeleteOps& ops, const char* directory, const TrueText& truePath,
+                   int recursive) {
+    Deletion d(platform, ops);
     std::vector<Frame> frames(1);
     Frame& f = frames[0];
     f.self.text = directory;
     if (EndsWithBackslash932(directory) && !IsDriveRoot932(directory)) f.self.text.pop_back();
-    if (uint32_t error = Fs->Open(nullptr, truePath.c_str(), FsList, &f.self.node)) {
-        LogError(error, PatternOf(f.self.text));
+    if (uint32_t error = d.fs.Open(nullptr, truePath.c_str(), FsList, &f.self.node)) {
+        LogError(d, error, PatternOf(f.self.text));
         return 0;
     }
-    Fs->Query(f.self.node, &f.self.info);
-    f.mount = MountOf(f.self.node);
-    f.listError = ListEntries(f.self.node, &f.entries);
-    return DeleteFrames(ops, &frames, false, recursive);
+    d.fs.Query(f.self.node, &f.self.info);
+    f.mount = MountOf(d, f.self.node);
+    f.listError = ListEntries(d, f.self.node, &f.entries);
+    return DeleteFrames(d, &frames, false, recursive);
 }
 
-int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath, const char* rescanPath,
-               int recursive) {
-    Failures.clear();
-    statusShown = false;
-    chosenTold = false;
+int DeleteTree(const RunPlatform& platform, const DeleteOps& ops, const char* path, const TrueText& truePath,
+               const char* rescanPath, int recursive) {
+    Deletion d(platform, ops);
     std::string target = path;
     // "C:\WORK\" names the same directory as "C:\WORK".
     if (EndsWithBackslash932(target.c_str()) && !IsDriveRoot932(target.c_str())) target.pop_back();
@@ -453,7 +453,7 @@ int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath,
     // A path with a "." or ".." part may lead out of the directory it seems to name. The
     // text is only shown: a "?" in it stands for a character the code page lacks.
     if (!IsPlainTruePath(trueTarget)) {
-        Host->ShowStringMessage(MSG_DELETEERROR, target.c_str());
+        Window->ShowStringMessage(MSG_DELETEERROR, target.c_str());
         ops.ShowDriveStatus(CurrentPath);
         return 0;
     }
@@ -463,18 +463,19 @@ int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath,
         return 0;
     }
     ops.SetCommandState(true);
-    DeleteChosen(ops, target, trueTarget, recursive, rescanPath);
+    DeleteChosen(d, target, trueTarget, recursive, rescanPath);
     ops.SetCommandState(false);
     AbortFlag = false;
     // Once the list shows what stayed, and the error list why.
-    if (!Failures.empty() && !chosenTold) Host->ShowStringMessage(MSG_DELETEERROR, target.c_str());
+    if (!d.failures.empty() && !d.chosenTold) Window->ShowStringMessage(MSG_DELETEERROR, target.c_str());
     ops.ShowDriveStatus(CurrentPath);
     return 0;
 }
 
-int DeleteTree(const DeleteOps& ops, const char* path, const char* rescanPath, int recursive) {
+int DeleteTree(const RunPlatform& platform, const DeleteOps& ops, const char* path, const char* rescanPath,
+               int recursive) {
     TrueText truePath;
     // Here the text is the path acted on, so it must be a plain one.
-    if (!IsPlainPath932(path) || !Fs->ToTrue(path, &truePath)) truePath.clear();
-    return DeleteTree(ops, path, truePath, rescanPath, recursive);
+    if (!IsPlainPath932(path) || !platform.fs->ToTrue(path, &truePath)) truePath.clear();
+    return DeleteTree(platform, ops, path, truePath, rescanPath, recursive);
 }

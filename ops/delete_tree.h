@@ -1,13 +1,15 @@
 // Deleting a directory tree chosen in the list, then scanning the old root again.
 // The order of the steps and the decisions live here. Entries are reached through
-// the file system table (Fs) the way a careful rm -r does it: each directory is held
-// open and listed through its handle, each child is opened relative to it by its true
-// name and checked through its own handle, and removed through that same handle, so
-// that no path is parsed again between the check and the removal. Links, questions
-// and redisplay come through DeleteOps; the status bar, drain and error list through Host.
+// the file system table the deletion is given the way a careful rm -r does it: each
+// directory is held open and listed through its handle, each child is opened relative
+// to it by its true name and checked through its own handle, and removed through that
+// same handle, so that no path is parsed again between the check and the removal.
+// Links, questions and redisplay come through DeleteOps; the status bar and the error
+// list through the observer it is given; the drain through the message pump.
 #pragma once
 #include "engine/error_codes.h"
 #include "engine/file_system.h"
+#include "engine/host.h"
 #include <cstdint>
 
 enum LinkCheck { PlainEntry = 0, LinkEntry = 1, LinkUnknown = -1 };
@@ -63,19 +65,22 @@ struct DeleteOps {
 };
 
 // Asks, deletes the directory truePath (the entry it names, by its true name) and all
-// below it, rescans rescanPath and lists its top level. path is the same directory as
-// the user sees it (code page 932, "?" for a character the code page lacks): the
-// question, the status bar and the error list show it. recursive 0 leaves
-// sub-directories alone. Returns 0.
-int DeleteTree(const DeleteOps& ops, const char* path, const TrueText& truePath, const char* rescanPath,
-               int recursive);
+// below it, rescans rescanPath and lists its top level. Entries are reached through the
+// platform's file system, and the status and the error lines go to its observer. path
+// is the same directory as the user sees it (code page 932, "?" for a character the code
+// page lacks): the question, the status bar and the error list show it. recursive 0
+// leaves sub-directories alone. Returns 0.
+int DeleteTree(const RunPlatform& platform, const DeleteOps& ops, const char* path, const TrueText& truePath,
+               const char* rescanPath, int recursive);
 // The same for a path whose text is its true path (every name converts without loss).
-int DeleteTree(const DeleteOps& ops, const char* path, const char* rescanPath, int recursive);
+int DeleteTree(const RunPlatform& platform, const DeleteOps& ops, const char* path, const char* rescanPath,
+               int recursive);
 
 // Deletes the entries of the directory truePath (shown as directory); 0 when its
 // listing ran to the end, -1 when the user stopped (AbortFlag, or a quit met while
 // draining).
-int DeleteContents(const DeleteOps& ops, const char* directory, const TrueText& truePath, int recursive);
+int DeleteContents(const RunPlatform& platform, const DeleteOps& ops, const char* directory, const TrueText& truePath,
+                   int recursive);
 
 // The status bar shows the entry being removed at most this often (the chosen
 // directory always): a status text per entry costs more than its removal.

@@ -10,69 +10,6 @@ namespace {
 
 FakeHostState* state = nullptr;
 
-struct FakeSearch {
-    const std::vector<FakeEntry>* entries;
-    size_t next;
-    uint32_t failAt;
-};
-
-std::string DirOfPattern(const char* pattern) {
-    std::string p(pattern);
-    const char* slash = FindLastChar932(pattern, '\\');
-    return slash ? p.substr(0, slash - pattern + 1) : std::string();
-}
-
-void Fill(FindEntry* out, const FakeEntry& e) {
-    std::memset(out, 0, sizeof *out);
-    out->attributes = e.attributes;
-    out->sizeHigh = static_cast<uint32_t>(e.size >> 32);
-    out->sizeLow = static_cast<uint32_t>(e.size);
-    std::strncpy(out->name, e.name.c_str(), sizeof out->name - 1);
-}
-
-void* FakeFindFirst(const char* pattern, FindEntry* entry) {
-    std::string dir = DirOfPattern(pattern);
-    auto bad = state->unreadable.find(dir);
-    if (bad != state->unreadable.end()) { state->lastError = bad->second; return nullptr; }
-    auto it = state->dirs.find(dir);
-    if (it == state->dirs.end()) { state->lastError = 3; return nullptr; }
-    if (it->second.empty()) { state->lastError = 2; return nullptr; }
-    auto fail = state->failAfter.find(dir);
-    auto* s = new FakeSearch{&it->second, 1, fail == state->failAfter.end() ? UINT32_MAX : fail->second};
-    Fill(entry, it->second[0]);
-    return s;
-}
-
-bool FakeFindNext(void* search, FindEntry* entry) {
-    auto* s = static_cast<FakeSearch*>(search);
-    if (s->next >= s->failAt) { state->lastError = 5; return false; }
-    if (s->next >= s->entries->size()) { state->lastError = ErrorNoMoreFiles; return false; }
-    Fill(entry, (*s->entries)[s->next++]);
-    return true;
-}
-
-void FakeFindClose(void* search) { delete static_cast<FakeSearch*>(search); }
-
-const FakeEntry* FindFile(const char* path) {
-    std::string dir = DirOfPattern(path);
-    auto it = state->dirs.find(dir);
-    if (it == state->dirs.end()) return nullptr;
-    const char* slash = FindLastChar932(path, '\\');
-    for (const FakeEntry& e : it->second)
-        if (e.name == slash + 1) return &e;
-    return nullptr;
-}
-
-uint32_t FakeCompressedFileSize(const char* path, uint32_t* high) {
-    const FakeEntry* e = FindFile(path);
-    if (!e) { state->lastError = 2; *high = 0; return 0xFFFFFFFFu; }
-    *high = static_cast<uint32_t>(e->compressedSize >> 32);
-    return static_cast<uint32_t>(e->compressedSize);
-}
-
-uint32_t FakeLastError() { return state->lastError; }
-void FakeSetLastError(uint32_t code) { state->lastError = code; }
-
 uint32_t FakeCurrentDirectory(char* buffer, uint32_t size) {
     const std::string& d = state->currentDirectory;
     if (d.size() + 1 > size) return static_cast<uint32_t>(d.size() + 1);
@@ -130,12 +67,10 @@ bool FakeDrainMessages() {
     return static_cast<int64_t>(n) == state->quitAtDrain;
 }
 
-bool FakeInputPending() { return false; }
 void FakeWaitMessage() { state->events.push_back("wait"); }
 uint32_t FakeTickCount() { return state->clock += state->clockStep; }
 
-void FakeLogLastError(const char* text) {
-    uint32_t e = state->lastError;
+void FakeLogError(uint32_t e, const char* text) {
     if (e == 0 || e == ErrorNoMoreFiles) return;
     state->log.push_back({e, text});
 }
@@ -158,16 +93,14 @@ void FakeShowStringMessage(int id, const char* detail) {
 }
 void FakeDestroyMainWindow() { state->events.push_back("destroy"); }
 
-const HostOps fakeOps = {
-    FakeFindFirst, FakeFindNext, FakeFindClose, FakeCompressedFileSize, FakeLastError,
-    FakeSetLastError, FakeCurrentDirectory, FakeCharUpper, FakeCompareNoCase, FakeNoCaseKey,
-    FakeDiskFreeSpace, FakeVolumeLabel,
-    FakeSetStatusText, FakeDrainMessages, FakeInputPending, FakeWaitMessage, FakeTickCount,
-    FakeLogLastError, FakeClearErrorList,
-    FakeSetListRedraw, FakeInvalidateList, FakeFocusList, FakeMinimiseMain, FakeIsMainMinimised,
-    FakeRestoreMain, FakeFlashMain, FakePlayWave, FakeBeep, FakeShowStringMessage,
-    FakeDestroyMainWindow,
+const MessagePump fakePump = {FakeDrainMessages, FakeWaitMessage, FakeTickCount};
+const DriveQueries fakeDrives = {FakeCurrentDirectory, FakeDiskFreeSpace, FakeVolumeLabel};
+const LocaleRules fakeLocale = {FakeCharUpper, FakeCompareNoCase, FakeNoCaseKey};
+const WindowSteps fakeWindow = {
+    FakeSetStatusText, FakeSetListRedraw, FakeInvalidateList, FakeFocusList, FakeMinimiseMain, FakeIsMainMinimised,
+    FakeRestoreMain,   FakeFlashMain,     FakePlayWave,       FakeBeep,      FakeShowStringMessage, FakeDestroyMainWindow,
 };
+const RunObserver fakeObserver = {FakeSetStatusText, FakeLogError, FakeClearErrorList};
 
 }  // namespace
 
@@ -175,10 +108,17 @@ FakeHostState& InstallFakeHost() {
     static std::unique_ptr<FakeHostState> holder;
     holder = std::make_unique<FakeHostState>();
     state = holder.get();
-    Host = &fakeOps;
+    Pump = &fakePump;
+    Drives = &fakeDrives;
+    Locale = &fakeLocale;
+    Window = &fakeWindow;
     Fs = &FakeFileSystem();
     return *state;
 }
+
+const RunObserver& FakeObserver() { return fakeObserver; }
+
+RunPlatform FakeRun() { return {&FakeFileSystem(), &fakeObserver}; }
 
 FakeHostState& Fake() { return *state; }
 

@@ -56,12 +56,12 @@ struct FakeHostState {
     // Directory path with trailing backslash, as the walk builds it -> its entries. A
     // name that code page 932 cannot hold stands in a path as FakeKey writes it.
     std::map<std::string, std::vector<FakeEntry>> dirs;
-    std::map<std::string, uint32_t> unreadable;     // path -> error code of FindFirst
-    std::map<std::string, uint32_t> failAfter;      // path -> entries listed before FindNext fails (error 5)
+    std::map<std::string, uint32_t> unreadable;     // path -> error code of its opening for a listing
+    std::map<std::string, uint32_t> failAfter;      // path -> entries listed before the listing fails (error 5)
     std::map<std::string, FakeDisk> disks;          // root "C:\\" -> geometry; missing: query fails
     std::string currentDirectory = "C:\\WORK";
 
-    std::vector<std::string> status;                // every status text, in order
+    std::vector<std::string> status;                // every status text (a run's, the window's), in order
     std::vector<FakeLogLine> log;                   // error-list lines
     std::vector<std::string> events;                // window steps: "redraw:0", "minimise", ...
     std::vector<std::pair<int, std::string>> messages;  // ShowStringMessage calls
@@ -72,7 +72,7 @@ struct FakeHostState {
     std::function<void(uint64_t)> onDrain;          // runs inside each drain (e.g. sets AbortFlag)
     bool minimised = false;
     int restoreAfterFlashes = -1;                   // the user restores after this many flashes
-    uint32_t lastError = 0;
+    uint32_t lastError = 0;                         // what the last failed call left (error lines carry their own)
 
     // A directory as reached (a key, ending in a backslash) -> the directory it shows, as
     // a bind mount shows another directory there: its entries and identity are the other's.
@@ -98,8 +98,14 @@ const FsOps& FakeFileSystem();
 struct FsNode;
 std::string FakeNodePath(FsNode* node);
 
-// Installs a fresh fake as Host (and Fs) and returns its state.
+// Installs a fresh fake as every table in force (Pump, Drives, Locale, Window and Fs)
+// and returns its state.
 FakeHostState& InstallFakeHost();
+// The observer of a run over the fake: its status texts, error lines and clearing go to
+// the state's status, log and events.
+const RunObserver& FakeObserver();
+// The fake file system and that observer, as the tables of one run.
+RunPlatform FakeRun();
 FakeHostState& Fake();
 
 // Adds a directory tree from lines "DIR\\SUB\\" (directory) or "DIR\\file.txt 123" (file, size),

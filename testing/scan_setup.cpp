@@ -34,11 +34,11 @@ void AddWorkFiles() {
                                "SRC\\O.EXE 2000"});
 }
 
-void ScanWithSettings(char* path, const TrueText* spelling) {
-    ScanDirectory(path, spelling, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+void ScanWithSettings(const RunPlatform& platform, char* path, const TrueText* spelling) {
+    ScanDirectory(platform, path, spelling, ScanOptionsFrom(Settings, ScanDriveClusterSize));
 }
 
-void WalkWithSettings(const char* root, int32_t depth, int32_t depthLimit) {
+void WalkWithSettings(const RunPlatform& platform, const char* root, int32_t depth, int32_t depthLimit) {
     TableSink tables(&DirTab, &ExtTab);
-    WalkDirectory(tables.sink, ScanOptionsFrom(Settings, ScanDriveClusterSize).walk, root, depth, depthLimit);
+    WalkDirectory(platform, tables.sink, ScanOptionsFrom(Settings, ScanDriveClusterSize).walk, root, depth, depthLimit);
 }

@@ -1,6 +1,7 @@
 // The state a scan over the fake platform starts from, and the cleaning up after it.
 #pragma once
 #include "engine/file_system.h"
+#include "engine/host.h"
 #include <cstdint>
 
 // Drive C: with 4096-byte clusters and 4000 of them, no abort or quit pending, a fresh
@@ -17,6 +18,6 @@ void EndFakeScan();
 void AddWorkFiles();
 
 // ScanDirectory with the options the window takes from Settings and ScanDriveClusterSize.
-void ScanWithSettings(char* path, const TrueText* spelling = nullptr);
+void ScanWithSettings(const RunPlatform& platform, char* path, const TrueText* spelling = nullptr);
 // WalkDirectory into DirTab and ExtTab, counting files as ScanWithSettings does.
-void WalkWithSettings(const char* root, int32_t depth, int32_t depthLimit);
+void WalkWithSettings(const RunPlatform& platform, const char* root, int32_t depth, int32_t depthLimit);

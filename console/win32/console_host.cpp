@@ -1,5 +1,6 @@
 #include "console/win32/console_host.h"
 #include "console/progress.h"
+#include "engine/file_system.h"
 #include "engine/host.h"
 #include "engine/path932.h"
 #include "engine/state.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-HostOps consoleHost;
+MessagePump consolePump;
+WindowSteps consoleWindow;
 uint32_t loggedErrors = 0;
 char walkRoot[PathBufferSize];
 char status[PathBufferSize];
@@ -102,8 +104,7 @@ bool NoMessages() {
     return false;
 }
 
-void LogError(const char* text) {
-    DWORD code = GetLastError();
+void LogError(uint32_t code, const char* text) {
     if (code == 0 || code == ERROR_NO_MORE_FILES) return;
     ++loggedErrors;
     char line[200];
@@ -112,7 +113,6 @@ void LogError(const char* text) {
     lines += "\r\n";
     if (text) lines += std::string("   \"") + text + "\"\r\n";
     WriteError(lines.c_str());
-    SetLastError(code);
 }
 
 void ShowMessage(int id, const char* detail) {
@@ -132,6 +132,10 @@ BOOL WINAPI OnBreak(DWORD event) {
     return TRUE;
 }
 
+void NoClearing() {}
+
+const RunObserver progressAndErrors = {StatusText, LogError, NoClearing};
+
 }  // namespace
 
 void SetWalkRoot(const char* root) {
@@ -140,19 +144,21 @@ void SetWalkRoot(const char* root) {
 }
 
 void InstallConsoleHost() {
-    consoleHost = Win32BaseHost();
-    consoleHost.SetStatusText = StatusText;
-    consoleHost.DrainMessages = NoMessages;
-    consoleHost.InputPending = []() { return false; };
-    consoleHost.LogLastError = LogError;
-    consoleHost.ShowStringMessage = ShowMessage;
+    InstallWin32Host();
+    consolePump = Win32Pump();
+    consolePump.DrainMessages = NoMessages;
+    Pump = &consolePump;
+    consoleWindow = NoWindowSteps();
+    consoleWindow.ShowStringMessage = ShowMessage;
+    Window = &consoleWindow;
     walkRoot[0] = status[0] = '\0';
     walking = true;
     loggedErrors = 0;
     pace = ProgressPace();
     progressOn = IsConsole(ErrorHandle());
-    Host = &consoleHost;
 }
+
+RunPlatform ConsoleRun() { return {Fs, &progressAndErrors}; }
 
 uint32_t LoggedErrors() { return loggedErrors; }
 

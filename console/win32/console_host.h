@@ -1,12 +1,16 @@
-// The host table of kestrel-report: the platform calls of the base table, no windows,
-// the scan's progress on standard error while that is a console, and the error list's
-// lines and the messages on standard error.
+// The platform's tables as kestrel-report fills them: the Win32 calls, no window, the
+// scan's progress on standard error while that is a console, and the error list's lines
+// and the messages on standard error.
 #pragma once
+#include "engine/host.h"
 #include <cstddef>
 #include <cstdint>
 
-// Makes the table Host (and puts the file system in force).
+// Puts the Win32 tables in force (engine/win32/win32_host.h) with the console's messages.
 void InstallConsoleHost();
+// The tables of the scan and the sorts: the file system in force and the observer that
+// writes the progress line and the error lines.
+RunPlatform ConsoleRun();
 
 // Status texts at or below root (a code page 932 path ending in a backslash) are the
 // walk's; the first other one ends the live counts, as the tables then take the totals.

@@ -62,7 +62,7 @@ int BadUsage(ArgumentProblem problem, const std::vector<TrueText>& args, int at)
 
 // Memory ran out: message 11, and the run ends as a scan that could not be made.
 int NoMemory() {
-    Host->ShowStringMessage(MSG_NOMEMORY, nullptr);
+    Window->ShowStringMessage(MSG_NOMEMORY, nullptr);
     return ExitCannotScan;
 }
 
@@ -126,13 +126,13 @@ bool ReadyForScan(const char* path, const TrueText& full) {
     if (letter < 'A' || letter > 'Z' || path[1] != ':' || !QueryClusterSize(letter - 64, &ScanDriveClusterSize) ||
         !QueryDriveSpace(letter - 64, &capacity, &freeBytes)) {
         std::string drive(path, path[1] == ':' ? 2 : 0);
-        Host->ShowStringMessage(MSG_NODRIVEINFO, drive.empty() ? path : drive.c_str());
+        Window->ShowStringMessage(MSG_NODRIVEINFO, drive.empty() ? path : drive.c_str());
         return false;
     }
     ScanDriveCapacity = capacity;
     DWORD attributes = GetFileAttributesW(Wide(full).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        Host->ShowStringMessage(MSG_NOFILE, Shown(full).c_str());
+        Window->ShowStringMessage(MSG_NOFILE, Shown(full).c_str());
         return false;
     }
     // A directory that cannot be listed would give a report of zeros that passes for an
@@ -163,7 +163,7 @@ std::string ScanTime() {
 
 // The report as the window's clipboard command builds it, in the order it sorts first.
 int PutClipboardReport(ReportKind kind, const TextSink& sink) {
-    if (kind != LevelReport && DirectoryModeShown()) SortDirTable(ReportSortRequest(kind));
+    if (kind != LevelReport && DirectoryModeShown()) SortDirTable(*ConsoleRun().observer, ReportSortRequest(kind));
     uint64_t length = MeasureReport(kind);
     if (length == 0) return 0;
     std::vector<char> text(static_cast<size_t>(length) + 1);
@@ -184,7 +184,7 @@ int PutReport(const ReportArguments& args, const EarlierScan* earlier, const std
         break;
     }
     // The CSV and the growth listings go in path order, growth order on top of it.
-    SortDirTable(PathOrder);
+    SortDirTable(*ConsoleRun().observer, PathOrder);
     if (!earlier) return WriteScanCsv(sink, scanTime.c_str());
     std::vector<GrowthRow> growth;
     const bool own = args.choice == ChoosePaths && Settings.CurClipCopy == 0;
@@ -233,7 +233,7 @@ int Run(const std::vector<TrueText>& argv, ReportOutput* output) {
     const std::string scanTime = ScanTime();
     // The rows take the upper-cased text, as in the window; the platform is asked by the
     // spelling given, which the CSV's paths keep.
-    ScanDirectory(path, &full, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    ScanDirectory(ConsoleRun(), path, &full, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     EndProgress();
     if (AbortFlag || QuitPending || TablesReleased) {
         Say("中断");

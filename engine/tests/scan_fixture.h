@@ -50,12 +50,14 @@ protected:
         quiet.walk.clusterSize = 4096;
         return quiet;
     }
-    void Scan(char* path, const TrueText* spelling = nullptr) { ScanDirectory(path, spelling, options); }
+    void Scan(char* path, const TrueText* spelling = nullptr) { ScanDirectory(run, path, spelling, options); }
     void WalkInto(const char* root, int32_t limit = ScanDepthLimit) {
         TableSink tables(&DirTab, &ExtTab);
-        WalkDirectory(tables.sink, options.walk, root, 0, limit);
+        WalkDirectory(run, tables.sink, options.walk, root, 0, limit);
     }
 
+    // The tables the tests' scans and walks are given: the fake's, unless a test puts its own in.
+    RunPlatform run = FakeRun();
     ScanOptions options = QuietScan();
     void* (*savedMemory)(void*, size_t) = TableMemory;
 };

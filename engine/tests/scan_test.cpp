@@ -61,7 +61,7 @@ protected:
     // Walk and complete without sorting, to see the rows in the order they were made.
     void WalkAndComplete(const char* root) {
         WalkInto(root);
-        ASSERT_EQ(CompleteTables(root), 0);
+        ASSERT_EQ(CompleteTables(FakeObserver(), root), 0);
     }
     void ExpectRow(uint32_t i, const char* name, int32_t depth, uint32_t subdirs, uint32_t files,
                    uint64_t size, uint64_t gap, bool subtreeOnly = false) {

@@ -230,7 +230,7 @@ TEST_F(SortTest, RequestSetsCompareMode) {
     t.Install();
     for (const Case& c : cases) {
         CompareMode = -1;
-        SortDirTable(c.request);
+        SortDirTable(FakeObserver(), c.request);
         EXPECT_EQ(CompareMode, c.mode) << "request " << c.request;
     }
 }
@@ -241,7 +241,7 @@ TEST_F(SortTest, StatusTextsAndNoFocus) {
     for (const char* n : {"C:\\B", "C:\\A", "C:\\C", "\\TOTAL"}) t.Add(n, 0, 0);
     t.Install();
     Fake().disks["C:\\"] = {8, 512, 79872, 524288, ""};
-    SortDirTable(0);
+    SortDirTable(FakeObserver(), 0);
     EXPECT_EQ(Fake().status, std::vector<std::string>{"只今、ソート中です！！"});
     EXPECT_TRUE(Fake().events.empty());
 
@@ -249,7 +249,7 @@ TEST_F(SortTest, StatusTextsAndNoFocus) {
     std::vector<ExtRecord> exts = {Ext(""), Ext("b"), Ext("a"), Ext("***")};
     ExtTab.rows = exts.data();
     ExtTab.count = 3;
-    SortExtTable(0);
+    SortExtTable(FakeObserver(), 0);
     EXPECT_EQ(Fake().status, std::vector<std::string>{"只今、ソート中です！！"});
     EXPECT_STREQ(exts[1].text, "a");
 }
@@ -265,14 +265,14 @@ TEST_F(SortTest, TablesOfAtMostTwoRowsAreLeftAloneWithoutComparing) {
             InstallFakeHost();
             Fake().disks["C:\\"] = FakeDisk{};
             DrainOnEveryComparison();
-            SortDirTable(code);
+            SortDirTable(FakeObserver(), code);
             EXPECT_EQ(t.Order(), before) << count << " rows, code " << code;
             EXPECT_EQ(Fake().drains, 0u) << count << " rows, code " << code;
 
             std::vector<ExtRecord> exts = {Ext(""), Ext("z", 5, 5), Ext("a", 1, 1)};
             ExtTab.rows = exts.data();
             ExtTab.count = count;
-            SortExtTable(code);
+            SortExtTable(FakeObserver(), code);
             EXPECT_STREQ(exts[1].text, "z") << count << " rows, code " << code;
             EXPECT_EQ(Fake().drains, 0u) << count << " rows, code " << code;
         }
@@ -289,7 +289,7 @@ TEST_F(SortTest, RowZeroAndTheTotalRowStay) {
                       1000 + k * 11 % inUse);
             t.Add(code == 0 ? "\\A" : code == 1 ? "\\~" : "\\TOTAL", code & 1 ? 99999 : 0, code & 1 ? 99999 : 0);
             t.Install();
-            SortDirTable(code);
+            SortDirTable(FakeObserver(), code);
             EXPECT_STREQ(t.rows[0].name, "row0") << inUse << " code " << code;
             EXPECT_EQ(t.rows[inUse].name, t.names.back().c_str()) << inUse << " code " << code;
 
@@ -300,7 +300,7 @@ TEST_F(SortTest, RowZeroAndTheTotalRowStay) {
             exts.push_back(Ext(code == 1 ? "~~~" : "***", code & 1 ? 99999 : 0, code & 1 ? 99999 : 0, 777));
             ExtTab.rows = exts.data();
             ExtTab.count = inUse;
-            SortExtTable(code);
+            SortExtTable(FakeObserver(), code);
             EXPECT_EQ(exts[0].count, 0u) << inUse << " code " << code;
             EXPECT_EQ(exts[inUse].count, 777u) << inUse << " code " << code;
         }
@@ -315,7 +315,7 @@ TEST_F(SortTest, EqualValuesInShortTablesComeOutReversed) {
             t.Add("\\TOTAL", 64, 8);
             std::vector<std::string> before = t.Order();
             t.Install();
-            SortDirTable(code);
+            SortDirTable(FakeObserver(), code);
             std::vector<std::string> expected = before;
             // Equal values compare +1, so the insertion pass turns them round; equal names stay.
             if (code >= 2) std::reverse(expected.begin() + 1, expected.end() - 1);
@@ -349,7 +349,7 @@ TEST_F(SortTest, OrdersByTheKey) {
     for (const Case& c : cases) {
         t.rows = original;
         t.Install();
-        SortDirTable(c.request);
+        SortDirTable(FakeObserver(), c.request);
         for (size_t k = 0; k < c.order.size(); ++k)
             EXPECT_EQ(t.rows[k + 1].name, original[c.order[k]].name) << "request " << c.request << " row " << k + 1;
         EXPECT_STREQ(t.rows[5].name, "\\TOTAL");

@@ -107,10 +107,10 @@ uint32_t MarkAwareKey(const char* text, char* key, uint32_t size) {
 }
 
 TEST_F(TablesTest, KeysWithOtherBytesAreComparedByThePlatform) {
-    HostOps ops = *Host;
+    LocaleRules ops = *Locale;
     ops.CompareNoCase = MarkAwareCompare;
     ops.NoCaseKey = MarkAwareKey;
-    Host = &ops;
+    Locale = &ops;
     const struct { std::vector<const char*> files; std::vector<const char*> rows; } cases[] = {
         {{"1.aa", "2.a\x81\x5B", "3.AA"}, {"aa"}},
         {{"1.a\x81\x5B", "2.AA", "3.aa"}, {"a\x81\x5B"}},
@@ -139,10 +139,10 @@ TEST_F(TablesTest, LookupHoldsWhenSortKeysCollideOrAreMissing) {
              return text[0] == 'b' ? 0 : MarkAwareKey(text, key, size); }},
     };
     for (const auto& keyer : keyers) {
-        HostOps ops = *Host;
+        LocaleRules ops = *Locale;
         ops.CompareNoCase = MarkAwareCompare;
         ops.NoCaseKey = keyer.key;
-        Host = &ops;
+        Locale = &ops;
         EmptyTables(&DirTab, &ExtTab);
         for (const char* f : {"1.aa", "2.b", "3.a\x81\x5B", "4.B", "5.\x95\x5C", "6.AA", "7.\x95\x5C", "8.c"})
             TallyExtension(&ExtTab, f, 1, 0);
@@ -195,10 +195,10 @@ TEST_F(TablesTest, AKeyEqualToSeveralRowsGoesToTheFirstOfThemInTheTablesOrder) {
     };
     for (const auto& keyer : keyers) {
         SCOPED_TRACE(keyer.label);
-        HostOps ops = *Host;
+        LocaleRules ops = *Locale;
         ops.CompareNoCase = LooseMarkCompare;
         ops.NoCaseKey = keyer.key;
-        Host = &ops;
+        Locale = &ops;
         EmptyTables(&DirTab, &ExtTab);
         for (const char* f : {"1.ab", "2.aa", "3.cc", "4.a\x81\x5B"}) TallyExtension(&ExtTab, f, 1, 0);
         ASSERT_EQ(ExtTab.count, 3u);

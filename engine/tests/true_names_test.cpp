@@ -4,6 +4,7 @@
 #include "engine/sort.h"
 #include "engine/true_paths.h"
 #include "scan_fixture.h"
+#include "testing/failing_memory.h"
 #include "testing/uni_tree.h"
 #include <cstring>
 #include <set>
@@ -79,7 +80,7 @@ TEST_F(TrueNamesTest, RowsBelowALossyNameKeepTheirPathThroughEverySort) {
         {4444, u"C:\\UNI\\café"}, {55555, u"C:\\UNI\\cafè"},
     };
     for (int code : {SortNameAscending, SortSizeDescending, SortGapAscending, SortNameDescending}) {
-        SortDirTable(code);
+        SortDirTable(FakeObserver(), code);
         for (const auto& v : byValue) {
             const DirRecord* found = nullptr;
             for (uint32_t i = 1; i <= DirTab.count; ++i)
@@ -139,3 +140,47 @@ TEST_F(TrueNamesTest, PseudoRowsStandForNoEntry) {
 }
 
 }  // namespace
+
+// Keeping a row's true path or its mark answers memory running out to the caller, which
+// decides what the row is worth without it (the walk loses the tables, as for a row it
+// cannot append): the tables and the window stay as they are.
+const TrueText& Cafe() {
+    static const TrueText path = u"C:\\R\\caf\u00e9\\";   // made before the memory runs out
+    return path;
+}
+
+TEST(TrueNamesMemoryTest, KeepingARowsTruePathAnswersAFailedAllocationToItsCaller) {
+    Cafe();
+    InstallFakeHost();
+    ASSERT_EQ(ReadyFakeScan(), 0);
+    AppendDirRow(&DirTab, "C:\\R\\caf?\\", 1, 0, 0, 0, 0);
+    // Room for what a lost table would record, so that recording it takes no memory.
+    Fake().messages.reserve(8);
+    Fake().events.reserve(8);
+    const struct {
+        const char* what;
+        bool rootKept;   // the table's store of true paths exists already
+        int (*keep)();
+    } cases[] = {
+        {"true path, first of the table", false, [] { return SetDirRowTruePath(&DirTab, 1, Cafe()); }},
+        {"true path", true, [] { return SetDirRowTruePath(&DirTab, 1, Cafe()); }},
+        {"mark, first of the table", false, [] { return MarkDirRowUnreachable(&DirTab, 1); }},
+        {"mark", true, [] { return MarkDirRowUnreachable(&DirTab, 1); }},
+    };
+    for (const auto& c : cases) {
+        ReleaseTruePaths(&DirTab);
+        if (c.rootKept) SetScanTrueRoot(&DirTab, u"C:\\R\\");
+        FailAllocationsAfter(0);
+        int result = c.keep();
+        FailAllocationsAfter(-1);
+        EXPECT_EQ(result, -1) << c.what;
+        EXPECT_FALSE(TablesReleased) << c.what;
+        EXPECT_FALSE(AbortFlag) << c.what;
+        EXPECT_TRUE(Fake().messages.empty()) << c.what;
+        EXPECT_TRUE(Fake().events.empty()) << c.what;
+        EXPECT_EQ(DirTab.count, 1u) << c.what;
+        EXPECT_EQ(KeptTruePath(&DirTab, &DirTab.rows[1]), nullptr) << c.what;
+        EXPECT_FALSE(DirRowUnreachable(&DirTab, &DirTab.rows[1])) << c.what;
+    }
+    EndFakeScan();
+}

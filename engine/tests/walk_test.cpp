@@ -97,9 +97,8 @@ TEST_F(WalkTest, ADirectoryGoneOrReplacedAfterItsParentWasListedIsReportedAsItsP
     AddFakeTree("C:\\R\\", {"GONE\\a.txt 1", "SWAPPED\\b.txt 2", "ok.txt 4"});
     FsOps changing = FakeFileSystem();
     changing.Next = NextThenChange;
-    Fs = &changing;
+    run.fs = &changing;
     Walk("C:\\R\\");
-    Fs = &FakeFileSystem();
     ASSERT_EQ(Fake().log.size(), 2u);
     EXPECT_EQ(Fake().log[0].error, 3u);
     EXPECT_EQ(Fake().log[0].text, "C:\\R\\GONE\\*.*");

@@ -16,7 +16,7 @@ protected:
         AddFakeTree(u"C:\\T\\", {u"SRC\\a.txt 10", u"SRC\\sub\\ok.txt 1", u"OTHER\\"});
     }
     ArchiveSourceCheck Check(const TrueText& archiveDir = u"C:\\T\\OTHER") {
-        return CheckArchiveSource("C:\\T\\SRC", u"C:\\T\\SRC", archiveDir);
+        return CheckArchiveSource(FakeFileSystem(), "C:\\T\\SRC", u"C:\\T\\SRC", archiveDir);
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(ArchiveCheck, DirectoriesTheArchiverLeavesOutAreNamedWithoutRefusingTheRu
 
 TEST_F(ArchiveCheck, TheSourcesOwnPathMustConvert) {
     AddFakeTree(u"C:\\T\\", {u"\u00e9t\u00e9\\SRC\\a.txt 1"});
-    ArchiveSourceCheck c = CheckArchiveSource("C:\\T\\?t?\\SRC", u"C:\\T\\\u00e9t\u00e9\\SRC", u"C:\\T\\OTHER");
+    ArchiveSourceCheck c = CheckArchiveSource(FakeFileSystem(), "C:\\T\\?t?\\SRC", u"C:\\T\\\u00e9t\u00e9\\SRC", u"C:\\T\\OTHER");
     EXPECT_EQ((std::vector<std::pair<uint32_t, std::string>>{{1113, "C:\\T\\?t?\\SRC"}}), Lines(c));
 }
 

@@ -134,7 +134,7 @@ protected:
     }
     void MarkReadOnly(const std::string& path) { Entry(path)->attributes |= AttrReadOnly; }
     void Delete(const char* path = "C:\\WORK\\DOCS") {
-        EXPECT_EQ(DeleteTree(fakeDeleteOps, path, ScanRoot, 1), 0);
+        EXPECT_EQ(DeleteTree(FakeRun(), fakeDeleteOps, path, ScanRoot, 1), 0);
     }
     bool Exists(const std::string& path) { return Entry(path) != nullptr; }
     const std::vector<std::string>& Removed() { return Fake().removed; }
@@ -216,7 +216,7 @@ TEST_F(DeleteTreeTest, ACurrentDirectoryInsideTheTreeMovesToItsParent) {
         DeleteOps ops = fakeDeleteOps;
         ops.CurrentDirectory = FakeCurrentDirectory;
         ops.ChangeDirectory = FakeSetCurrentDirectory;
-        EXPECT_EQ(DeleteTree(ops, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
+        EXPECT_EQ(DeleteTree(FakeRun(), ops, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
         EXPECT_FALSE(Exists("C:\\WORK\\DOCS"));
         EXPECT_TRUE(Exists("C:\\WORK\\DOCSX\\e.txt"));
         EXPECT_EQ(currentDirectorySet, c.moved ? std::vector<std::string>{"C:\\WORK\\"} : std::vector<std::string>{});
@@ -506,7 +506,7 @@ TEST_F(DeleteTreeTest, OnlyFullPathsOfPlainNamesAreAskedAbout) {
         state.answers = {false};
         Fake().messages.clear();
         std::u16string path = c.path;
-        EXPECT_EQ(DeleteTree(fakeDeleteOps, "shown", path, ScanRoot, 1), 0);
+        EXPECT_EQ(DeleteTree(FakeRun(), fakeDeleteOps, "shown", path, ScanRoot, 1), 0);
         EXPECT_EQ(state.questions.size(), c.asked ? 1u : 0u) << std::string(path.begin(), path.end());
         EXPECT_EQ(MessageIds().size(), c.asked ? 0u : 1u) << std::string(path.begin(), path.end());
     }
@@ -543,7 +543,7 @@ TEST_F(DeleteTreeTest, AbortDuringTheRescanShowsAborted) {
         disk->steps.push_back("rescan");
     };
     ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
-    EXPECT_EQ(DeleteTree(ops, "C:\\WORK\\EMPTY", ScanRoot, 1), 0);
+    EXPECT_EQ(DeleteTree(FakeRun(), ops, "C:\\WORK\\EMPTY", ScanRoot, 1), 0);
     EXPECT_EQ(Fake().status.back(), "中断");
     EXPECT_EQ(DirTab.count, 0u) << "no half-walked rows are left for the view commands";
     EXPECT_EQ(ExtTab.count, 0u);
@@ -561,7 +561,7 @@ TEST_F(DeleteTreeTest, AnEmptyDirectoryShowsOnlyItsOwnPath) {
 }
 
 TEST_F(DeleteTreeTest, WithoutRecursionSubdirectoriesStay) {
-    EXPECT_EQ(DeleteContents(fakeDeleteOps, "C:\\WORK\\DOCS", u"C:\\WORK\\DOCS", 0), 0);
+    EXPECT_EQ(DeleteContents(FakeRun(), fakeDeleteOps, "C:\\WORK\\DOCS", u"C:\\WORK\\DOCS", 0), 0);
     EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\a.txt"));
     EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\b.txt"));
     EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\NEW"));
@@ -625,7 +625,7 @@ TEST_F(DeleteTreeTest, AnEntryTheHookRefusesStaysWithItsLineAndSoDoTheDirectorie
     DeleteOps ops = fakeDeleteOps;
     ops.MayRemove = RecordAndRefuse;
     ops.mayRemoveContext = &asked;
-    EXPECT_EQ(DeleteTree(ops, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
+    EXPECT_EQ(DeleteTree(FakeRun(), ops, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
 
     std::vector<std::string> sorted = asked.paths;
     std::sort(sorted.begin(), sorted.end());
@@ -735,7 +735,7 @@ TEST_F(DeleteTreeTest, TheStatusBarAndTheDrainFollowTheClockNotTheEntries) {
 }
 
 void* DeleteOnThread(void* path) {
-    DeleteTree(fakeDeleteOps, static_cast<const char*>(path), ScanRoot, 1);
+    DeleteTree(FakeRun(), fakeDeleteOps, static_cast<const char*>(path), ScanRoot, 1);
     return nullptr;
 }
 

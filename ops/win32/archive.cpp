@@ -19,18 +19,19 @@ char ArchiveChosenPath[1024];
 
 namespace {
 
-int DeleteArchived(const DeleteOps& deletion, const char* path, const TrueText& truePath, const char* rescanPath,
-                   MayRemoveProc mayRemove, void* context) {
+int DeleteArchived(const RunPlatform& platform, const DeleteOps& deletion, const char* path, const TrueText& truePath,
+                   const char* rescanPath, MayRemoveProc mayRemove, void* context) {
     DeleteOps ops = deletion;
     ops.MayRemove = mayRemove;
     ops.mayRemoveContext = context;
-    return DeleteTree(ops, path, truePath, rescanPath, 1);
+    return DeleteTree(platform, ops, path, truePath, rescanPath, 1);
 }
 
 }  // namespace
 
-int (*ArchiveDeleteTree)(const DeleteOps& deletion, const char* path, const TrueText& truePath, const char* rescanPath,
-                         MayRemoveProc mayRemove, void* context) = DeleteArchived;
+int (*ArchiveDeleteTree)(const RunPlatform& platform, const DeleteOps& deletion, const char* path,
+                         const TrueText& truePath, const char* rescanPath, MayRemoveProc mayRemove,
+                         void* context) = DeleteArchived;
 
 namespace {
 
@@ -54,27 +55,27 @@ bool AskArchiveName(HWND owner, char* archive) {
     return ArchiveSaveDialog(&ofn) != FALSE;
 }
 
-int RunArchiver(HWND owner, const char* path, char* archive) {
+int RunArchiver(const RunObserver& observer, HWND owner, const char* path, char* archive) {
     HMODULE library;
     UnlhaProc unlha;
     UnlhaGetRunningProc getRunning;
     UnlhaSetBackGroundModeProc setBackGroundMode;
     UnlhaSetCursorModeProc setCursorMode;
     if (!LoadArchiver(&library, &unlha, &getRunning, &setBackGroundMode, &setCursorMode)) {
-        Host->ShowStringMessage(MSG_NOARCHIVER, nullptr);
+        Window->ShowStringMessage(MSG_NOARCHIVER, nullptr);
         return -1;
     }
     char line[1024];
     int result = -1;
     if (!QuotablePath(Settings.LhaWork)) {
         // No Windows path holds a quotation mark: the setting was not made by the dialog.
-        Host->ShowStringMessage(MSG_ARCHIVERERROR, Settings.LhaWork);
+        Window->ShowStringMessage(MSG_ARCHIVERERROR, Settings.LhaWork);
     } else if (BuildArchiveCommandLine(Settings.LhaWork, archive, path, line, sizeof line) != 0) {
-        Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
+        Window->ShowStringMessage(MSG_ARCHIVERERROR, archive);
     } else {
         if (owner) UpdateWindow(owner);
         if (getRunning() != 0) {
-            Host->ShowStringMessage(MSG_ARCHIVERBUSY, nullptr);
+            Window->ShowStringMessage(MSG_ARCHIVERBUSY, nullptr);
         } else {
             setBackGroundMode(0);
             setCursorMode(1);
@@ -82,9 +83,9 @@ int RunArchiver(HWND owner, const char* path, char* archive) {
             // Only what the archiver itself leaves set goes to the error list.
             SetLastError(0);
             result = unlha(owner, line, archive, 0);
-            Host->LogLastError(line);
+            observer.LogError(GetLastError(), line);
             // An error line alone goes unseen: a run that made nothing is said.
-            if (result != 0) Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
+            if (result != 0) Window->ShowStringMessage(MSG_ARCHIVERERROR, archive);
         }
     }
     FreeLibrary(library);
@@ -142,30 +143,27 @@ bool ReadArchiveBack(const char* archive, const char* directory) {
     return ok && holdsDirectory;
 }
 
-void LogProblems(const std::vector<ArchiveProblem>& problems) {
-    for (const ArchiveProblem& p : problems) {
-        Host->SetLastError(p.error);
-        Host->LogLastError(p.path.c_str());
-    }
+void LogProblems(const RunObserver& observer, const std::vector<ArchiveProblem>& problems) {
+    for (const ArchiveProblem& p : problems) observer.LogError(p.error, p.path.c_str());
 }
 
 // Refused before the archiver is called: the archive would land in the tree, or an
 // entry cannot be held by it. Message 25 names the first; each has its error line, and
 // so has each directory the archiver will leave out.
-bool RefusedBeforeTheRun(const char* path, const TrueText& truePath, const char* archive) {
+bool RefusedBeforeTheRun(const RunPlatform& platform, const char* path, const TrueText& truePath, const char* archive) {
     TrueText target;
-    if (!Fs->ToTrue(archive, &target)) target.clear();
+    if (!platform.fs->ToTrue(archive, &target)) target.clear();
     CutTrueToParent(&target);
-    ArchiveSourceCheck check = CheckArchiveSource(path, truePath, target);
-    LogProblems(check.leftOut);
+    ArchiveSourceCheck check = CheckArchiveSource(*platform.fs, path, truePath, target);
+    LogProblems(*platform.observer, check.leftOut);
     if (check.archiveInside) {
         // The archive would be packed into itself, and deleted with the tree.
-        Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
+        Window->ShowStringMessage(MSG_ARCHIVERERROR, archive);
         return true;
     }
     if (check.problems.empty()) return false;
-    Host->ShowStringMessage(MSG_ARCHIVERERROR, check.problems[0].path.c_str());
-    LogProblems(check.problems);
+    Window->ShowStringMessage(MSG_ARCHIVERERROR, check.problems[0].path.c_str());
+    LogProblems(*platform.observer, check.problems);
     return true;
 }
 
@@ -204,7 +202,7 @@ int LoadArchiver(HMODULE* library, UnlhaProc* unlha, UnlhaGetRunningProc* getRun
     return 1;
 }
 
-int ArchiveDirectory(HWND owner, const char* path, const TrueText& truePath) {
+int ArchiveDirectory(const RunPlatform& platform, HWND owner, const char* path, const TrueText& truePath) {
     char archive[1024];
     if (ProposeArchiveName(path, archive, sizeof archive) != 0) archive[0] = '\0';
     ArchiveChosenPath[0] = '\0';
@@ -216,32 +214,33 @@ int ArchiveDirectory(HWND owner, const char* path, const TrueText& truePath) {
         DWORD n = GetFullPathNameA(archive, sizeof full, full, nullptr);
         if (n == 0 || n >= sizeof full) lstrcpynA(full, archive, sizeof full);
         lstrcpynA(ArchiveChosenPath, full, sizeof ArchiveChosenPath);
-        if (!RefusedBeforeTheRun(path, truePath, full)) {
-            result = RunArchiver(owner, path, archive);
+        if (!RefusedBeforeTheRun(platform, path, truePath, full)) {
+            result = RunArchiver(*platform.observer, owner, path, archive);
             archiveMade = result == 0 && ReadArchiveBack(full, path);
             // A library that says it made the archive but left none has failed all the same.
-            if (result == 0 && !archiveMade) Host->ShowStringMessage(MSG_ARCHIVERERROR, archive);
+            if (result == 0 && !archiveMade) Window->ShowStringMessage(MSG_ARCHIVERERROR, archive);
         }
     }
     ShowDriveStatus(CurrentPath);
     return result;
 }
 
-int ArchiveDirectory(HWND owner, const char* path) {
+int ArchiveDirectory(const RunPlatform& platform, HWND owner, const char* path) {
     TrueText truePath;
-    if (!Fs->ToTrue(path, &truePath)) truePath.clear();
-    return ArchiveDirectory(owner, path, truePath);
+    if (!platform.fs->ToTrue(path, &truePath)) truePath.clear();
+    return ArchiveDirectory(platform, owner, path, truePath);
 }
 
-int CompressDirectory(HWND owner, const DeleteOps& deletion, const char* path, const TrueText& truePath) {
-    int result = ArchiveDirectory(owner, path, truePath);
+int CompressDirectory(const RunPlatform& platform, HWND owner, const DeleteOps& deletion, const char* path,
+                      const TrueText& truePath) {
+    int result = ArchiveDirectory(platform, owner, path, truePath);
     if (result == 0 && archiveMade && Settings.LzhDlt == 0)
-        ArchiveDeleteTree(deletion, path, truePath, ScanRoot, MayRemoveArchived, &archived);
+        ArchiveDeleteTree(platform, deletion, path, truePath, ScanRoot, MayRemoveArchived, &archived);
     return result;
 }
 
-int CompressDirectory(HWND owner, const DeleteOps& deletion, const char* path) {
+int CompressDirectory(const RunPlatform& platform, HWND owner, const DeleteOps& deletion, const char* path) {
     TrueText truePath;
-    if (!Fs->ToTrue(path, &truePath)) truePath.clear();
-    return CompressDirectory(owner, deletion, path, truePath);
+    if (!platform.fs->ToTrue(path, &truePath)) truePath.clear();
+    return CompressDirectory(platform, owner, deletion, path, truePath);
 }

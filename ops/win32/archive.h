@@ -19,8 +19,9 @@ extern BOOL(WINAPI* ArchiveSaveDialog)(OPENFILENAMEA* dialog);
 // entry goes, so that only what the archive holds is removed. Tests replace it to answer
 // its question.
 typedef uint32_t (*MayRemoveProc)(void* context, const TrueText& path, const FsInfo& info);
-extern int (*ArchiveDeleteTree)(const DeleteOps& deletion, const char* path, const TrueText& truePath,
-                                const char* rescanPath, MayRemoveProc mayRemove, void* context);
+extern int (*ArchiveDeleteTree)(const RunPlatform& platform, const DeleteOps& deletion, const char* path,
+                                const TrueText& truePath, const char* rescanPath, MayRemoveProc mayRemove,
+                                void* context);
 // The full path of the archive chosen in the last ArchiveDirectory.
 extern char ArchiveChosenPath[1024];
 
@@ -33,15 +34,17 @@ int LoadArchiver(HMODULE* library, UnlhaProc* unlha, UnlhaGetRunningProc* getRun
 // archive chosen inside the directory under any of its names, an entry the archive
 // cannot hold); otherwise the archiver's result. A run refused here, or one the
 // archiver made no archive of, is said with message 25; an entry the archive cannot
-// hold is named in it, and each such entry has its error line. truePath: the directory as the platform reaches it; path:
-// its text (code page 932).
-int ArchiveDirectory(HWND owner, const char* path, const TrueText& truePath);
-int ArchiveDirectory(HWND owner, const char* path);   // a path whose text is its true path
+// hold is named in it, and each such entry has its error line. truePath: the directory
+// as the platform reaches it; path: its text (code page 932). The tree is read through
+// the platform's file system, and the error lines go to its observer.
+int ArchiveDirectory(const RunPlatform& platform, HWND owner, const char* path, const TrueText& truePath);
+int ArchiveDirectory(const RunPlatform& platform, HWND owner, const char* path);   // a path whose text is its true path
 
 // The compress command's work on one existing directory row: archive it and, when the
 // archive is on disk, read back, and LzhDlt is 0, delete the directory (with the
 // deletion's own confirmation) as far as the archive holds it: not the archive, not
 // an entry made or changed since the archiver read it (it stays, with an error line),
 // not an entry the archive left out (a linked directory). Returns ArchiveDirectory's result.
-int CompressDirectory(HWND owner, const DeleteOps& deletion, const char* path, const TrueText& truePath);
-int CompressDirectory(HWND owner, const DeleteOps& deletion, const char* path);
+int CompressDirectory(const RunPlatform& platform, HWND owner, const DeleteOps& deletion, const char* path,
+                      const TrueText& truePath);
+int CompressDirectory(const RunPlatform& platform, HWND owner, const DeleteOps& deletion, const char* path);

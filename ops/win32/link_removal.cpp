@@ -1,5 +1,5 @@
 #include "ops/win32/link_removal.h"
-#include "engine/host.h"
+#include "engine/win32/win32_file_system.h"
 #include "engine/win32/wine_linux.h"
 #include "ops/delete_tree.h"
 #include <windows.h>
@@ -21,19 +21,21 @@ int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t
 
 uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
     if (!RunningUnderWine()) {
+        // The handles are the Win32 table's, whatever table the deletion was given wraps it.
+        static const FsOps files = Win32FileSystem();
         FsNode* own = node;
         if (!own) {
-            if (uint32_t error = Fs->Open(directory, name, FsExamine | FsRemove, &own)) return error;
+            if (uint32_t error = files.Open(directory, name, FsExamine | FsRemove, &own)) return error;
             FsInfo info = {};
-            uint32_t error = Fs->Query(own, &info);
+            uint32_t error = files.Query(own, &info);
             if (!error && !(info.attributes & AttrReparsePoint)) error = ERROR_FILE_INVALID;
             if (error) {
-                Fs->Close(own);
+                files.Close(own);
                 return error;
             }
         }
-        uint32_t error = Fs->Remove(own);
-        if (!node) Fs->Close(own);
+        uint32_t error = files.Remove(own);
+        if (!node) files.Close(own);
         return error;
     }
     LinuxDescriptor dir(directory);

@@ -31,7 +31,7 @@ protected:
     }
 
     std::vector<Growth> ListedGrowth(bool own = false) {
-        SortDirTable(PathOrder);
+        SortDirTable(FakeObserver(), PathOrder);
         EXPECT_TRUE(ListGrowth(earlier, own, &rows));
         std::vector<Growth> listed;
         for (const GrowthRow& row : rows) {

@@ -97,7 +97,7 @@ protected:
     }
 
     // The order the command gives the table before an all-directories report.
-    void SortFor(ReportKind kind) { SortDirTable(ReportSortRequest(kind)); }
+    void SortFor(ReportKind kind) { SortDirTable(FakeObserver(), ReportSortRequest(kind)); }
 
     // The report as measured and written; both must agree.
     std::string Report(ReportKind kind) {
@@ -125,7 +125,7 @@ protected:
     void Scan(const char* root) {
         char path[PathBufferSize];
         std::strcpy(path, root);
-        ScanWithSettings(path);
+        ScanWithSettings(FakeRun(), path);
         SetRoot(path);
     }
 
@@ -133,7 +133,7 @@ protected:
     std::string Csv() {
         std::string text;
         TextSink sink = {&text, PutInString};
-        SortDirTable(PathOrder);
+        SortDirTable(FakeObserver(), PathOrder);
         EXPECT_EQ(WriteScanCsv(sink, "2024-05-06 07:08:09"), 0);
         return text;
     }

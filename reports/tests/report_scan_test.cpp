@@ -17,13 +17,13 @@ TEST_F(ScannedReportTest, EveryReportOfTheScannedWorkTree) {
     EXPECT_EQ(Report(TreeReport), WorkTreeReport());
 
     Settings.Sort = SortSizeDescending;
-    SortDirTable(Settings.Sort);
+    SortDirTable(FakeObserver(), Settings.Sort);
     EXPECT_EQ(ReportPaths(Report(LevelReport)),
               (std::vector<std::string>{R"(C:\WORK\SRC)", R"(C:\WORK\DOCS)", R"(\.)", "TOTAL"}));
 
     Settings.DspExt = ExtensionMode;
     Settings.Sort = SortSizeAscending;
-    SortExtTable(Settings.Sort);
+    SortExtTable(FakeObserver(), Settings.Sort);
     EXPECT_EQ(Report(FullPathReport), WorkExtensionReport());
 }
 
@@ -32,7 +32,7 @@ TEST_F(ScannedReportTest, AFileWithTheTotalsKeyIsReportedAsAnOrdinaryExtension) 
     Scan("C:\\WORK\\");
     Settings.DspExt = ExtensionMode;
     Settings.Sort = SortSizeAscending;
-    SortExtTable(Settings.Sort);
+    SortExtTable(FakeObserver(), Settings.Sort);
     EXPECT_EQ(Report(FullPathReport), Lines({
         R"( ExtName            Size        Gap      Ratio   File)",
         R"(  TXT                 1,000       3,096  25.00%    1)",

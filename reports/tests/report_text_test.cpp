@@ -66,7 +66,7 @@ TEST_F(ReportTest, TreeReportShowsOwnValuesWhenAsked) {
 TEST_F(ReportTest, CurrentLevelReportAtTheTopInTheListOrder) {
     SetDirs(WorkTree());
     Settings.Sort = SortSizeDescending;
-    SortDirTable(Settings.Sort);
+    SortDirTable(FakeObserver(), Settings.Sort);
     EXPECT_EQ(Report(LevelReport), Lines({
         PathHeader,
         R"(       10,000       2,288  73.53%    3/   0  C:\WORK\SRC)",
@@ -80,7 +80,7 @@ TEST_F(ReportTest, CurrentLevelReportIgnoresBothCopyOptions) {
     SetDirs(WorkTree());
     Settings.CurClipCopy = 0;
     Settings.CutPathCopy = 0;
-    SortDirTable(Settings.Sort);
+    SortDirTable(FakeObserver(), Settings.Sort);
     EXPECT_EQ(ReportPaths(Report(LevelReport)),
               (Texts{R"(\.)", R"(C:\WORK\DOCS)", R"(C:\WORK\SRC)", "TOTAL"}));
     EXPECT_NE(Report(LevelReport).find(R"(        3,500       8,788  25.74%    3/   1  C:\WORK\DOCS)"),
@@ -92,7 +92,7 @@ TEST_F(ReportTest, ExtensionReportForBothPathCommands) {
     SetExts(WorkExtensions());
     Settings.DspExt = ExtensionMode;
     Settings.Sort = SortSizeAscending;
-    SortExtTable(Settings.Sort);
+    SortExtTable(FakeObserver(), Settings.Sort);
     const std::string expected = WorkExtensionReport();
     EXPECT_EQ(Report(FullPathReport), expected);
     EXPECT_EQ(Report(LevelReport), expected);
@@ -178,7 +178,7 @@ TEST_F(ReportTest, CurrentLevelReportBelowTheRootListsOnlyTheOpenedDirectory) {
         {"C:\\WORK\\SRC\\", {}},
     };
     SetDirs(LookalikeTree());
-    SortDirTable(Settings.Sort);
+    SortDirTable(FakeObserver(), Settings.Sort);
     for (const Case& c : cases) {
         std::strcpy(CurrentPath, c.current);
         CurrentLevel = 2;

@@ -11,7 +11,7 @@ const char ClipboardRefused[] = "クリップボードにコピー出来ませ�
 
 // Message 11; the tree report names the step that failed.
 void ShowNoMemory(ReportKind kind, const char* step) {
-    Host->ShowStringMessage(MSG_NOMEMORY, kind == TreeReport ? step : nullptr);
+    Window->ShowStringMessage(MSG_NOMEMORY, kind == TreeReport ? step : nullptr);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ int HandOverReport(HWND window, ReportKind kind) {
     GlobalUnlock(block);
     if (written != 0) {
         GlobalFree(block);
-        Host->ShowStringMessage(MSG_NOMEMORY, nullptr);
+        Window->ShowStringMessage(MSG_NOMEMORY, nullptr);
         return -1;
     }
     if (!OpenClipboard(window)) {

@@ -1,4 +1,5 @@
 #include "shell/win32/command_actions.h"
+#include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/deletion.h"
@@ -114,7 +115,7 @@ void OnDeleteDirectory() {
     if (!row) return;
     char path[PathBufferSize];
     CopyWholeChars932(path, sizeof path, row->name);   // the rescan frees the row's name
-    DeleteTree(WindowDeletion(), path, target, ScanRoot, 1);
+    DeleteTree(ShellRun, WindowDeletion(), path, target, ScanRoot, 1);
     NoUpAtRoot();
 }
 
@@ -125,7 +126,7 @@ void OnCompressDirectory() {
     const DirRecord* row = SelectedDirectory(&target);
     char path[PathBufferSize];
     if (row && TextHoldsPath(target, row, MSG_ARCHIVERERROR, path, sizeof path)) {
-        CompressDirectory(MainWindow, WindowDeletion(), path, target);
+        CompressDirectory(ShellRun, MainWindow, WindowDeletion(), path, target);
         NoUpAtRoot();
     }
     SetCompressing(false);

@@ -1,4 +1,5 @@
 #include "shell/win32/deletion.h"
+#include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
 #include "shell/listing.h"
 #include "drive/drive_line.h"
@@ -29,7 +30,7 @@ void Rescan(const char* rescanPath) {
     SetWindowTextA(MainWindow, CurrentPath);
     ClearListForScan(MainList);
     BeforeScan();
-    ScanDirectory(CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    ScanDirectory(ShellRun, CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
 }
 

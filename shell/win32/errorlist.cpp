@@ -120,16 +120,17 @@ LRESULT CALLBACK ErrorWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void LogLastError(const char* text) {
-    DWORD code = GetLastError();
+void LogError(uint32_t code, const char* text) {
     if (code == 0 || code == ERROR_NO_MORE_FILES) return;
-
+    DWORD kept = GetLastError();
     char line[LineSize];
     FormatErrorLine(line, sizeof line, code, SystemErrorText(code).c_str());
     AddLine(line);
     if (text) AddLine(std::string("   \"") + text + "\"");
-    SetLastError(code);
+    SetLastError(kept);
 }
+
+void LogLastError(const char* text) { LogError(GetLastError(), text); }
 
 void ClearErrorList() {
     if (ErrorListBox) SendMessageA(ErrorListBox, LB_RESETCONTENT, 0, 0);

@@ -2,6 +2,7 @@
 // box collects the system errors met while walking, deleting and archiving.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 
 // ErrorWindow and ErrorListBox (declared in shell/win32/app.h) are defined in
 // errorlist.cpp. The main window's creation calls RegisterErrorWindowClass and
@@ -32,9 +33,11 @@ void UpdateErrorWindowShown();
 
 LRESULT CALLBACK ErrorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Adds "ErrorCode=n : system text" and, when text is given, "   \"text\"" for
-// the thread's last error; nothing for 0 and ERROR_NO_MORE_FILES. Both fit the
-// host table (Host->LogLastError, Host->ClearErrorList).
+// Adds "ErrorCode=n : system text" and, when text is given, "   \"text\"" for the
+// error code; nothing for 0 and ERROR_NO_MORE_FILES. The thread's last error stays as it
+// was. With ClearErrorList it is the observer of the window's runs (shell/win32/host_shell.h).
+void LogError(uint32_t code, const char* text);
+// LogError of the thread's last error.
 void LogLastError(const char* text);
 // Empties the list (at the start of every scan).
 void ClearErrorList();

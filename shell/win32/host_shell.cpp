@@ -1,14 +1,15 @@
 #include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
 #include "shell/win32/errorlist.h"
+#include "engine/file_system.h"
 #include "engine/scan.h"
 #include "engine/win32/win32_host.h"
 #include <commctrl.h>
 #include <mmsystem.h>
 
-namespace {
+RunPlatform ShellRun;
 
-HostOps shellHost;
+namespace {
 
 void StatusText(const char* text) {
     SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
@@ -29,23 +30,14 @@ void PlayWave(const char* path) { sndPlaySoundA(path, SND_ASYNC); }
 void Beep() { MessageBeep(0); }
 void DestroyMain() { DestroyWindow(MainWindow); }
 
+const WindowSteps mainWindow = {StatusText, ListRedraw,  InvalidateList, FocusList, MinimiseMain,      IsMainMinimised,
+                                RestoreMain, FlashMain, PlayWave,       Beep,      ShowStringMessage, DestroyMain};
+const RunObserver statusAndErrors = {StatusText, LogError, ClearErrorList};
+
 }  // namespace
 
 void InstallShellHost() {
-    shellHost = Win32BaseHost();
-    shellHost.SetStatusText = StatusText;
-    shellHost.LogLastError = LogLastError;
-    shellHost.ClearErrorList = ClearErrorList;
-    shellHost.SetListRedraw = ListRedraw;
-    shellHost.InvalidateList = InvalidateList;
-    shellHost.FocusList = FocusList;
-    shellHost.MinimiseMain = MinimiseMain;
-    shellHost.IsMainMinimised = IsMainMinimised;
-    shellHost.RestoreMain = RestoreMain;
-    shellHost.FlashMain = FlashMain;
-    shellHost.PlayWave = PlayWave;
-    shellHost.Beep = Beep;
-    shellHost.ShowStringMessage = ShowStringMessage;
-    shellHost.DestroyMainWindow = DestroyMain;
-    Host = &shellHost;
+    InstallWin32Host();
+    Window = &mainWindow;
+    ShellRun = {Fs, &statusAndErrors};
 }

@@ -1,9 +1,16 @@
-// The host table of the running program: the platform calls with the real windows.
+// The platform's tables as the running program fills them: the real calls, with the
+// main window's status bar, list and message boxes.
 #pragma once
 #include "engine/host.h"
 
-// Fills the table from the platform's base table and the main window, and makes it Host.
+// Puts the Win32 tables in force (engine/win32/win32_host.h) with the main window's
+// steps, and fills ShellRun.
 void InstallShellHost();
+
+// The tables of the window's scans, sorts and deletions: the file system in force when
+// InstallShellHost ran and the observer of the status bar and the error list. A test or
+// a benchmark may put its own in.
+extern RunPlatform ShellRun;
 
 // The timer of the main window that paces the end-of-scan flashing; its WM_TIMER only
 // wakes the waiting scan.

@@ -1,4 +1,5 @@
 #include "shell/win32/levels.h"
+#include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
 #include "shell/win32/picker.h"
 #include "shell/listing.h"
@@ -30,8 +31,8 @@ void EmptyList() { SendMessageA(MainList, LB_RESETCONTENT, 0, 0); }
 
 void SortBothTables() {
     SetCommandState(true);
-    SortExtTable(Settings.Sort);
-    SortDirTable(Settings.Sort);
+    SortExtTable(*ShellRun.observer, Settings.Sort);
+    SortDirTable(*ShellRun.observer, Settings.Sort);
     ShowDriveStatus(CurrentPath);
     SetCommandState(false);
 }
@@ -79,7 +80,7 @@ int StartScan() {
     ClearListForScan(MainList);
     SetCommandState(true);
     StoppableRunning = true;
-    ScanDirectory(CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    ScanDirectory(ShellRun, CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     StoppableRunning = false;
     EmptyList();
     bool complete = !AbortFlag && !QuitPending;

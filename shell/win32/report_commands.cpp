@@ -1,4 +1,5 @@
 #include "shell/win32/report_commands.h"
+#include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/levels.h"
@@ -28,7 +29,7 @@ void PrepareAllDirectories(ReportKind kind) {
     SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
     ShowTop();
     SetCommandState(true);
-    SortDirTable(ReportSortRequest(kind));
+    SortDirTable(*ShellRun.observer, ReportSortRequest(kind));
     ShowDriveStatus(CurrentPath);
     SetCommandState(false);
     OpenIcon(MainWindow);

@@ -2,7 +2,10 @@
 #pragma once
 #include "engine/host.h"
 
-// host becomes Win32BaseHost() and the platform of the scan; no abort or quit pending,
-// the settings cleared but for NTFScmp (inverted: left off), 4096-byte clusters and new
-// empty tables. Returns what CreateTables returned.
-int ReadyRealScan(HostOps* host);
+// The Win32 platform in force (InstallWin32Host); no abort or quit pending, the settings
+// cleared but for NTFScmp (inverted: left off), 4096-byte clusters and new empty tables.
+// Returns what CreateTables returned.
+int ReadyRealScan();
+
+// The tables of a scan over the file system in force (Fs), its error lines to the debugger.
+RunPlatform RealRun();

@@ -40,7 +40,7 @@ protected:
         ASSERT_EQ(ReadyFakeScan(), 0);
         AddWorkFiles();
         char path[PathBufferSize] = "C:\\WORK\\";
-        ScanWithSettings(path);
+        ScanWithSettings(FakeRun(), path);
         ASSERT_FALSE(AbortFlag);
     }
     void TearDown() override {
@@ -102,7 +102,7 @@ TEST_F(ScannedListTest, ExtensionRows) {
 TEST_F(ScannedListTest, ADirectoryOfTheSameTextAsAnotherListsItsOwnRows) {
     AddFakeTree(u"C:\\UNI\\", {u"café\\sub\\a 100", u"café\\b 1", u"cafè\\sub\\a 20000", u"cafè\\b 2"});
     char path[PathBufferSize] = "C:\\UNI\\";
-    ScanWithSettings(path);
+    ScanWithSettings(FakeRun(), path);
     const struct { const char16_t* name; const char* sub; } levels[] = {{u"café", "100"}, {u"cafè", "20,000"}};
     for (const auto& level : levels) {
         items.clear();

@@ -20,8 +20,6 @@
 
 namespace {
 
-HostOps host;
-
 // The list's rows as its paint code draws them, into a 24-bit DIB of the client
 // area: no other window on the screen and no pending paint can change the picture.
 std::vector<unsigned char> PrintedRows(HWND list) {
@@ -60,8 +58,7 @@ const DialogOwner& Owner() {
 class DriveDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = Win32BaseHost();
-        Host = &host;
+        InstallWin32Host();
         ApplyDefaults(&Settings);
         Settings.Xpos = 100;
         Settings.Ypos = 80;

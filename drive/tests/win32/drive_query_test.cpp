@@ -12,11 +12,7 @@ const uint64_t Untouched = 0xDEADBEEFull;
 
 class DriveQueryWin32Test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ops = Win32BaseHost();
-        Host = &ops;
-    }
-    HostOps ops{};
+    void SetUp() override { InstallWin32Host(); }
 };
 
 // The first letter that names no drive at all.

@@ -45,8 +45,7 @@ uint64_t SizeOfItsFile(FsNode* parent, const std::u16string& name) {
 class Win32FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = Win32BaseHost();
-        Host = &host;
+        InstallWin32Host();
         ASSERT_NE(Fs, nullptr);
         root = TrueTempDirectory("fs");
         ASSERT_FALSE(root.empty());
@@ -59,7 +58,6 @@ protected:
         return node;
     }
 
-    HostOps host;
     std::u16string root;
 };
 

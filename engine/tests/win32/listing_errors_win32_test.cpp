@@ -32,27 +32,21 @@ DWORD NarrowListingError(const std::string& pattern) {
 class ListingErrorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(ReadyRealScan(&host), 0);
-        host = RecordingHost(&record);
-        Host = &host;
+        ASSERT_EQ(ReadyRealScan(), 0);
+        run = InstallRecordingHost(&record);
         files = Win32FileSystem();
-        before = Fs;
-        Fs = &files;
+        run.fs = &files;
     }
-    void TearDown() override {
-        Fs = before;
-        DestroyTables(&DirTab, &ExtTab);
-    }
+    void TearDown() override { DestroyTables(&DirTab, &ExtTab); }
 
     void Walk(const std::string& path) {
         TableSink tables(&DirTab, &ExtTab);
-        WalkDirectory(tables.sink, WalkOptions{4096, false}, path.c_str(), 0, ScanDepthLimit);
+        WalkDirectory(run, tables.sink, WalkOptions{4096, false}, path.c_str(), 0, ScanDepthLimit);
     }
 
-    HostOps host;
     HostRecord record;
+    RunPlatform run;
     FsOps files;
-    const FsOps* before = nullptr;
 };
 
 std::string base;

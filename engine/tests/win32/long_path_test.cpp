@@ -14,10 +14,10 @@
 namespace {
 
 std::vector<std::string> errors;
-void RecordLastError(const char* text) {
-    DWORD error = GetLastError();
+void RecordError(uint32_t error, const char* text) {
     if (error != 0 && error != ERROR_NO_MORE_FILES) errors.push_back(std::to_string(error) + " " + text);
 }
+const RunObserver recording = {[](const char*) {}, RecordError, [] {}};
 
 std::wstring Wide(const std::string& path) {
     int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
@@ -28,9 +28,7 @@ std::wstring Wide(const std::string& path) {
 }
 
 TEST(Win32LongPaths, DirectoriesPastMaxPathAreWalkedAndTheirFilesCounted) {
-    HostOps host;
-    ASSERT_EQ(ReadyRealScan(&host), 0);
-    host.LogLastError = RecordLastError;
+    ASSERT_EQ(ReadyRealScan(), 0);
     errors.clear();
     std::string root = MakeTempDirectory("long");
     ASSERT_FALSE(root.empty());
@@ -52,7 +50,7 @@ TEST(Win32LongPaths, DirectoriesPastMaxPathAreWalkedAndTheirFilesCounted) {
     ASSERT_TRUE(WriteFile(h, "12345", 5, &written, nullptr));
     CloseHandle(h);
 
-    WalkWithSettings(root.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings({Fs, &recording}, root.c_str(), 0, ScanDepthLimit);
     EXPECT_TRUE(errors.empty()) << errors.front();
     ASSERT_EQ(DirTab.count, 31u);                // every level and the root
     EXPECT_EQ(std::string(DirTab.rows[1].name), levels.back());

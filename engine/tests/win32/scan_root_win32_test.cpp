@@ -16,8 +16,6 @@
 
 namespace {
 
-HostOps testOps;
-
 std::string Upper(std::string text) {
     CharUpperA(&text[0]);
     return text;
@@ -32,7 +30,7 @@ const DirRecord* Row(const std::string& name) {
 class Win32ScanRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(ReadyRealScan(&testOps), 0);
+        ASSERT_EQ(ReadyRealScan(), 0);
         root = MakeTempDirectory("scanroot");
         ASSERT_FALSE(root.empty());
     }
@@ -49,7 +47,7 @@ TEST_F(Win32ScanRootTest, AWalkOfTheUpperCasedPathCountsTheFilesUnderItsName) {
     ASSERT_TRUE(CreateDirectoryA((root + "Mixed\\Sub").c_str(), nullptr));
     WriteTestFile(root + "Mixed\\Sub\\one.txt", "12345");
     std::string upper = Upper(root + "Mixed\\");
-    WalkWithSettings(upper.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings(RealRun(), upper.c_str(), 0, ScanDepthLimit);
     ASSERT_EQ(DirTab.count, 2u);
     EXPECT_EQ(std::string(DirTab.rows[1].name), upper + "Sub\\");
     EXPECT_EQ(DirTab.rows[1].filesOwn, 1u);
@@ -76,7 +74,7 @@ TEST_F(Win32ScanRootTest, TheDirectoryNamedIsScannedBesideOneThatDiffersOnlyInCa
     for (const auto& c : cases) {
         char path[PathBufferSize];
         std::snprintf(path, sizeof path, "%s%s", root.c_str(), c.name);
-        ScanWithSettings(path);
+        ScanWithSettings(RealRun(), path);
         EXPECT_EQ(std::string(path), Upper(root + "CASEROOT\\")) << c.name;
         const DirRecord* total = Row("\\TOTAL");
         ASSERT_NE(total, nullptr) << c.name;

@@ -16,8 +16,6 @@
 
 namespace {
 
-HostOps testOps;
-
 const DirRecord* Row(const std::string& name) {
     for (uint32_t i = 1; i <= DirTab.count; ++i)
         if (name == DirTab.rows[i].name) return &DirTab.rows[i];
@@ -32,7 +30,7 @@ std::u16string Digits(uint64_t n) {
 class Win32TrueNamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(ReadyRealScan(&testOps), 0);
+        ASSERT_EQ(ReadyRealScan(), 0);
         root = TrueTempDirectory("truenames");
         ASSERT_FALSE(root.empty());
         char text[PathBufferSize];
@@ -52,7 +50,7 @@ protected:
         char path[PathBufferSize];
         WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(spelling.c_str()), -1, path, sizeof path,
                             nullptr, nullptr);
-        ScanWithSettings(path, &spelling);
+        ScanWithSettings(RealRun(), path, &spelling);
     }
     TrueText Reached(const std::string& text) {
         const DirRecord* row = Row(text);

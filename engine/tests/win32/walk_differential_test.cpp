@@ -13,7 +13,9 @@
 #include "engine/walk.h"
 #include "reports/report_text.h"
 #include "settings/settings.h"
+#include "settings/scan_options.h"
 #include "testing/win32/linux_side.h"
+#include "testing/win32/narrow_listing.h"
 #include "testing/win32/real_scan.h"
 #include "testing/win32/test_files.h"
 #include "testing/win32/true_tree.h"
@@ -28,12 +30,12 @@
 namespace {
 
 std::vector<std::string> errorLines;
-void RecordLastError(const char* text) {
-    DWORD error = GetLastError();
+void RecordError(uint32_t error, const char* text) {
     if (error != 0 && error != ERROR_NO_MORE_FILES) errorLines.push_back(std::to_string(error) + " " + text);
 }
+const RunObserver recording = {[](const char*) {}, RecordError, [] {}};
 
-// The narrow walk: FindFirst/FindNext of the host table on dirPath + "*.*".
+// The narrow walk: FindFirst/FindNext on dirPath + "*.*".
 void OracleWalk(const char* dirPath, const char* diskPath, int32_t depth) {
     uint32_t files = 0;
     int32_t subdirs = 0;
@@ -44,18 +46,16 @@ void OracleWalk(const char* dirPath, const char* diskPath, int32_t depth) {
     auto logPattern = [&] {
         char shown[PathBufferSize];
         JoinPath932(shown, sizeof shown, dirPath, "*.*");
-        Host->LogLastError(shown);
+        RecordError(GetLastError(), shown);
     };
     auto logCut = [&](uint32_t error, const char* name) {
         char cut[PathBufferSize];
         JoinPath932(cut, sizeof cut, dirPath, name);
-        Host->SetLastError(error);
-        Host->LogLastError(cut);
+        RecordError(error, cut);
     };
     if (!JoinPath932(pattern, sizeof pattern, diskPath, "*.*")) {
-        Host->SetLastError(ErrorFilenameExcedRange);
-        Host->LogLastError(dirPath);
-    } else if (!(search = Host->FindFirst(pattern, &entry))) {
+        RecordError(ErrorFilenameExcedRange, dirPath);
+    } else if (!(search = NarrowFindFirst(pattern, &entry))) {
         logPattern();
     }
     if (search) {
@@ -83,9 +83,9 @@ void OracleWalk(const char* dirPath, const char* diskPath, int32_t depth) {
                 gapSum += gap;
                 TallyExtension(&ExtTab, entry.name, size, gap);
             }
-        } while (Host->FindNext(search, &entry));
+        } while (NarrowFindNext(search, &entry));
         logPattern();
-        Host->FindClose(search);
+        NarrowFindClose(search);
     }
     AppendDirRow(&DirTab, dirPath, depth, static_cast<uint32_t>(subdirs), files, sizeSum, gapSum);
 }
@@ -113,7 +113,7 @@ Seen Look() {
     }
     seen.errors = errorLines;
     for (ReportKind kind : {FullPathReport, TreeReport, LevelReport}) {
-        SortDirTable(ReportSortRequest(kind));
+        SortDirTable(recording, ReportSortRequest(kind));
         uint64_t n = MeasureReport(kind);
         std::string text(static_cast<size_t>(n) + 1, '\0');
         if (n) WriteReport(kind, &text[0], n + 1);
@@ -174,15 +174,13 @@ std::vector<std::u16string> GeneratedTree(uint32_t seed) {
 class Win32WalkDifferentialTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(ReadyRealScan(&host), 0);
-        host.LogLastError = RecordLastError;
+        ASSERT_EQ(ReadyRealScan(), 0);
         Settings.DspExt = DirectoryMode;
         Settings.DspByte = UnitByte;
         Settings.Sort = SortSizeDescending;
         errorLines.clear();
     }
     void TearDown() override { DestroyTables(&DirTab, &ExtTab); }
-    HostOps host;
 };
 
 TEST_F(Win32WalkDifferentialTest, APlainTreeGivesTheRowsReportsAndErrorsOfTheNarrowWalk) {
@@ -200,7 +198,7 @@ TEST_F(Win32WalkDifferentialTest, APlainTreeGivesTheRowsReportsAndErrorsOfTheNar
         char path[PathBufferSize];
         std::snprintf(path, sizeof path, "%s", root.c_str());
         errorLines.clear();
-        ScanWithSettings(path);
+        ScanDirectory({Fs, &recording}, path, nullptr, ScanOptionsFrom(Settings, ScanDriveClusterSize));
         lstrcpyA(ScanRoot, path);
         lstrcpyA(CurrentPath, path);
         CurrentLevel = 1;
@@ -211,9 +209,9 @@ TEST_F(Win32WalkDifferentialTest, APlainTreeGivesTheRowsReportsAndErrorsOfTheNar
         ResetDrainClock();
         lstrcpyA(DirTab.rows[0].name, path);
         OracleWalk(path, root.c_str(), 0);
-        ASSERT_EQ(CompleteTables(path), 0);
-        SortExtTable(Settings.Sort);
-        SortDirTable(Settings.Sort);
+        ASSERT_EQ(CompleteTables(recording, path), 0);
+        SortExtTable(recording, Settings.Sort);
+        SortDirTable(recording, Settings.Sort);
         Seen oracle = Look();
 
         EXPECT_GT(walked.rows.size(), 100u);

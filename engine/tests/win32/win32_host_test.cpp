@@ -23,18 +23,15 @@ struct LoggedError {
 };
 std::vector<LoggedError> logged;
 
-void RecordLastError(const char* text) {
-    DWORD error = GetLastError();
+void RecordError(uint32_t error, const char* text) {
     if (error != 0 && error != ERROR_NO_MORE_FILES) logged.push_back({error, text});
 }
-
-HostOps testOps;
+const RunObserver recording = {[](const char*) {}, RecordError, [] {}};
 
 class Win32WalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(ReadyRealScan(&testOps), 0);
-        testOps.LogLastError = RecordLastError;
+        ASSERT_EQ(ReadyRealScan(), 0);
         logged.clear();
         root = MakeTempDirectory("walk");
         ASSERT_FALSE(root.empty());
@@ -67,7 +64,7 @@ TEST_F(Win32WalkTest, SmallRealTreeGivesTheExpectedRows) {
     MakeFile("A\\one.TXT", 4096);
     MakeFile("A\\\x95\x5C\\\x83\x5C.dat", 4097);  // ソ.dat
     MakeFile("AB\\readme", 10);
-    WalkWithSettings(root.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings({Fs, &recording}, root.c_str(), 0, ScanDepthLimit);
     const struct { std::string name; int32_t depth; uint32_t subdirs, files; uint64_t size, gap; } rows[] = {
         {root + "A\\\x95\x5C\\", 2, 0, 1, 4097, 4095},
         {root + "A\\", 1, 1, 1, 4096, 0},
@@ -98,7 +95,7 @@ TEST_F(Win32WalkTest, SmallRealTreeGivesTheExpectedRows) {
 
 TEST_F(Win32WalkTest, VanishedDirectoryIsReportedWithItsPattern) {
     std::string gone = root + "GONE\\";
-    WalkWithSettings(gone.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings({Fs, &recording}, gone.c_str(), 0, ScanDepthLimit);
     ASSERT_EQ(DirTab.count, 1u);
     EXPECT_EQ(DirTab.rows[1].filesOwn + DirTab.rows[1].subdirsOwn, 0u);
     ASSERT_EQ(logged.size(), 1u);
@@ -117,7 +114,7 @@ TEST_F(Win32WalkTest, FileOfFiveGigabytesIsSizedFromBothHalves) {
     bool sized = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
     CloseHandle(f);
     if (!sized) GTEST_SKIP() << "no room for a 5 GiB file here, error " << GetLastError();
-    WalkWithSettings(root.c_str(), 0, ScanDepthLimit);
+    WalkWithSettings({Fs, &recording}, root.c_str(), 0, ScanDepthLimit);
     ASSERT_EQ(DirTab.count, 1u);
     EXPECT_EQ(DirTab.rows[1].sizeOwn, (5ull << 30) + 1);
     EXPECT_EQ(DirTab.rows[1].gapOwn, 4095u);
@@ -125,7 +122,7 @@ TEST_F(Win32WalkTest, FileOfFiveGigabytesIsSizedFromBothHalves) {
 
 TEST_F(Win32WalkTest, DriveCHasClustersOf4096Bytes) {
     uint32_t spc = 0, bps = 0, free = 0, total = 0;
-    ASSERT_TRUE(testOps.DiskFreeSpace("C:\\", &spc, &bps, &free, &total));
+    ASSERT_TRUE(Drives->DiskFreeSpace("C:\\", &spc, &bps, &free, &total));
     EXPECT_EQ(static_cast<uint64_t>(spc) * bps, 4096u);
     EXPECT_GT(total, 0u);
 }
@@ -171,7 +168,7 @@ std::vector<std::string> SortedExtensionKeys() {
 
 std::string NoCaseKeyOf(const std::string& text) {
     char key[64];
-    uint32_t n = Host->NoCaseKey(text.c_str(), key, sizeof key);
+    uint32_t n = Locale->NoCaseKey(text.c_str(), key, sizeof key);
     return std::string(key, n);
 }
 

@@ -52,8 +52,8 @@ void NoState(bool) {}
 void NoRescan(const char*) {}
 void NoTopLevel(const char*) {}
 
-int DeleteAnswered(const DeleteOps& deletion, const char* path, const TrueText& truePath, const char* rescanPath,
-                   MayRemoveProc mayRemove, void* context) {
+int DeleteAnswered(const RunPlatform& platform, const DeleteOps& deletion, const char* path, const TrueText& truePath,
+                   const char* rescanPath, MayRemoveProc mayRemove, void* context) {
     if (rec->beforeDeletion) rec->beforeDeletion();
     DeleteOps ops = deletion;
     ops.Confirm = Answer;
@@ -63,7 +63,7 @@ int DeleteAnswered(const DeleteOps& deletion, const char* path, const TrueText& 
     ops.ShowDriveStatus = NoTopLevel;
     ops.MayRemove = mayRemove;
     ops.mayRemoveContext = context;
-    return DeleteTree(ops, path, truePath, rescanPath, 1);
+    return DeleteTree(platform, ops, path, truePath, rescanPath, 1);
 }
 
 std::string BuildDir() {
@@ -94,9 +94,10 @@ class ArchiveCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         rec = &recorded;
-        host = RecordingHost(&recorded);
-        host.FocusList = NoFocus;
-        Host = &host;
+        InstallRecordingHost(&recorded);
+        window = *Window;
+        window.FocusList = NoFocus;
+        Window = &window;
         ArchiveSaveDialog = AnswerDialog;
         ArchiveDeleteTree = DeleteAnswered;
         ArchiverFileName = "unlha32.dll";
@@ -140,13 +141,13 @@ protected:
     }
 
     Recorded recorded;
-    HostOps host;
+    WindowSteps window;
     std::string root, unixRoot, src;
 };
 
 TEST_F(ArchiveCommand, MakesAnArchiveThatLhasaExtractsByteForByte) {
     recorded.answer = root + "SRC.lzh";
-    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    EXPECT_EQ(0, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
     EXPECT_EQ(1, recorded.dialogs);
     EXPECT_EQ("SRC.lzh", recorded.proposed);
     EXPECT_STREQ("ディレクトリ圧縮", recorded.dialog.lpstrTitle);
@@ -181,10 +182,10 @@ TEST_F(ArchiveCommand, PrivateMountsAFolderMountedInTheTreeIsNeitherPackedNorDel
     if (bind.result() != 0) GTEST_SKIP() << "mount --bind failed here (" << bind.result() << ")";
     recorded.answer = root + "SRC.lzh";
     // Compressing alone says what it leaves out.
-    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    EXPECT_EQ(0, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
     EXPECT_EQ(recorded.log, (std::vector<std::pair<DWORD, std::string>>{{ERROR_NOT_SAME_DEVICE, src + "\\mnt"}}));
     Settings.LzhDlt = 0;
-    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    EXPECT_EQ(0, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
     EXPECT_TRUE(Exists(root + "OUTSIDE\\outside.txt"));
     EXPECT_FALSE(Exists(src + "\\a.txt"));
     EXPECT_EQ(0, RunOnLinux(root, unixRoot, "cd " + unixRoot + " && lha l SRC.lzh | grep -q a.txt && ! lha l SRC.lzh | grep -q mnt"));
@@ -212,7 +213,7 @@ TEST_F(ArchiveCommand, DeletesAfterACompleteArchiveAsLzhDltAndTheAnswerSay) {
         recorded.yes = c.yes;
         recorded.answer = root + "SRC.lzh";
         Settings.LzhDlt = c.lzhDlt;
-        EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+        EXPECT_EQ(0, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
         EXPECT_EQ(c.questions, recorded.questions);
         EXPECT_EQ(c.kept, Exists(src + "\\a.txt"));
         EXPECT_TRUE(Exists(root + "SRC.lzh"));
@@ -247,7 +248,7 @@ TEST_F(ArchiveCommand, NothingIsDeletedWhenNoCompleteArchiveWasMade) {
         ArchiverFileName = library.c_str();
         recorded.answer = c.archive ? root + c.archive : "";
         DeleteFileA((root + "mark").c_str());
-        EXPECT_EQ(c.result, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+        EXPECT_EQ(c.result, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
         EXPECT_EQ(1, recorded.dialogs);
         if (c.message) {
             ASSERT_EQ(1u, recorded.messages.size());
@@ -269,7 +270,7 @@ TEST_F(ArchiveCommand, NothingIsDeletedWhenNoCompleteArchiveWasMade) {
 TEST_F(ArchiveCommand, AnOlderArchiveOfTheChosenNameIsNotTakenForThisRunsWork) {
     recorded.answer = root + "SRC.lzh";
     Settings.LzhDlt = 1;
-    ASSERT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    ASSERT_EQ(0, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
     ASSERT_TRUE(recorded.messages.empty());
     HANDLE archive = CreateFileA((root + "SRC.lzh").c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, 0, nullptr);
@@ -288,7 +289,7 @@ TEST_F(ArchiveCommand, AnOlderArchiveOfTheChosenNameIsNotTakenForThisRunsWork) {
     ArchiverFileName = library.c_str();
     Settings.LzhDlt = 0;
     recorded.yes = true;
-    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    EXPECT_EQ(0, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
     ASSERT_EQ(1u, recorded.messages.size());
     EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
     EXPECT_EQ(0, recorded.questions);
@@ -302,7 +303,7 @@ TEST_F(ArchiveCommand, AFailedRunIsSaidAndListedWithItsCommandLineAndLeavesNoArc
     lstrcpyA(Settings.LhaWork, (root + "missing\\").c_str());
     Settings.LzhDlt = 0;
     recorded.answer = root + "SRC.lzh";
-    int result = CompressDirectory(nullptr, Win32DeleteOps(), src.c_str());
+    int result = CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str());
     EXPECT_NE(0, result);
     EXPECT_NE(-1, result);
     ASSERT_EQ(1u, recorded.messages.size());
@@ -340,7 +341,7 @@ TEST_F(ArchiveCommand, TheWorkDirectorySettingNeitherBreaksTheLineNorSilencesThe
         WriteTestFile(root + "victim.txt", "not an archive");
         if (!c.made) WriteTestFile(root + "SRC.lzh", "the old archive");
         recorded.answer = root + "SRC.lzh";
-        EXPECT_EQ(c.made ? 0 : -1, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+        EXPECT_EQ(c.made ? 0 : -1, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
         EXPECT_TRUE(ReadTestFile(root + "victim.txt") == "not an archive") << "written over";
         if (c.made) {
             EXPECT_TRUE(recorded.messages.empty());
@@ -407,7 +408,7 @@ TEST_F(ArchiveCommand, EntriesTheArchiveCannotHoldAreNamedAndNothingIsArchivedOr
     recorded.answer = root + "SRC.lzh";
     auto check = [&](const std::vector<std::pair<DWORD, std::string>>& lines) {
         std::vector<std::string> tree = TestFileNames(src + "\\");
-        EXPECT_EQ(-1, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+        EXPECT_EQ(-1, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
         ASSERT_EQ(1u, recorded.messages.size());
         EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
         // The message names the first entry the error list names.
@@ -467,7 +468,7 @@ TEST_F(ArchiveCommand, AnArchiveSavedThroughAnotherNameOfTheDirectoryIsRefusedBe
         recorded = Recorded();
         recorded.answer = archive;
         DeleteFileA((root + "mark").c_str());
-        EXPECT_EQ(-1, CompressDirectory(nullptr, Win32DeleteOps(), "C:\\AX\\SRC"));
+        EXPECT_EQ(-1, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), "C:\\AX\\SRC"));
         ASSERT_EQ(1u, recorded.messages.size());
         EXPECT_EQ(MSG_ARCHIVERERROR, recorded.messages[0].first);
         EXPECT_FALSE(Exists(root + "mark")) << "the archiver was called";
@@ -504,7 +505,7 @@ TEST_F(ArchiveCommand, TheDeletionRemovesOnlyWhatTheArchiveHolds) {
         CloseHandle(h);
         MoveFileA((root + "SRC.lzh").c_str(), (src + "\\empty\\SRC.lzh").c_str());
     };
-    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    EXPECT_EQ(0, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
     EXPECT_EQ(1, recorded.questions);
     for (const char* kept : {"new.txt", "a.txt", "zero.txt", "empty\\SRC.lzh", "linked"})
         EXPECT_TRUE(Exists(src + "\\" + kept)) << kept;
@@ -531,7 +532,7 @@ TEST_F(ArchiveCommand, ADeepTreeWithOddNamesIsArchivedAndThenDeletedWhole) {
     ASSERT_GT(src.size() + deep.size(), 400u);
     Settings.LzhDlt = 0;
     recorded.answer = root + "SRC.lzh";
-    EXPECT_EQ(0, CompressDirectory(nullptr, Win32DeleteOps(), src.c_str()));
+    EXPECT_EQ(0, CompressDirectory(RecordingRun(), nullptr, Win32DeleteOps(), src.c_str()));
     EXPECT_TRUE(recorded.messages.empty());
     EXPECT_TRUE(recorded.log.empty());
     EXPECT_EQ(1, recorded.questions);

@@ -30,8 +30,7 @@ bool SayYes(const char*, const char*) {
 class DeleteOddNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = RecordingHost(&recorded);
-        Host = &host;
+        InstallRecordingHost(&recorded);
         ApplyDefaults(&Settings);
         ops = QuietDeletionOps(SayYes);
         questions = 0;
@@ -108,7 +107,6 @@ protected:
     }
 
     HostRecord recorded;
-    HostOps host;
     DeleteOps ops;
     std::wstring root;
     std::string narrowRoot;
@@ -131,7 +129,7 @@ TEST_P(OddEntries, GoByTheirTrueNamesAndLeaveEverythingOutsideTheTree) {
     } else {
         File(odd);
     }
-    EXPECT_EQ(DeleteTree(ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(DeleteTree(RecordingRun(), ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
 
     EXPECT_TRUE(Exists(L"OUTSIDE\\keep.txt"));
     EXPECT_TRUE(Exists(L"OUTSIDE"));
@@ -162,7 +160,7 @@ TEST_F(DeleteOddNames, LinuxNamesNoWindowsEntryCanHaveGoByTheirLinuxNames) {
                          "chmod 444 'b:c' && mkdir 'dir:empty' 'dir:full' && touch 'dir:full/inner'";
     ASSERT_EQ(RunOnLinux(narrowRoot, unixRoot, script), 0);
     ASSERT_EQ(CountEntries(L"TREE"), 29u);
-    EXPECT_EQ(DeleteTree(ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(DeleteTree(RecordingRun(), ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
     EXPECT_EQ(questions, 2);   // the tree, and the read-only b:c
     EXPECT_TRUE(Exists(L"OUTSIDE\\keep.txt"));
     EXPECT_TRUE(Exists(L"target.txt"));
@@ -183,7 +181,7 @@ class LeadingPaths : public DeleteOddNames, public ::testing::WithParamInterface
 
 TEST_P(LeadingPaths, AreRefusedAndNothingIsTouched) {
     std::string path = narrowRoot + GetParam();
-    EXPECT_EQ(DeleteTree(ops, path.c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(DeleteTree(RecordingRun(), ops, path.c_str(), ScanRoot, 1), 0);
     EXPECT_EQ(questions, 0);
     EXPECT_TRUE(Exists(L"OUTSIDE\\keep.txt"));
     EXPECT_TRUE(Exists(L"TREE\\a.txt"));
@@ -198,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, LeadingPaths,
 TEST_F(DeleteOddNames, APlainPathWithDotsInNamesIsStillDeleted) {
     Dir(L"TREE\\v1..2");
     File(L"TREE\\v1..2\\..txt");
-    EXPECT_EQ(DeleteTree(ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(DeleteTree(RecordingRun(), ops, (narrowRoot + "TREE").c_str(), ScanRoot, 1), 0);
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(Exists(L"TREE"));
     EXPECT_TRUE(recorded.messages.empty());

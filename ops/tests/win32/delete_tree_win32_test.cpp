@@ -46,7 +46,7 @@ bool Answer(const char* text, const char* caption) {
 void NoState(bool) {}
 void ScanOnly(const char* root) {
     ShowTopOf(root);
-    ScanWithSettings(CurrentPath);
+    ScanWithSettings(RecordingRun(), CurrentPath);
 }
 void Collect(void*, int32_t row) { rec->listed.push_back(row); }
 void Reset(void*) { rec->listed.clear(); }
@@ -60,8 +60,7 @@ class DeleteTreeOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         rec = &recorded;
-        host = RecordingHost(&recorded);
-        Host = &host;
+        InstallRecordingHost(&recorded);
         ApplyDefaults(&Settings);
         ops = Win32DeleteOps();
         ops.Confirm = Answer;
@@ -138,11 +137,10 @@ protected:
         return s;
     }
     void Delete(const std::string& rel = "TREE") {
-        EXPECT_EQ(DeleteTree(ops, (root + rel).c_str(), ScanRoot, 1), 0);
+        EXPECT_EQ(DeleteTree(RecordingRun(), ops, (root + rel).c_str(), ScanRoot, 1), 0);
     }
 
     Recorded recorded;
-    HostOps host;
     DeleteOps ops;
     std::string root;
 };

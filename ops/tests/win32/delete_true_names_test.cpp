@@ -35,8 +35,7 @@ bool Answer(const char* text, const char*) {
 class DeleteTrueNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = RecordingHost(&recorded);
-        Host = &host;
+        InstallRecordingHost(&recorded);
         ApplyDefaults(&Settings);
         ops = QuietDeletionOps(Answer);
         answers.clear();
@@ -72,7 +71,7 @@ protected:
     }
     void Delete(const std::u16string& rel) {
         std::u16string path = root + rel;
-        EXPECT_EQ(DeleteTree(ops, Text(path).c_str(), path, ScanRoot, 1), 0);
+        EXPECT_EQ(DeleteTree(RecordingRun(), ops, Text(path).c_str(), path, ScanRoot, 1), 0);
     }
     bool Exists(const std::u16string& rel) {
         return GetFileAttributesW(LongPath(root + rel).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -84,7 +83,6 @@ protected:
     }
 
     HostRecord recorded;
-    HostOps host;
     DeleteOps ops;
     std::u16string root;
 };

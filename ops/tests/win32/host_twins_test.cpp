@@ -29,8 +29,7 @@ class HostTwins : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!RunningUnderWine()) GTEST_SKIP() << "Linux names need Wine";
-        host = RecordingHost(&recorded);
-        Host = &host;
+        InstallRecordingHost(&recorded);
         ApplyDefaults(&Settings);
         ops = QuietDeletionOps(Yes);
         AbortFlag = false;
@@ -58,13 +57,12 @@ protected:
     }
 
     HostRecord recorded;
-    HostOps host;
     DeleteOps ops;
     std::string dir, unixDir;
 };
 
 TEST_F(HostTwins, TheScanCountsTheOneItReachesAndMarksTheOther) {
-    WalkWithSettings((dir + "TREE\\").c_str(), 0, 100);
+    WalkWithSettings(RecordingRun(), (dir + "TREE\\").c_str(), 0, 100);
     int marked = 0, counted = 0;
     for (uint32_t i = 1; i <= DirTab.count; ++i) {
         const DirRecord& row = DirTab.rows[i];
@@ -85,7 +83,7 @@ TEST_F(HostTwins, TheScanCountsTheOneItReachesAndMarksTheOther) {
 
 // The deletion takes the one its name reaches and leaves the other, saying why.
 TEST_F(HostTwins, TheDeletionTakesTheOneItReachesAndLeavesTheOther) {
-    EXPECT_EQ(DeleteTree(ops, (dir + "TREE").c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(DeleteTree(RecordingRun(), ops, (dir + "TREE").c_str(), ScanRoot, 1), 0);
     EXPECT_EQ(0, OnLinux(std::string("test -f TREE/") + TwinName + "/hidden.txt && ! test -e TREE/" + ValidName));
     EXPECT_TRUE(Logged(ERROR_NO_UNICODE_TRANSLATION, dir + "TREE\\??"));
     EXPECT_TRUE(Logged(ERROR_DIR_NOT_EMPTY, dir + "TREE"));

@@ -29,8 +29,7 @@ protected:
     void SetUp() override {
         std::string why;
         if (!PrivateMountsAllowed(&why)) GTEST_SKIP() << why;
-        host = RecordingHost(&recorded);
-        Host = &host;
+        InstallRecordingHost(&recorded);
         ApplyDefaults(&Settings);
         Settings.AllDelFlag = 0;
         ops = QuietDeletionOps(Yes);
@@ -74,7 +73,6 @@ protected:
     }
 
     HostRecord recorded;
-    HostOps host;
     DeleteOps ops;
     std::string parent, unixParent;
     std::vector<std::string> mounted;
@@ -95,7 +93,7 @@ TEST_F(PrivateMounts, TheDeletionLeavesAFolderMountedInTheTreeAsItIs) {
         }
         Bind(c.source, "tree/sub/mnt");
         recorded.log.clear();
-        EXPECT_EQ(DeleteTree(ops, (parent + "tree").c_str(), ScanRoot, 1), 0);
+        EXPECT_EQ(DeleteTree(RecordingRun(), ops, (parent + "tree").c_str(), ScanRoot, 1), 0);
         for (const char* kept : {"sibling\\keep.txt", "OUTSIDE\\o.txt", "OUTSIDE\\inner\\i.txt"})
             EXPECT_TRUE(Exists(kept)) << kept;
         EXPECT_FALSE(Exists("tree\\a.txt"));
@@ -110,7 +108,7 @@ TEST_F(PrivateMounts, TheDeletionLeavesAFolderMountedInTheTreeAsItIs) {
 // The scan counts what is mounted, as it always has, but goes round the tree only once.
 TEST_F(PrivateMounts, TheScanOfATreeHoldingItsOwnParentDoesNotGoRound) {
     Bind("", "tree/sub/mnt");
-    WalkWithSettings((parent + "tree\\").c_str(), 0, 100);
+    WalkWithSettings(RecordingRun(), (parent + "tree\\").c_str(), 0, 100);
     std::vector<std::string> rows;
     for (uint32_t i = 1; i <= DirTab.count; ++i) rows.push_back(DirTab.rows[i].name + parent.size());
     std::sort(rows.begin(), rows.end());

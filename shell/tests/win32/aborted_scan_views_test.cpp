@@ -39,13 +39,13 @@ protected:
         std::vector<std::string> lines;
         for (int d = 0; d < 200; ++d) lines.push_back("D" + std::to_string(d) + "\\E\\f.txt 10");
         MakeTree(big, lines);
-        RealFs = Fs;
-        AbortingFs = *Fs;
+        RealFs = ShellRun.fs;
+        AbortingFs = *ShellRun.fs;
         AbortingFs.Next = NextThenAbort;
         EntriesBeforeAbort = 150;
-        Fs = &AbortingFs;
+        ShellRun.fs = &AbortingFs;
         int result = ScanPath(big);
-        Fs = RealFs;
+        ShellRun.fs = RealFs;
         ASSERT_EQ(result, 0);
         ASSERT_LE(EntriesBeforeAbort, 0) << "the walk ended before the abort";
         ASSERT_EQ(StatusText(), "中断");

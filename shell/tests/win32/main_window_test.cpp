@@ -352,22 +352,26 @@ TEST_F(MainWindowTest, HeldOffCommandsPostedDuringAScanDoNothing) {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
 }
 
-// The real platform table in place of Host while it lives, with the entries Self changes in
-// hooked; Self's hooks find it as Current().
+// The message pump and the window's steps in force, with the entries Self changes in pump
+// and window, while it lives; Self's hooks find it as Current().
 template <typename Self>
 struct HostHook {
     static Self*& Current() {
         static Self* current = nullptr;
         return current;
     }
-    HostOps hooked;
-    const HostOps* real;
-    HostHook() : hooked(*Host), real(Host) {
+    MessagePump pump;
+    WindowSteps window;
+    const MessagePump* realPump;
+    const WindowSteps* realWindow;
+    HostHook() : pump(*Pump), window(*Window), realPump(Pump), realWindow(Window) {
         Current() = static_cast<Self*>(this);
-        Host = &hooked;
+        Pump = &pump;
+        Window = &window;
     }
     ~HostHook() {
-        Host = real;
+        Pump = realPump;
+        Window = realWindow;
         Current() = nullptr;
     }
 };
@@ -385,12 +389,12 @@ struct PostWhenRowsExist : HostHook<PostWhenRowsExist> {
             me->rowsWhenPosted = DirTab.count;
             for (int id : me->commands) PostMessageA(MainWindow, WM_COMMAND, id, 0);
         }
-        return me->real->DrainMessages();
+        return me->realPump->DrainMessages();
     }
     static uint32_t Tick() { return Current()->clock += 10; }
     explicit PostWhenRowsExist(std::vector<int> ids) : commands(std::move(ids)) {
-        hooked.DrainMessages = Drain;
-        hooked.TickCount = Tick;
+        pump.DrainMessages = Drain;
+        pump.TickCount = Tick;
     }
 };
 
@@ -552,21 +556,21 @@ struct CountedFlashing : HostHook<CountedFlashing> {
     UINT_PTR watchdog;
     static void Flash() {
         CountedFlashing* me = Current();
-        me->real->FlashMain();
+        me->realWindow->FlashMain();
         if (++me->flashes == 3) PostMessageA(MainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
     }
     static bool Drain() {
         CountedFlashing* me = Current();
         if (me->flashes > 0) ++me->drainsSinceFirstFlash;
-        return me->real->DrainMessages();
+        return me->realPump->DrainMessages();
     }
     static void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD) {
         Current()->watchdogFired = true;
         OpenIcon(MainWindow);
     }
     CountedFlashing() {
-        hooked.FlashMain = Flash;
-        hooked.DrainMessages = Drain;
+        window.FlashMain = Flash;
+        pump.DrainMessages = Drain;
         watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
     }
     ~CountedFlashing() { KillTimer(nullptr, watchdog); }
@@ -625,9 +629,9 @@ struct ListDuringScan : HostHook<ListDuringScan> {
             me->marked = MarkedListPixels();
             AbortFlag = true;
         }
-        return me->real->DrainMessages();
+        return me->realPump->DrainMessages();
     }
-    ListDuringScan() { hooked.DrainMessages = Drain; }
+    ListDuringScan() { pump.DrainMessages = Drain; }
 };
 
 TEST_F(MainWindowTest, DuringAScanTheListShowsNothingStaleAndAnAbortLeavesNoOldWidths) {
@@ -940,7 +944,7 @@ TEST_F(MainWindowTest, AFolderADialogWasInCanBeDeletedAfterwards) {
          [&] {
              auto dialog = ArchiveSaveDialog;
              ArchiveSaveDialog = SaveDialogInFolder;
-             ArchiveDirectory(MainWindow, folder.c_str());   // saved inside the folder: refused with a message
+             ArchiveDirectory(ShellRun, MainWindow, folder.c_str());   // saved inside the folder: refused with a message
              ArchiveSaveDialog = dialog;
          }},
     };

@@ -5,6 +5,7 @@
 #include "reports/win32/clipboard.h"
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
+#include "shell/win32/host_shell.h"
 #include "shell/win32/report_commands.h"
 #include "res/resource.h"
 #include "testing/win32/clipboard_text.h"
@@ -48,14 +49,19 @@ protected:
                                    0, 0, 300, 200, MainWindow, reinterpret_cast<HMENU>(1), AppInstance, nullptr);
         ASSERT_NE(MainList, nullptr);
         ScanRunning = false;
+        // The commands' sorts report to the fake, as the tables are the fake's.
+        shellRun = ShellRun;
+        ShellRun = FakeRun();
     }
     void TearDown() override {
         DestroyWindow(MainWindow);
         MainWindow = MainList = nullptr;
         ReportTest::TearDown();
+        ShellRun = shellRun;
         // The fake file system goes with the fake tables: the window tests scan real trees.
         Fs = nullptr;
     }
+    RunPlatform shellRun;
 
     // The list's items, each a row number.
     std::vector<int> ListedRows() {
@@ -69,7 +75,7 @@ protected:
 TEST_F(ReportCommandsTest, FullPathCommandCopiesAndReturnsToTheUsersOrder) {
     SetDirs(WorkTree());
     Settings.Sort = SortSizeDescending;
-    SortDirTable(Settings.Sort);
+    SortDirTable(FakeObserver(), Settings.Sort);
     CurrentLevel = 2;
     std::strcpy(CurrentPath, "C:\\WORK\\DOCS\\");
     OnCopyFullPath();
@@ -94,7 +100,7 @@ TEST_F(ReportCommandsTest, FullPathCommandCopiesAndReturnsToTheUsersOrder) {
 
 TEST_F(ReportCommandsTest, TreeCommandCopiesTheTree) {
     SetDirs(WorkTree());
-    SortDirTable(Settings.Sort);
+    SortDirTable(FakeObserver(), Settings.Sort);
     OnCopyTree();
     EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock(WorkTreeReport()));
     EXPECT_TRUE(IsWindowEnabled(MainWindow));
@@ -105,14 +111,14 @@ TEST_F(ReportCommandsTest, LevelCommandCopiesTheListedLevelInBothModes) {
     SetDirs(WorkTree());
     SetExts(WorkExtensions());
     Settings.Sort = SortSizeDescending;
-    SortDirTable(Settings.Sort);
+    SortDirTable(FakeObserver(), Settings.Sort);
     OnCopyCurrent();
     EXPECT_EQ(ReportPaths(ReadClipboard(MainWindow).bytes.c_str()),
               (std::vector<std::string>{R"(C:\WORK\SRC)", R"(C:\WORK\DOCS)", R"(\.)", "TOTAL"}));
 
     Settings.DspExt = ExtensionMode;
     Settings.Sort = SortSizeAscending;
-    SortExtTable(Settings.Sort);
+    SortExtTable(FakeObserver(), Settings.Sort);
     const std::string extensions = WorkExtensionReport();
     OnCopyCurrent();
     EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock(extensions));
@@ -195,7 +201,7 @@ struct ClipboardHolder {
 
 TEST_F(ReportCommandsTest, AClipboardHeldByAnotherWindowIsReportedAndKeepsItsText) {
     SetDirs(WorkTree());
-    SortDirTable(Settings.Sort);
+    SortDirTable(FakeObserver(), Settings.Sort);
     PutMarker(MainWindow, "marker");
     std::vector<std::string> boxes;
     {

@@ -59,7 +59,7 @@ inline void DropQuitMessages() {
     QuitPending = false;
 }
 
-// Creates the main window with default settings and the shell's host table.
+// Creates the main window with default settings and the shell's platform tables.
 inline void OpenMainWindow() {
     static bool registered = false;
     AppInstance = GetModuleHandleA(nullptr);
