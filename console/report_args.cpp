@@ -23,21 +23,19 @@ const char ReportUsage[] =
 
 namespace {
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
 // True when arg is the switch name, ASCII letters without case; with a value the
 // name must be followed by a colon, whose text after it goes to value.
 bool IsSwitch(const TrueText& arg, const char* name) {
     size_t i = 0;
     for (; name[i] != '\0'; ++i)
-        if (i >= arg.size() || Upper(arg[i]) != static_cast<char16_t>(name[i])) return false;
+        if (i >= arg.size() || FoldAsciiUnit(arg[i]) != FoldAsciiUnit(static_cast<char16_t>(name[i]))) return false;
     return i == arg.size();
 }
 
 bool HasValue(const TrueText& arg, const char* name, TrueText* value) {
     size_t i = 0;
     for (; name[i] != '\0'; ++i)
-        if (i >= arg.size() || Upper(arg[i]) != static_cast<char16_t>(name[i])) return false;
+        if (i >= arg.size() || FoldAsciiUnit(arg[i]) != FoldAsciiUnit(static_cast<char16_t>(name[i]))) return false;
     if (i == arg.size()) {
         value->clear();
         return true;
@@ -49,10 +47,10 @@ bool HasValue(const TrueText& arg, const char* name, TrueText* value) {
 
 int UnitOf(const TrueText& value) {
     if (value.size() != 1) return 0;
-    switch (Upper(value[0])) {
-    case u'B': return UnitByte;
-    case u'K': return UnitKiloByte;
-    case u'M': return UnitMegaByte;
+    switch (FoldAsciiUnit(value[0])) {
+    case u'b': return UnitByte;
+    case u'k': return UnitKiloByte;
+    case u'm': return UnitMegaByte;
     default: return 0;
     }
 }

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "engine/error_codes.h"
-
-// A true name or path: UTF-16 code units as the file system holds them.
-typedef std::u16string TrueText;
+#include "engine/true_name.h"
 
 // File attributes, as the platform gives them.
 enum : uint32_t {
@@ -110,14 +108,7 @@ struct FsOps {
 // The table in force; set once at start-up (or by a test).
 extern const FsOps* Fs;
 
-// False for a listed true name that no entry can be reached by: empty, "." or "..",
-// or holding a control character or \ / : * ? " < > |. A host file system may list
-// such names ("a\b", "a:b"), and joined to a path they name another entry.
-bool IsOwnTrueName(const char16_t* name, size_t units);
-
-// True for a listed name holding U+FFFD, which a host lists for each byte of a name
-// that is no UTF-8: that name reaches no entry, or another one truly so named.
-bool HostLacksName(const char16_t* name, size_t units);
+inline bool IsDotName(const FsEntry& entry) { return IsDotName(entry.name, entry.nameUnits); }
 
 // What an entry opened by a listed name reached: 0 when it is the listed entry (or the
 // listing tells no file id), otherwise 1113 for a name the host lacks, 1006 for any other
@@ -144,8 +135,3 @@ enum : uint32_t { ErrorDirectoryCycle = ErrorCantResolveFilename };
 // The error of a folder another file system is mounted on, which neither the deletion
 // nor the archiver crosses into.
 enum : uint32_t { ErrorOtherFileSystem = ErrorNotSameDevice };
-
-// Removes a closing backslash unless the path is a drive root ("C:\").
-void TrimTrueBackslash(TrueText* path);
-// Keeps the path up to and including the backslash before its last name.
-void CutTrueToParent(TrueText* path);

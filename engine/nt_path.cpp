@@ -12,8 +12,7 @@ bool IsPlainFrom(const TrueText& path, size_t start) {
         if (i < path.size() && path[i] != u'\\') continue;
         size_t n = i - part;
         if (n == 0 && i < path.size()) return false;
-        if ((n == 1 && path[part] == u'.') || (n == 2 && path[part] == u'.' && path[part + 1] == u'.'))
-            return false;
+        if (IsDotName(path.data() + part, n)) return false;
         part = i + 1;
     }
     return true;

@@ -30,7 +30,7 @@ void SetScanTrueRoot(DirTable* table, const TrueText& root) {
     KeptPaths* kept = Kept(table);
     if (!kept) return;
     kept->root = root;
-    if (kept->root.empty() || kept->root.back() != u'\\') kept->root.push_back(u'\\');
+    AppendTrueBackslash(&kept->root);
 }
 
 int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path) {

@@ -30,10 +30,6 @@ void ShowEntering(WalkRun& run, const char* dirPath, int32_t depth) {
     if (run.status.Due(Pump->TickCount(), depth == 0)) run.observer.ShowStatus(dirPath);
 }
 
-bool IsDotEntry(const char* name) {
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-}
-
 // An entry named by its directory's text and its own: one whose path does not fit a path
 // buffer, or whose name cannot be used in a path (see IsOwnTrueName), is reported, not followed.
 void ReportEntry(const WalkRun& run, uint32_t error, const char* dirPath, const char* name) {
@@ -175,7 +171,7 @@ bool WalkEntries(WalkRun& run, const WalkPlace& at, FsNode* dir, FsEntry& entry,
     do {
         if (AbortFlag || PollMessages()) return false;
         if (entry.attributes & AttrDirectory) {
-            if (IsDotEntry(entry.text)) continue;
+            if (IsDotName(entry)) continue;
             if (!WalkSubdirectory(run, at, dir, entry, depth, own)) return false;
         } else {
             uint64_t size = EntrySize(run, dir, entry);
@@ -247,7 +243,7 @@ TableSink::TableSink(DirTable* dirs, ExtTable* exts) : dirs(dirs), exts(exts), s
 void WalkDirectory(const RunPlatform& platform, const WalkSink& sink, const WalkOptions& options, const char* dirPath,
                    const TrueText& truePath, int32_t depth, int32_t depthLimit) {
     TrueText path = truePath;
-    if (path.empty() || path.back() != u'\\') path.push_back(u'\\');
+    AppendTrueBackslash(&path);
     const TrueText rootName = path;   // path grows and shrinks as the walk goes down
     WalkRun run(platform, sink, options, depthLimit);
     WalkPlace root = {dirPath, &path, false, nullptr, rootName.c_str(), static_cast<uint32_t>(rootName.size()), 0};

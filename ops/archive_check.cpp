@@ -27,10 +27,6 @@ std::string Join(const std::string& shown, const char* name) {
     return EndsWithBackslash932(shown.c_str()) ? shown + name : shown + "\\" + name;
 }
 
-bool IsDotName(const FsEntry& e) {
-    return e.name[0] == u'.' && (e.nameUnits == 1 || (e.nameUnits == 2 && e.name[1] == u'.'));
-}
-
 void CheckEntries(Walk& w, FsNode* dir, const std::string& shown);
 
 // As the archiver, the walk enters no directory it is already inside, nor one another

@@ -89,11 +89,7 @@ uint64_t MountOf(const Deletion& d, FsNode* node) {
 }
 
 TrueText Below(const TrueText& relative, const TrueText& name) {
-    return relative.empty() ? name : relative + u'\\' + name;
-}
-
-bool IsDotName(const FsEntry& e) {
-    return (e.nameUnits == 1 && e.name[0] == u'.') || (e.nameUnits == 2 && e.name[0] == u'.' && e.name[1] == u'.');
+    return relative.empty() ? name : JoinTrue(relative, name);
 }
 
 // Lists the directory through its handle, "." and ".." left out.
@@ -319,37 +315,6 @@ void RescanAfterDeletion(Deletion& d, const char* rescanPath) {
     for (const DeleteFailure& f : d.failures) d.observer.LogError(f.error, f.path.c_str());
 }
 
-// The length of the root a full path begins with ("C:\", "\\server\share\", either
-// after "\\?\"), or 0 when it begins with none.
-size_t RootLength(const TrueText& path) {
-    size_t at = path.compare(0, 4, u"\\\\?\\") == 0 ? 4 : 0;
-    if (path.size() >= at + 3 && ((path[at] | 0x20) >= u'a' && (path[at] | 0x20) <= u'z') && path[at + 1] == u':' &&
-        path[at + 2] == u'\\')
-        return at + 3;
-    size_t server;
-    if (at == 4 && path.compare(4, 4, u"UNC\\") == 0) server = 8;
-    else if (at == 0 && path.compare(0, 2, u"\\\\") == 0) server = 2;
-    else return 0;
-    size_t slash = path.find(u'\\', server);
-    if (slash == TrueText::npos || slash == server) return 0;
-    size_t share = path.find(u'\\', slash + 1);
-    if (share == TrueText::npos || share == slash + 1) return 0;
-    return share + 1;
-}
-
-// True for a full path below a root whose every name reaches an entry of its own: a
-// "." or ".." part, a wildcard or a forward slash may lead elsewhere than it reads.
-bool IsPlainTruePath(const TrueText& path) {
-    size_t start = RootLength(path);
-    if (start == 0 || start >= path.size()) return false;
-    for (size_t i = start; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != u'\\') continue;
-        if (!IsOwnTrueName(path.data() + start, i - start)) return false;
-        start = i + 1;
-    }
-    return true;
-}
-
 // What the entry a full path names is, told through its own handle.
 bool IdentityOf(const Deletion& d, const TrueText& path, FsInfo* info) {
     FsNode* node = nullptr;
@@ -373,7 +338,7 @@ void StepOutOf(Deletion& d, const TrueText& truePath, const TrueText& parentPath
             d.ops.ChangeDirectory(parentPath);
             return;
         }
-        size_t root = RootLength(here);
+        size_t root = TrueRootLength(here);
         if (root == 0 || here.size() <= root) return;
         CutTrueToParent(&here);
         TrimTrueBackslash(&here);

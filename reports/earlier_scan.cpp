@@ -1,4 +1,5 @@
 #include "reports/earlier_scan.h"
+#include "engine/path932.h"
 #include "reports/csv_report.h"
 #include <cstring>
 #include <functional>
@@ -153,8 +154,8 @@ const char* EarlierProblemText(EarlierProblem problem) {
 
 std::string FoldedPath(const std::string& utf8) {
     std::string folded = utf8;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    // The rule of the code page's texts holds byte for byte: no byte of a UTF-8 sequence is a letter.
+    for (char& c : folded) c = static_cast<char>(FoldAscii932(c));
     return folded;
 }
 

@@ -239,10 +239,6 @@ struct Listed {
     bool lossy;
 };
 
-bool IsDotName(const FsEntry& e) {
-    return e.name[0] == u'.' && (e.nameUnits == 1 || (e.nameUnits == 2 && e.name[1] == u'.'));
-}
-
 bool ListDirectory(Writer& w, FsNode* dir, const std::string& shown, std::vector<Listed>* out) {
     std::unique_ptr<FsEntry> e(new FsEntry);
     for (;;) {
@@ -320,20 +316,17 @@ bool AddEntries(Writer& w, FsNode* dir, const std::vector<std::string>& dirs, co
     return true;
 }
 
-bool IsSeparator(const ArcFs& fs, char16_t c) { return c == fs.separator; }
-
 // The last name of a full path; empty for a root.
 TrueText LastName(const ArcFs& fs, const TrueText& path) {
-    size_t i = path.size();
-    while (i > 0 && !IsSeparator(fs, path[i - 1])) --i;
-    return i == 0 ? TrueText() : path.substr(i);
+    // A path without a separator is no full path, and has no last name.
+    return path.find(fs.separator) == TrueText::npos ? TrueText() : LastTrueName(path, fs.separator);
 }
 
 // The directory that holds a full path, as FullPath writes directories.
 TrueText ParentOf(const ArcFs& fs, const TrueText& path) {
     TrueText parent = path.substr(0, path.size() - LastName(fs, path).size());
     // Keep the separator only where it makes a root ("C:\", "/").
-    if (parent.size() > 1 && IsSeparator(fs, parent.back()) && parent[parent.size() - 2] != u':') parent.pop_back();
+    if (parent.size() > 1 && parent.back() == fs.separator && parent[parent.size() - 2] != u':') parent.pop_back();
     return parent;
 }
 

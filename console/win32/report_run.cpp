@@ -242,7 +242,7 @@ int Run(const std::vector<TrueText>& argv, ReportOutput* output) {
     // As the window keeps them after a complete scan, for the reports that read them.
     std::strcpy(ScanRoot, path);
     ScanRootTruePath = full;
-    if (ScanRootTruePath.back() != u'\\') ScanRootTruePath.push_back(u'\\');
+    AppendTrueBackslash(&ScanRootTruePath);
     CurrentPathToScanRoot();
 
     if (!OpenReportOutput(args.output, args.choice == ChooseCsv ? CP_UTF8 : 932, output)) {

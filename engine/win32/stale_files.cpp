@@ -9,10 +9,6 @@ std::wstring LongPathOf(const TrueText& path) {
 
 namespace {
 
-TrueText InDir(const TrueText& dir, const TrueText& name) {
-    return dir + (!dir.empty() && dir.back() == u'\\' ? u"" : u"\\") + name;
-}
-
 std::wstring Wide(const TrueText& text) { return std::wstring(text.begin(), text.end()); }
 
 typedef DWORD(WINAPI* FinalPathFn)(HANDLE, LPWSTR, DWORD, DWORD);
@@ -67,7 +63,7 @@ void RemoveStaleFile(const TrueText& dir, const TrueText& name) {
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
     if (!setInformation) return;
     // Sharing nothing: the open fails while a run still holds its work file.
-    HANDLE h = CreateFileW(LongPathOf(InDir(dir, name)).c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, 0, nullptr,
+    HANDLE h = CreateFileW(LongPathOf(JoinTrue(dir, name)).c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, 0, nullptr,
                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
     BY_HANDLE_FILE_INFORMATION d;

@@ -377,7 +377,7 @@ void Fill(const NtListed& d, const wchar_t* name, uint64_t fileId, FsEntry* entr
 }
 
 bool IsDotName(const NtListed& d, const wchar_t* name) {
-    return (d.nameBytes == 2 && name[0] == L'.') || (d.nameBytes == 4 && name[0] == L'.' && name[1] == L'.');
+    return ::IsDotName(reinterpret_cast<const char16_t*>(name), d.nameBytes / sizeof(wchar_t));
 }
 
 uint32_t Win32Next(FsNode* dir, FsEntry* entry) {

@@ -20,14 +20,10 @@ TrueText Win32FullPath(const TrueText& path) {
     return TrueText(full.begin(), full.end());
 }
 
-TrueText InDir(const TrueText& dir, const TrueText& name) {
-    return dir + (!dir.empty() && dir.back() == u'\\' ? u"" : u"\\") + name;
-}
-
 uint32_t Win32CreateWork(const TrueText& dir, TrueText* path, void** file) {
     static LONG serial = 0;
     for (int tries = 0; tries < 1000; ++tries) {
-        TrueText full = InDir(dir, WorkFileName(GetCurrentProcessId(), static_cast<uint32_t>(InterlockedIncrement(&serial))));
+        TrueText full = JoinTrue(dir, WorkFileName(GetCurrentProcessId(), static_cast<uint32_t>(InterlockedIncrement(&serial))));
         // Others may read it, but while it is open nobody may remove it: a later run's
         // clean-up leaves it alone.
         HANDLE h = CreateFileW(LongPathOf(full).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
