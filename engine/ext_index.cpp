@@ -1,5 +1,6 @@
 #include "engine/ext_index.h"
 #include "engine/host.h"
+#include "engine/table_memory.h"
 #include <cstring>
 
 namespace {

@@ -1,6 +1,6 @@
 // Hashed lookup of the extension rows, with the equality of lstrcmpiA.
 #pragma once
-#include "engine/tables.h"
+#include "engine/table_types.h"
 #include <cstdint>
 
 // Two keys of plain ASCII bytes are equal exactly when they match with the

@@ -1,5 +1,4 @@
 #include "engine/state.h"
-#include "engine/tables.h"
 
 volatile bool AbortFlag = false;
 bool QuitPending = false;
@@ -9,5 +8,3 @@ int CurrentLevel = 1;
 char CurrentPath[PathBufferSize];
 char ScanRoot[PathBufferSize];
 int CompareMode = ByComponent;
-DirTable DirTab;
-ExtTable ExtTab;

@@ -10,11 +10,6 @@
 
 namespace {
 
-void* SystemMemory(void* block, size_t bytes) {
-    if (bytes == 0) { std::free(block); return nullptr; }
-    return std::realloc(block, bytes);
-}
-
 void Release(void* block) {
     if (block) TableMemory(block, 0);
 }
@@ -80,7 +75,8 @@ void MemoryFailure() {
 
 }  // namespace
 
-void* (*TableMemory)(void* block, size_t bytes) = SystemMemory;
+DirTable DirTab;
+ExtTable ExtTab;
 bool TablesReleased = false;
 
 int CreateTables(DirTable* dirs, ExtTable* exts) {

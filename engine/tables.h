@@ -1,42 +1,10 @@
-// The two result tables of a scan: one row per directory, one per extension.
+// The two result tables of the running program and what is done to them: rows appended,
+// extensions tallied, names stored, a failed allocation answered.
 #pragma once
+#include "engine/table_memory.h"
+#include "engine/table_types.h"
 #include <cstddef>
 #include <cstdint>
-
-struct DirRecord {
-    char* name;               // path in code page 932, owned by the table
-    int32_t depth;            // 0 for the scan root; pseudo-rows 1
-    uint32_t subdirsOwn;
-    uint32_t subdirsTree;
-    uint32_t filesOwn;
-    uint32_t filesTree;
-    uint64_t sizeOwn;
-    uint64_t sizeTree;
-    uint64_t gapOwn;
-    uint64_t gapTree;
-};
-
-struct DirTable {
-    DirRecord* rows;          // rows 0..count are valid; row 0 is reserved
-    uint32_t count;
-    uint32_t capacity;        // rows allocated, at least count + 1
-    void* names;              // storage of the names of rows 1..count, owned by the table
-    void* truePaths;          // the true paths of rows that need them (engine/true_paths.h)
-};
-
-struct ExtRecord {
-    char text[4];             // up to 3 bytes and NUL; "???" unknown, "***" total
-    uint32_t count;
-    uint64_t size;
-    uint64_t gap;
-};
-
-struct ExtTable {
-    ExtRecord* rows;          // rows 0..count are valid; row 0 is a placeholder
-    uint32_t count;
-    uint32_t capacity;
-    void* index;              // extension lookup, owned by the table
-};
 
 // The tables of the running program; they live as long as the main window.
 extern DirTable DirTab;
@@ -46,9 +14,6 @@ extern ExtTable ExtTab;
 // while a scan was still running; the walk and the driver then touch no table.
 extern bool TablesReleased;
 
-// Every block of table memory comes from here (realloc by default); tests put a
-// failing allocator in its place. Null block: a new block; 0 bytes: release.
-extern void* (*TableMemory)(void* block, size_t bytes);
 
 // Creation and release with the main window. CreateTables returns 0 or -1.
 int CreateTables(DirTable* dirs, ExtTable* exts);

@@ -5,7 +5,7 @@
 // the row's name, so it moves with the row through every sort and copy.
 #pragma once
 #include "engine/file_system.h"
-#include "engine/tables.h"
+#include "engine/table_types.h"
 #include <cstdint>
 
 // The scan root as the platform reaches it (ending in a backslash), for the rows of

@@ -35,4 +35,6 @@ struct SettingsRecord {
 extern SettingsRecord Settings;
 
 enum DisplayMode { ExtensionMode = 0, DirectoryMode = 1 };
+// Directory mode unless DspExt holds the Extension mode value 0.
+inline bool DirectoryModeShown() { return Settings.DspExt != ExtensionMode; }
 enum SizeUnit { UnitByte = 102, UnitKiloByte = 103, UnitMegaByte = 104 };

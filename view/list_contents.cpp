@@ -3,7 +3,6 @@
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/true_paths.h"
-#include "view/row_text.h"
 #include "settings/settings.h"
 #include <cstring>
 

@@ -109,8 +109,6 @@ int BuildExtensionCells(RowCells* cells, int32_t row, uint32_t* barColour) {
 
 }  // namespace
 
-bool DirectoryModeShown() { return Settings.DspExt != ExtensionMode; }
-
 uint64_t RatioBase() {
     if (Settings.DRVFlag == 0) return ScanDriveCapacity;
     if (DirectoryModeShown()) return DirTab.count != 0 ? DirTab.rows[DirTab.count].sizeTree : 0;

@@ -37,6 +37,3 @@ enum { RowLineSize = 512 };
 // The numeric cells of a row as one line, "%13s %11s %7s %4s/%4s" (Directory mode)
 // or "%13s %11s %7s %4s" (Extension mode). Returns the truncated ratio.
 int BuildRowLine(char* line, int32_t row, bool ownValues);
-
-// Directory mode unless DspExt holds the Extension mode value 0.
-bool DirectoryModeShown();

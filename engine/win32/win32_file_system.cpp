@@ -476,7 +476,7 @@ uint32_t Win32SetAttributes(FsNode* node, uint32_t attributes) {
 uint32_t Win32MountOf(FsNode* node, uint64_t* mount) {
     *mount = 0;
     if (!RunningUnderWine()) return 0;
-    LinuxDescriptor self(node);
+    LinuxDescriptor self(node->handle);
     LinuxEntry entry = {};
     if (uint32_t error = self.Examine(&entry)) return error;
     *mount = entry.mount ? entry.mount : entry.device + 1;

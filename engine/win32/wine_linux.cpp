@@ -1,5 +1,4 @@
 #include "engine/win32/wine_linux.h"
-#include "engine/win32/win32_file_system.h"
 #include <windows.h>
 
 namespace {
@@ -111,11 +110,11 @@ bool RunningUnderWine() {
     return wine;
 }
 
-LinuxDescriptor::LinuxDescriptor(FsNode* node) {
+LinuxDescriptor::LinuxDescriptor(void* handle) {
     HandleToFdFn toFd = HandleToFd();
     unsigned int options = 0;
     if (!toFd) error_ = ERROR_CALL_NOT_IMPLEMENTED;
-    else if (toFd(static_cast<HANDLE>(Win32NodeHandle(node)), 0, &fd_, &options) != 0)
+    else if (toFd(static_cast<HANDLE>(handle), 0, &fd_, &options) != 0)
         error_ = ERROR_INVALID_HANDLE;
 }
 

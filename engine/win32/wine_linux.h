@@ -4,7 +4,6 @@
 // descriptor, and the i386 system calls are made directly, since no Windows library
 // offers them. Everything of that kind stays in this file and its source.
 #pragma once
-#include "engine/file_system.h"
 #include <cstdint>
 #include <string>
 
@@ -22,10 +21,11 @@ struct LinuxEntry {
 
 enum : uint32_t { LinuxModeKind = 0170000, LinuxModeLink = 0120000, LinuxModeDirectory = 0040000 };
 
-// The Linux descriptor of an entry opened through Fs, closed with the object.
+// The Linux descriptor of an entry's Win32 handle (Win32NodeHandle of an entry the
+// Win32 file system opened), closed with the object.
 class LinuxDescriptor {
 public:
-    explicit LinuxDescriptor(FsNode* node);
+    explicit LinuxDescriptor(void* handle);
     ~LinuxDescriptor();
     LinuxDescriptor(const LinuxDescriptor&) = delete;
     LinuxDescriptor& operator=(const LinuxDescriptor&) = delete;

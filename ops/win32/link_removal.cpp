@@ -11,7 +11,7 @@ int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t
     if (listed & AttrReparsePoint) return LinkEntry;
     // Elsewhere the entry's own handle, opened without following, shows the reparse bit.
     if (!RunningUnderWine()) return PlainEntry;
-    LinuxDescriptor dir(directory);
+    LinuxDescriptor dir(Win32NodeHandle(directory));
     std::string linuxName;
     LinuxEntry st = {};
     if ((*error = dir.Examine(name, &linuxName, &st)) != 0) return LinkUnknown;
@@ -38,7 +38,7 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
         if (!node) files.Close(own);
         return error;
     }
-    LinuxDescriptor dir(directory);
+    LinuxDescriptor dir(Win32NodeHandle(directory));
     std::string linuxName;
     // Still a link at that name: unlinkat would as readily remove a file put there since.
     LinuxEntry st = {};
@@ -48,7 +48,7 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
 }
 
 uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsInfo& removed) {
-    LinuxDescriptor dir(directory);
+    LinuxDescriptor dir(Win32NodeHandle(directory));
     std::string linuxName;
     LinuxEntry st = {};
     uint32_t error = dir.Examine(name, &linuxName, &st);
@@ -62,7 +62,7 @@ uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsIn
 uint32_t RemoveOddName(FsNode* directory, const char16_t* name, uint64_t listedId) {
     // Only a host lists such a name; elsewhere nothing reaches it.
     if (!RunningUnderWine()) return ERROR_INVALID_NAME;
-    LinuxDescriptor dir(directory);
+    LinuxDescriptor dir(Win32NodeHandle(directory));
     std::string linuxName;
     LinuxEntry st = {};
     if (uint32_t error = dir.Examine(name, &linuxName, &st)) return error;

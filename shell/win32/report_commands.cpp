@@ -1,4 +1,5 @@
 #include "shell/win32/report_commands.h"
+#include "settings/settings.h"
 #include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"

@@ -1,5 +1,6 @@
 #include "view/win32/list_fill.h"
 #include "engine/tables.h"
+#include "settings/settings.h"
 #include "view/list_contents.h"
 #include "view/row_text.h"
 #include "view/win32/columns.h"
