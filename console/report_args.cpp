@@ -55,77 +55,115 @@ int UnitOf(const TrueText& value) {
     }
 }
 
+ArgumentProblem TakeDriveRatio(const TrueText&, ReportArguments* out) {
+    out->driveRatio = true;
+    return NoProblem;
+}
+
+ArgumentProblem TakeUnit(const TrueText& value, ReportArguments* out) {
+    out->unit = UnitOf(value);
+    return out->unit == 0 ? BadUnit : NoProblem;
+}
+
+ArgumentProblem TakeSort(const TrueText& value, ReportArguments* out) {
+    if (value.size() != 1 || value[0] < u'0' || value[0] > u'5') return BadSortCode;
+    out->sort = value[0] - u'0';
+    return NoProblem;
+}
+
+ArgumentProblem TakeOutput(const TrueText& value, ReportArguments* out) {
+    if (value.empty()) return MissingFileName;
+    out->output = value;
+    return NoProblem;
+}
+
+ArgumentProblem TakeEarlier(const TrueText& value, ReportArguments* out) {
+    if (value.empty()) return MissingFileName;
+    out->earlier = value;
+    return NoProblem;
+}
+
+// The switches besides the report kinds, each given at most once. A switch with a value
+// takes it after a colon.
+const struct {
+    const char* name;
+    bool value;
+    ArgumentProblem (*take)(const TrueText& value, ReportArguments* out);
+} Switches[] = {
+    {"/A", false, TakeDriveRatio}, {"/U", true, TakeUnit},     {"/S", true, TakeSort},
+    {"/O", true, TakeOutput},      {"/D", true, TakeEarlier},
+};
+enum { SwitchCount = sizeof Switches / sizeof Switches[0] };
+
+const struct {
+    const char* name;
+    ReportChoice choice;
+} Kinds[] = {{"/P", ChoosePaths}, {"/T", ChooseTree}, {"/L", ChooseLevel}, {"/X", ChooseExtensions}, {"/CSV", ChooseCsv}};
+
+// What the arguments have given so far.
+struct Given {
+    bool kind = false, directory = false;
+    int at[SwitchCount];      // the argument of each switch, -1 while it is not given
+    Given() {
+        for (int& a : at) a = -1;
+    }
+};
+
+// One argument that begins with "/": 0 when it is a switch taken, or the problem.
+ArgumentProblem TakeSwitch(const TrueText& arg, int n, ReportArguments* out, Given* given) {
+    for (const auto& kind : Kinds) {
+        if (!IsSwitch(arg, kind.name)) continue;
+        if (given->kind) return SecondReportKind;
+        out->choice = kind.choice;
+        given->kind = true;
+        return NoProblem;
+    }
+    for (int i = 0; i < SwitchCount; ++i) {
+        TrueText value;
+        if (Switches[i].value ? !HasValue(arg, Switches[i].name, &value) : !IsSwitch(arg, Switches[i].name)) continue;
+        if (given->at[i] >= 0) return RepeatedSwitch;
+        if (ArgumentProblem problem = Switches[i].take(value, out)) return problem;
+        given->at[i] = n;
+        return NoProblem;
+    }
+    return UnknownSwitch;
+}
+
+// The argument /D was given in, or -1.
+int EarlierAt(const Given& given) {
+    for (int i = 0; i < SwitchCount; ++i)
+        if (Switches[i].take == TakeEarlier) return given.at[i];
+    return -1;
+}
+
 }  // namespace
 
 ArgumentProblem ParseReportArguments(const std::vector<TrueText>& args, ReportArguments* out, int* at) {
     *out = ReportArguments();
     *at = -1;
-    bool kindGiven = false, unitGiven = false, sortGiven = false, ratioGiven = false;
-    bool outputGiven = false, directoryGiven = false;
-    int earlierAt = -1;
-    static const struct {
-        const char* name;
-        ReportChoice choice;
-    } kinds[] = {{"/P", ChoosePaths}, {"/T", ChooseTree}, {"/L", ChooseLevel},
-                 {"/X", ChooseExtensions}, {"/CSV", ChooseCsv}};
-
+    Given given;
     for (size_t n = 0; n < args.size(); ++n) {
         const TrueText& arg = args[n];
         *at = static_cast<int>(n);
         if (arg.empty()) return MissingDirectory;
         if (arg[0] != u'/') {
-            if (directoryGiven) return SecondDirectory;
+            if (given.directory) return SecondDirectory;
             out->directory = arg;
-            directoryGiven = true;
-            continue;
-        }
-        if (IsSwitch(arg, "/?")) {
+            given.directory = true;
+        } else if (IsSwitch(arg, "/?")) {
             out->help = true;
             *at = -1;
             return NoProblem;
-        }
-        bool known = false;
-        for (const auto& kind : kinds) {
-            if (!IsSwitch(arg, kind.name)) continue;
-            if (kindGiven) return SecondReportKind;
-            out->choice = kind.choice;
-            kindGiven = known = true;
-        }
-        if (known) continue;
-        TrueText value;
-        if (IsSwitch(arg, "/A")) {
-            if (ratioGiven) return RepeatedSwitch;
-            out->driveRatio = ratioGiven = true;
-        } else if (HasValue(arg, "/U", &value)) {
-            if (unitGiven) return RepeatedSwitch;
-            out->unit = UnitOf(value);
-            if (out->unit == 0) return BadUnit;
-            unitGiven = true;
-        } else if (HasValue(arg, "/S", &value)) {
-            if (sortGiven) return RepeatedSwitch;
-            if (value.size() != 1 || value[0] < u'0' || value[0] > u'5') return BadSortCode;
-            out->sort = value[0] - u'0';
-            sortGiven = true;
-        } else if (HasValue(arg, "/O", &value)) {
-            if (outputGiven) return RepeatedSwitch;
-            if (value.empty()) return MissingFileName;
-            out->output = value;
-            outputGiven = true;
-        } else if (HasValue(arg, "/D", &value)) {
-            if (earlierAt >= 0) return RepeatedSwitch;
-            if (value.empty()) return MissingFileName;
-            out->earlier = value;
-            earlierAt = static_cast<int>(n);
-        } else {
-            return UnknownSwitch;
+        } else if (ArgumentProblem problem = TakeSwitch(arg, static_cast<int>(n), out, &given)) {
+            return problem;
         }
     }
-    if (earlierAt >= 0 && out->choice != ChoosePaths && out->choice != ChooseCsv) {
-        *at = earlierAt;
+    if (EarlierAt(given) >= 0 && out->choice != ChoosePaths && out->choice != ChooseCsv) {
+        *at = EarlierAt(given);
         return GrowthNeedsPathsOrCsv;
     }
     *at = -1;
-    if (!directoryGiven) return MissingDirectory;
+    if (!given.directory) return MissingDirectory;
     return NoProblem;
 }
 

@@ -71,74 +71,94 @@ void TakeExtended(uint8_t type, const uint8_t* data, size_t n, std::string* name
     }
 }
 
+// What the extended headers and the name field give: the file's name and its directories.
+struct HeaderNames {
+    std::string file;
+    std::vector<std::string> dirs;
+};
+
+// Whether the archive ends at offset: its end mark, or its end after the last data (an
+// archive without an end mark ends there, not inside a header).
+uint32_t EndsAt(const Source& s, uint64_t offset, bool* end) {
+    uint8_t first = 0;
+    uint32_t got = 0;
+    *end = false;
+    if (uint32_t e = s.read(s.context, offset, &first, 1, &got)) return e;
+    if (first == 0 && got == 1) *end = true;
+    if (got != 0) return 0;
+    if (offset > 0 && (s.read(s.context, offset - 1, &first, 1, &got) != 0 || got != 1)) return ErrorNoArchive;
+    *end = true;
+    return 0;
+}
+
+// A level 2 header: its size first, then the extended headers, each after its own size.
+uint32_t ReadLevel2(const Source& s, uint64_t offset, const uint8_t* base, Header* h, HeaderNames* names,
+                    uint64_t* dataAt) {
+    uint32_t size = Le16(base);
+    if (size < 26) return ErrorNoArchive;
+    std::vector<uint8_t> block(size);
+    if (uint32_t e = ReadAll(s, offset, block.data(), size)) return e;
+    h->written = FileTimeAt1970 + Le32(base + 15) * FileTimePerSecond;
+    h->precision = ArchivedEntry::Seconds;
+    // Each extended header: its size (type, data and the next one's size) stands before it.
+    for (size_t at = 24; at + 2 <= size;) {
+        uint32_t n = Le16(&block[at]);
+        if (n == 0) break;
+        if (n < 3 || at + 2 + n > size) return ErrorNoArchive;
+        TakeExtended(block[at + 2], &block[at + 3], n - 3, &names->file, &names->dirs, h);
+        at += n;
+    }
+    *dataAt = offset + size;
+    return 0;
+}
+
+// A level 0 or 1 header: the name in the base header; at level 1 the extended headers
+// follow it, counted in the packed size (*packed is left with the data's own).
+uint32_t ReadLevel0Or1(const Source& s, uint64_t offset, const uint8_t* base, uint64_t* packed, Header* h,
+                       HeaderNames* names, uint64_t* dataAt) {
+    uint32_t size = base[0] + 2u;
+    uint32_t nameBytes = base[21];
+    if (size < 22 + nameBytes + 2) return ErrorNoArchive;
+    std::vector<uint8_t> block(size);
+    if (uint32_t e = ReadAll(s, offset, block.data(), size)) return e;
+    names->file.assign(reinterpret_cast<const char*>(&block[22]), nameBytes);
+    h->precision = ArchivedEntry::Unknown;   // an MS-DOS time, in local time
+    *dataAt = offset + size;
+    if (base[20] == 0) return 0;
+    uint32_t next = Le16(&block[size - 2]);
+    while (next != 0) {
+        if (next < 3 || *packed < next) return ErrorNoArchive;
+        std::vector<uint8_t> ext(next);
+        if (uint32_t e = ReadAll(s, *dataAt, ext.data(), next)) return e;
+        TakeExtended(ext[0], &ext[1], next - 3, &names->file, &names->dirs, h);
+        *dataAt += next;
+        *packed -= next;
+        next = Le16(&ext[next - 2]);
+    }
+    return 0;
+}
+
 // The header at offset; 0 with h->next == 0 at the end of the archive.
 uint32_t ReadHeader(const Source& s, uint64_t offset, Header* h) {
     *h = Header{};
-    uint8_t first = 0;
-    uint32_t got = 0;
-    if (uint32_t e = s.read(s.context, offset, &first, 1, &got)) return e;
-    if (first == 0 && got == 1) return 0;   // the end mark
-    if (got == 0) {
-        // An archive without an end mark ends after its last data, not inside it.
-        if (offset > 0 && (s.read(s.context, offset - 1, &first, 1, &got) != 0 || got != 1)) return ErrorNoArchive;
-        return 0;
-    }
+    bool end = false;
+    if (uint32_t e = EndsAt(s, offset, &end)) return e;
+    if (end) return 0;
     uint8_t base[24];
     if (uint32_t e = ReadAll(s, offset, base, sizeof base)) return e;
     if (base[2] != '-' || base[3] != 'l' || base[6] != '-') return ErrorNoArchive;
     h->directory = std::memcmp(base + 2, "-lhd-", 5) == 0;
     uint64_t packed = Le32(base + 7);
     h->size = Le32(base + 11);
-    uint32_t level = base[20];
-    std::vector<uint8_t> block;
-    std::string name;
-    std::vector<std::string> dirs;
-    uint64_t dataAt;
-    if (level == 2) {
-        uint32_t size = Le16(base);
-        if (size < 26) return ErrorNoArchive;
-        block.resize(size);
-        if (uint32_t e = ReadAll(s, offset, block.data(), size)) return e;
-        h->written = FileTimeAt1970 + Le32(base + 15) * FileTimePerSecond;
-        h->precision = ArchivedEntry::Seconds;
-        // Each extended header: its size (type, data and the next one's size) stands before it.
-        for (size_t at = 24; at + 2 <= size;) {
-            uint32_t n = Le16(&block[at]);
-            if (n == 0) break;
-            if (n < 3 || at + 2 + n > size) return ErrorNoArchive;
-            TakeExtended(block[at + 2], &block[at + 3], n - 3, &name, &dirs, h);
-            at += n;
-        }
-        dataAt = offset + size;
-    } else if (level == 0 || level == 1) {
-        uint32_t size = base[0] + 2u;
-        uint32_t nameBytes = base[21];
-        if (size < 22 + nameBytes + 2) return ErrorNoArchive;
-        block.resize(size);
-        if (uint32_t e = ReadAll(s, offset, block.data(), size)) return e;
-        name.assign(reinterpret_cast<const char*>(&block[22]), nameBytes);
-        h->precision = ArchivedEntry::Unknown;   // an MS-DOS time, in local time
-        dataAt = offset + size;
-        if (level == 1) {
-            // The extended headers follow the base header; the packed size counts them.
-            uint64_t extAt = offset + size;
-            uint32_t next = Le16(&block[size - 2]);
-            while (next != 0) {
-                if (next < 3 || packed < next) return ErrorNoArchive;
-                std::vector<uint8_t> ext(next);
-                if (uint32_t e = ReadAll(s, extAt, ext.data(), next)) return e;
-                TakeExtended(ext[0], &ext[1], next - 3, &name, &dirs, h);
-                extAt += next;
-                packed -= next;
-                next = Le16(&ext[next - 2]);
-            }
-            dataAt = extAt;
-        }
-    } else {
-        return ErrorNoArchive;
-    }
-    h->parts = dirs;
-    SplitName(name, &h->parts);
+    const uint32_t level = base[20];
+    HeaderNames names;
+    uint64_t dataAt = 0;
+    uint32_t e = level == 2 ? ReadLevel2(s, offset, base, h, &names, &dataAt)
+                 : level <= 1 ? ReadLevel0Or1(s, offset, base, &packed, h, &names, &dataAt)
+                              : uint32_t{ErrorNoArchive};
+    if (e) return e;
+    h->parts = names.dirs;
+    SplitName(names.file, &h->parts);
     h->next = dataAt + packed;
     return 0;
 }

@@ -142,26 +142,95 @@ bool AddDirectoryEntry(Writer& w, FsNode* dir, const std::vector<std::string>& d
 
 typedef std::function<uint32_t(FsNode**)> Opener;
 
+// Opens the file open gives and asks it what it is; false (the result set) when it cannot
+// be packed. *in is left null for this run's own work file (the work directory may lie in
+// the tree), which is left out.
+bool OpenToPack(Writer& w, const Opener& open, const std::string& shown, FsNode** in, FsInfo* info) {
+    if (uint32_t e = open(in)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
+    uint32_t e = w.files->Query(*in, info);
+    bool ours = e == 0 && Same(Known(*info), w.workFile);
+    if (e || ours || info->size > LargestArchiveEntry) {
+        w.files->Close(*in);
+        *in = nullptr;
+    }
+    if (e) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
+    if (!ours && info->size > LargestArchiveEntry)
+        return Fail(w, ArchiveTooLarge, ErrorFileTooLarge, "too large for the archive: " + shown), false;
+    return true;
+}
+
+// A file's data as it went into the archive.
+struct FileData {
+    uint16_t crc = 0;
+    uint64_t total = 0;      // bytes read
+    bool packed = false;     // compressed to fewer bytes than it has
+};
+
+// Compresses the open file (closed on the way out) after its header, until compression
+// stops paying. False when the run failed.
+bool Compress(Writer& w, FsNode* in, const FsInfo& info, const std::string& shown, FileData* data) {
+    Lh5Encoder& encoder = *w.encoder;
+    Lh5Begin(encoder, PackedSink, &w);
+    w.packed = 0;
+    w.limit = std::max<uint64_t>(info.size, 1);
+    w.writeFailed = false;
+    bool going = true;
+    bool read = ReadThrough(w, in, shown, [&](const uint8_t* bytes, size_t n) {
+        data->crc = UpdateCrc16(data->crc, bytes, n);
+        data->total += n;
+        going = Lh5Feed(encoder, bytes, n);
+        return going;
+    });
+    w.files->Close(in);
+    if (!read || w.writeFailed) return false;
+    // A file that grew while it was read is taken as read.
+    if (data->total > LargestArchiveEntry)
+        return Fail(w, ArchiveTooLarge, ErrorFileTooLarge, "too large for the archive: " + shown), false;
+    w.limit = std::max<uint64_t>(data->total, 1);
+    data->packed = data->total > 0 && going && Lh5Finish(encoder) && w.packed < data->total;
+    return !w.writeFailed;
+}
+
+// The stored fallback: what was packed after the header at dataAt goes, and the file is
+// read again (it must be the same one, not one put in its place) and stored as it is.
+bool Store(Writer& w, const Opener& open, const FsInfo& info, const std::string& shown, uint64_t dataAt,
+           FileData* data) {
+    if (!SeekTo(w, dataAt)) return false;
+    if (uint32_t e = w.fs->Truncate(w.file)) return Fail(w, ArchiveWriteError, e, "cannot write the archive"), false;
+    bool empty = data->total == 0;
+    *data = FileData();
+    w.packed = 0;
+    if (empty) return true;
+    FsNode* in = nullptr;
+    if (uint32_t e = open(&in)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
+    FsInfo again;
+    uint32_t e = w.files->Query(in, &again);
+    if (e || !Same(Known(again), Known(info))) {
+        w.files->Close(in);
+        return Fail(w, ArchiveReadError, e ? e : ErrorFileInvalid, "cannot read " + shown), false;
+    }
+    bool read = ReadThrough(w, in, shown, [&](const uint8_t* bytes, size_t n) {
+        data->crc = UpdateCrc16(data->crc, bytes, n);
+        data->total += n;
+        return Put(w, bytes, n);
+    });
+    w.files->Close(in);
+    if (!read) return false;
+    if (data->total > LargestArchiveEntry)
+        return Fail(w, ArchiveTooLarge, ErrorFileTooLarge, "too large for the archive: " + shown), false;
+    w.packed = data->total;
+    return true;
+}
+
 // Packs the file open gives (each call opens it anew); the header's times and the
-// file's identity come from its own handle, not from the listing.
+// file's identity come from its own handle, not from the listing. Compressed when that
+// pays, otherwise stored; the header is written again once the sizes are known.
 bool AddFile(Writer& w, const Opener& open, const std::string& name, const std::vector<std::string>& dirs,
              const std::string& shown) {
     FsNode* in = nullptr;
-    if (uint32_t e = open(&in)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
     FsInfo info;
-    if (uint32_t e = w.files->Query(in, &info)) {
-        w.files->Close(in);
-        return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
-    }
-    // Our own work file, when the work directory lies in the tree.
-    if (Same(Known(info), w.workFile)) {
-        w.files->Close(in);
-        return true;
-    }
-    if (info.size > LargestArchiveEntry) {
-        w.files->Close(in);
-        return Fail(w, ArchiveTooLarge, ErrorFileTooLarge, "too large for the archive: " + shown), false;
-    }
+    if (!OpenToPack(w, open, shown, &in, &info)) return false;
+    if (!in) return true;
     LzhEntry entry;
     FillEntry(entry, info, dirs);
     entry.name = name;
@@ -169,65 +238,16 @@ bool AddFile(Writer& w, const Opener& open, const std::string& name, const std::
     uint64_t headerAt = w.offset;
     if (!PutHeader(w, entry, shown)) return w.files->Close(in), false;
     uint64_t dataAt = w.offset;
-
-    uint16_t crc = 0;
-    uint64_t total = 0;
-    bool packed = false;
-    Lh5Encoder& encoder = *w.encoder;
-    Lh5Begin(encoder, PackedSink, &w);
-    w.packed = 0;
-    w.limit = std::max<uint64_t>(info.size, 1);
-    w.writeFailed = false;
-    bool going = true;
-    bool read = ReadThrough(w, in, shown, [&](const uint8_t* data, size_t n) {
-        crc = UpdateCrc16(crc, data, n);
-        total += n;
-        going = Lh5Feed(encoder, data, n);
-        return going;   // once compression stopped paying, the file is read again to store it
-    });
-    w.files->Close(in);
-    if (!read || w.writeFailed) return false;
-    // A file that grew while it was read is taken as read.
-    if (total > LargestArchiveEntry)
-        return Fail(w, ArchiveTooLarge, ErrorFileTooLarge, "too large for the archive: " + shown), false;
-    w.limit = std::max<uint64_t>(total, 1);
-    if (total > 0 && going && Lh5Finish(encoder) && w.packed < total) packed = true;
-    if (w.writeFailed) return false;
-    if (!packed && total == 0) {
-        if (!SeekTo(w, dataAt)) return false;
-        if (uint32_t e = w.fs->Truncate(w.file)) return Fail(w, ArchiveWriteError, e, "cannot write the archive"), false;
+    FileData data;
+    if (!Compress(w, in, info, shown, &data)) return false;
+    if (!data.packed) {
         std::memcpy(entry.method, "-lh0-", 6);
-        crc = 0;
-        w.packed = 0;
-    } else if (!packed) {
-        if (!SeekTo(w, dataAt)) return false;
-        if (uint32_t e = w.fs->Truncate(w.file)) return Fail(w, ArchiveWriteError, e, "cannot write the archive"), false;
-        std::memcpy(entry.method, "-lh0-", 6);
-        crc = 0;
-        total = 0;
-        if (uint32_t e = open(&in)) return Fail(w, ArchiveReadError, e, "cannot read " + shown), false;
-        // The second reading must be of the same file, not one put in its place.
-        FsInfo again;
-        uint32_t e = w.files->Query(in, &again);
-        if (e || !Same(Known(again), Known(info))) {
-            w.files->Close(in);
-            return Fail(w, ArchiveReadError, e ? e : ErrorFileInvalid, "cannot read " + shown), false;
-        }
-        read = ReadThrough(w, in, shown, [&](const uint8_t* data, size_t n) {
-            crc = UpdateCrc16(crc, data, n);
-            total += n;
-            return Put(w, data, n);
-        });
-        w.files->Close(in);
-        if (!read) return false;
-        if (total > LargestArchiveEntry)
-            return Fail(w, ArchiveTooLarge, ErrorFileTooLarge, "too large for the archive: " + shown), false;
-        w.packed = total;
+        if (!Store(w, open, info, shown, dataAt, &data)) return false;
     }
     uint64_t end = w.offset;
     entry.packedSize = static_cast<uint32_t>(w.packed);
-    entry.originalSize = static_cast<uint32_t>(total);
-    entry.crc = crc;
+    entry.originalSize = static_cast<uint32_t>(data.total);
+    entry.crc = data.crc;
     std::vector<uint8_t> h = BuildLevel2Header(entry);
     return SeekTo(w, headerAt) && Put(w, h.data(), h.size()) && SeekTo(w, end);
 }

@@ -66,22 +66,22 @@ int NoMemory() {
     return ExitCannotScan;
 }
 
-// The earlier CSV into *earlier, read as a stream and checked; ExitDone, or the exit
-// code once the reason is said with the file and its line.
-int ReadEarlierCsv(const TrueText& file, EarlierScan* earlier) {
+// The earlier CSV into *earlier, read as a stream and checked; false once the reason is
+// said with the file and its line. Memory running out ends the run as anywhere else.
+bool ReadEarlierCsv(const TrueText& file, EarlierScan* earlier) {
     HANDLE h = CreateFileW(Wide(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         SayFailure("以前の CSV を読めません", Shown(file), GetLastError());
-        return ExitBadUsage;
+        return false;
     }
     EarlierError error = ReadEarlierScan(FileByteSource(&h), earlier);
     CloseHandle(h);
-    if (error.problem == EarlierRead) return ExitDone;
-    if (error.problem == EarlierNoMemory) return NoMemory();
+    if (error.problem == EarlierRead) return true;
+    if (error.problem == EarlierNoMemory) throw std::bad_alloc();
     SayFailure(EarlierProblemText(error.problem), Shown(file) + "  " + std::to_string(error.line) + " 行目",
                error.systemError);
-    return ExitBadUsage;
+    return false;
 }
 
 // The settings as the window would start with them, the switches put over them. Nothing
@@ -193,68 +193,133 @@ int PutReport(const ReportArguments& args, const EarlierScan* earlier, const std
     return WriteGrowthPathReport(sink, growth, *earlier, own);
 }
 
-int Run(const std::vector<TrueText>& argv, ReportOutput* output) {
+// One run as its steps fill it in.
+struct ReportRun {
+    const std::vector<TrueText>& argv;
+    ReportOutput* output;
     ReportArguments args;
-    int at = -1;
-    ArgumentProblem problem = ParseReportArguments(argv, &args, &at);
-    if (problem != NoProblem) return BadUsage(problem, argv, at);
-    if (args.help) {
-        DWORD written = 0;
-        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), ReportUsage, static_cast<DWORD>(std::strlen(ReportUsage)), &written, nullptr);
-        return ExitDone;
-    }
-    ApplySettings(args);
-
     EarlierScan earlier;
-    if (!args.earlier.empty())
-        if (int failed = ReadEarlierCsv(args.earlier, &earlier)) return failed;
+    char path[PathBufferSize];   // the directory as the rows name it
+    TrueText full;               // the same, full, as the platform reaches it
+    std::string scanTime;
+    DWORD error = 0;             // the system error of a step that failed
+};
 
-    char path[PathBufferSize];
-    TrueText full;
-    if (!ScanPath(args.directory, path, &full)) return ExitCannotScan;
-    SetWalkRoot(path);
-    if (!ReadyForScan(path, full)) return ExitCannotScan;
-    TrueText root = full;
+bool ReadArguments(ReportRun& r) {
+    int at = -1;
+    ArgumentProblem problem = ParseReportArguments(r.argv, &r.args, &at);
+    if (problem != NoProblem) BadUsage(problem, r.argv, at);
+    return problem == NoProblem;
+}
+
+// /? is answered with the usage text alone.
+bool NoHelpAsked(ReportRun& r) {
+    if (!r.args.help) return true;
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), ReportUsage, static_cast<DWORD>(std::strlen(ReportUsage)), &written,
+              nullptr);
+    return false;
+}
+
+bool ReadEarlier(ReportRun& r) {
+    ApplySettings(r.args);
+    return r.args.earlier.empty() || ReadEarlierCsv(r.args.earlier, &r.earlier);
+}
+
+bool FindScanPath(ReportRun& r) { return ScanPath(r.args.directory, r.path, &r.full); }
+
+bool DirectoryReady(ReportRun& r) {
+    SetWalkRoot(r.path);
+    return ReadyForScan(r.path, r.full);
+}
+
+bool EarlierOfTheSameRoot(ReportRun& r) {
+    TrueText root = r.full;
     TrimTrueBackslash(&root);
-    if (!args.earlier.empty() && !SameScanRoot(earlier, Utf8Of(root))) {
-        Say("以前の CSV は別のディレクトリの調査結果です  " + Shown(args.earlier));
-        return ExitBadUsage;
-    }
+    return r.args.earlier.empty() || SameScanRoot(r.earlier, Utf8Of(root));
+}
 
-    // The obvious mistakes are told before a long scan; the file itself is made after it,
-    // so that a file written into the scanned tree is not counted half-made.
-    DWORD error = 0;
-    if (!ReportOutputPlace(args.output, &error)) {
-        SayFailure("出力ファイルを作れません", Shown(args.output), error);
-        return ExitCannotWrite;
-    }
+// The obvious mistakes are told before a long scan; the file itself is made after it,
+// so that a file written into the scanned tree is not counted half-made.
+bool OutputCanBePlaced(ReportRun& r) { return ReportOutputPlace(r.args.output, &r.error); }
+
+bool Scan(ReportRun& r) {
     CatchConsoleBreak();
-    if (CreateTables(&DirTab, &ExtTab) != 0) return NoMemory();
-    const std::string scanTime = ScanTime();
+    if (CreateTables(&DirTab, &ExtTab) != 0) throw std::bad_alloc();
+    r.scanTime = ScanTime();
     // The rows take the upper-cased text, as in the window; the platform is asked by the
     // spelling given, which the CSV's paths keep.
-    ScanDirectory(ConsoleRun(), path, &full, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    ScanDirectory(ConsoleRun(), r.path, &r.full, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     EndProgress();
-    if (AbortFlag || QuitPending || TablesReleased) {
-        Say("中断");
-        return ExitCannotScan;
-    }
+    if (AbortFlag || QuitPending || TablesReleased) return false;
     // As the window keeps them after a complete scan, for the reports that read them.
-    std::strcpy(ScanRoot, path);
-    ScanRootTruePath = full;
+    std::strcpy(ScanRoot, r.path);
+    ScanRootTruePath = r.full;
     AppendTrueBackslash(&ScanRootTruePath);
     CurrentPathToScanRoot();
+    return true;
+}
 
-    if (!OpenReportOutput(args.output, args.choice == ChooseCsv ? CP_UTF8 : 932, output)) {
-        SayFailure("出力ファイルを作れません", Shown(args.output), output->error);
-        return ExitCannotWrite;
+bool OpenOutput(ReportRun& r) {
+    bool open = OpenReportOutput(r.args.output, r.args.choice == ChooseCsv ? CP_UTF8 : 932, r.output);
+    r.error = r.output->error;
+    return open;
+}
+
+bool WriteOutput(ReportRun& r) {
+    int built = PutReport(r.args, r.args.earlier.empty() ? nullptr : &r.earlier, r.scanTime, r.output->sink);
+    if (built == 0 && CommitReportOutput(r.output)) return true;
+    DiscardReportOutput(r.output);
+    r.error = r.output->error;
+    return false;
+}
+
+// What the message of a failed step names.
+enum StepDetail {
+    SaysItself,     // the step has said why, in its own words
+    MessageAlone,
+    EarlierFile,    // the earlier CSV
+    OutputFile,     // the output file, with the step's system error
+    OutputOrStandard,   // the same, or standard output
+};
+
+// The run, step by step: the first that fails ends it with its message and exit code.
+const struct {
+    bool (*step)(ReportRun& r);
+    const char* message;
+    StepDetail detail;
+    ReportExitCode exit;
+} Steps[] = {
+    {ReadArguments, nullptr, SaysItself, ExitBadUsage},
+    {NoHelpAsked, nullptr, SaysItself, ExitDone},
+    {ReadEarlier, nullptr, SaysItself, ExitBadUsage},
+    {FindScanPath, nullptr, SaysItself, ExitCannotScan},
+    {DirectoryReady, nullptr, SaysItself, ExitCannotScan},
+    {EarlierOfTheSameRoot, "以前の CSV は別のディレクトリの調査結果です", EarlierFile, ExitBadUsage},
+    {OutputCanBePlaced, "出力ファイルを作れません", OutputFile, ExitCannotWrite},
+    {Scan, "中断", MessageAlone, ExitCannotScan},
+    {OpenOutput, "出力ファイルを作れません", OutputFile, ExitCannotWrite},
+    {WriteOutput, "出力を書き込めません", OutputOrStandard, ExitCannotWrite},
+};
+
+void SayWhyTheRunEnds(const ReportRun& r, const char* message, StepDetail detail) {
+    switch (detail) {
+    case SaysItself: break;
+    case MessageAlone: Say(message); break;
+    case EarlierFile: SayFailure(message, Shown(r.args.earlier), 0); break;
+    case OutputFile: SayFailure(message, Shown(r.args.output), r.error); break;
+    case OutputOrStandard:
+        SayFailure(message, r.args.output.empty() ? std::string("標準出力") : Shown(r.args.output), r.error);
+        break;
     }
-    int built = PutReport(args, args.earlier.empty() ? nullptr : &earlier, scanTime, output->sink);
-    if (built != 0 || !CommitReportOutput(output)) {
-        DiscardReportOutput(output);
-        SayFailure("出力を書き込めません", args.output.empty() ? std::string("標準出力") : Shown(args.output),
-                   output->error);
-        return ExitCannotWrite;
+}
+
+int Run(const std::vector<TrueText>& argv, ReportOutput* output) {
+    ReportRun run{argv, output, {}, {}, {}, {}, {}, 0};
+    for (const auto& s : Steps) {
+        if (s.step(run)) continue;
+        SayWhyTheRunEnds(run, s.message, s.detail);
+        return s.exit;
     }
     return LoggedErrors() > 0 ? ExitDoneWithErrors : ExitDone;
 }

@@ -119,6 +119,8 @@ TEST_F(ArchiveContentsRead, BytesThatAreNoArchiveAreRefused) {
         good.substr(0, 10),                        // a header cut short
         good.substr(0, good.size() - 2) + std::string(1, '\0'),   // data cut short, then an end mark read as data
         std::string(good).replace(2, 5, "-xyz!"),  // no method
+        // an extended header (a name's) whose size leaves no room for its type
+        std::string(good).replace(24, 3, std::string("\x02\x00\x01", 3)),
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.size());

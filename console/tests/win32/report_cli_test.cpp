@@ -240,13 +240,14 @@ TEST_F(ReportCliTest, EachExitCodeWithWhatItSaysOnStandardError) {
         {"earlier file no scan", L"/CSV \"/D:" + WideOf(output + "not-a-scan.csv") + L"\" " + Tree(), 2,
          "調査結果の CSV ではありません"},
         {"earlier CSV of another root", L"/P \"/D:" + WideOf(output + "other-root.csv") + L"\" " + Tree(), 2,
-         "別のディレクトリ"},
+         "以前の CSV は別のディレクトリの調査結果です  " + output + "other-root.csv"},
         {"no such directory", L"\"" + WideOf(tree + "NONE") + L"\"", 3, "指定のファイルが存在しません"},
         {"a file", file, 3, "指定のファイルが存在しません"},
         {"a drive without information", L"Q:\\X", 3, "ドライブ情報が取得出来ませんでした  Q:"},
         {"output below a file", L"\"/O:" + WideOf(tree + "README.TXT\\out.txt") + L"\" " + Tree(), 4,
          "出力ファイルを作れません"},
-        {"output onto a directory", L"\"/O:" + WideOf(tree + "DOCS") + L"\" " + Tree(), 4, "出力ファイルを作れません"},
+        {"output onto a directory", L"\"/O:" + WideOf(tree + "DOCS") + L"\" " + Tree(), 4,
+         "出力ファイルを作れません  " + tree + "DOCS"},
     };
     for (const Case& c : cases) {
         ReportRun run = RunReport(c.arguments);
