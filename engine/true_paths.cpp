@@ -11,33 +11,33 @@ TrueText ScanRootTruePath;
 
 namespace {
 
-struct KeptPaths {
+struct RowTruePaths {
     TrueText root;
     std::unordered_map<const char*, TrueText> rows;   // by the row's name
     std::unordered_set<const char*> unreachable;      // likewise
 };
 
-KeptPaths* Kept(DirTable* table) {
-    if (!table->truePaths) table->truePaths = new (std::nothrow) KeptPaths;
-    return static_cast<KeptPaths*>(table->truePaths);
+RowTruePaths* Stored(DirTable* table) {
+    if (!table->truePaths) table->truePaths = new (std::nothrow) RowTruePaths;
+    return static_cast<RowTruePaths*>(table->truePaths);
 }
 
-const KeptPaths* Kept(const DirTable* table) { return static_cast<const KeptPaths*>(table->truePaths); }
+const RowTruePaths* Stored(const DirTable* table) { return static_cast<const RowTruePaths*>(table->truePaths); }
 
 }  // namespace
 
 void SetScanTrueRoot(DirTable* table, const TrueText& root) {
-    KeptPaths* kept = Kept(table);
-    if (!kept) return;
-    kept->root = root;
-    AppendTrueBackslash(&kept->root);
+    RowTruePaths* stored = Stored(table);
+    if (!stored) return;
+    stored->root = root;
+    AppendTrueBackslash(&stored->root);
 }
 
 int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path) {
-    KeptPaths* kept = Kept(table);
+    RowTruePaths* stored = Stored(table);
     try {
-        if (kept) {
-            kept->rows[table->rows[row].name] = path;
+        if (stored) {
+            stored->rows[table->rows[row].name] = path;
             return 0;
         }
     } catch (const std::bad_alloc&) {
@@ -46,10 +46,10 @@ int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path) {
 }
 
 int MarkDirRowUnreachable(DirTable* table, uint32_t row) {
-    KeptPaths* kept = Kept(table);
+    RowTruePaths* stored = Stored(table);
     try {
-        if (kept) {
-            kept->unreachable.insert(table->rows[row].name);
+        if (stored) {
+            stored->unreachable.insert(table->rows[row].name);
             return 0;
         }
     } catch (const std::bad_alloc&) {
@@ -58,26 +58,26 @@ int MarkDirRowUnreachable(DirTable* table, uint32_t row) {
 }
 
 bool DirRowUnreachable(const DirTable* table, const DirRecord* row) {
-    const KeptPaths* kept = Kept(table);
-    return kept && row->name && kept->unreachable.count(row->name) != 0;
+    const RowTruePaths* stored = Stored(table);
+    return stored && row->name && stored->unreachable.count(row->name) != 0;
 }
 
-const TrueText* KeptTruePath(const DirTable* table, const DirRecord* row) {
-    const KeptPaths* kept = Kept(table);
-    if (!kept || !row->name) return nullptr;
-    auto it = kept->rows.find(row->name);
-    return it == kept->rows.end() ? nullptr : &it->second;
+const TrueText* LossyRowPath(const DirTable* table, const DirRecord* row) {
+    const RowTruePaths* stored = Stored(table);
+    if (!stored || !row->name) return nullptr;
+    auto it = stored->rows.find(row->name);
+    return it == stored->rows.end() ? nullptr : &it->second;
 }
 
 bool TruePathOfRow(const DirTable* table, const DirRecord* row, TrueText* out) {
     if (!row->name || !table->rows || !table->rows[0].name) return false;
-    if (const TrueText* path = KeptTruePath(table, row)) {
+    if (const TrueText* path = LossyRowPath(table, row)) {
         *out = *path;
         TrimTrueBackslash(out);
         return true;
     }
-    const KeptPaths* kept = Kept(table);
-    if (!kept || kept->root.empty()) return false;
+    const RowTruePaths* stored = Stored(table);
+    if (!stored || stored->root.empty()) return false;
     // The root's text ends in a backslash; the row's text may have lost its own.
     const char* rootText = table->rows[0].name;
     size_t n = std::strlen(rootText);
@@ -86,23 +86,23 @@ bool TruePathOfRow(const DirTable* table, const DirRecord* row, TrueText* out) {
     if (!isRoot && std::strncmp(name, rootText, n) != 0) return false;
     TrueText tail;
     if (!isRoot && !Fs->ToTrue(name + n, &tail)) return false;
-    *out = kept->root + tail;
+    *out = stored->root + tail;
     TrimTrueBackslash(out);
     return true;
 }
 
-bool KeptPathIs(const DirTable* table, const DirRecord* row, const TrueText* dir) {
-    const TrueText* kept = KeptTruePath(table, row);
-    return !kept || !dir || *kept == *dir;
+bool LossyRowPathIs(const DirTable* table, const DirRecord* row, const TrueText* dir) {
+    const TrueText* stored = LossyRowPath(table, row);
+    return !stored || !dir || *stored == *dir;
 }
 
-bool KeptPathLiesBelow(const DirTable* table, const DirRecord* row, const TrueText* dir) {
-    const TrueText* kept = KeptTruePath(table, row);
-    return !kept || !dir || (kept->size() > dir->size() && kept->compare(0, dir->size(), *dir) == 0);
+bool LossyRowPathLiesBelow(const DirTable* table, const DirRecord* row, const TrueText* dir) {
+    const TrueText* stored = LossyRowPath(table, row);
+    return !stored || !dir || (stored->size() > dir->size() && stored->compare(0, dir->size(), *dir) == 0);
 }
 
 void ReleaseTruePaths(DirTable* table) {
-    delete static_cast<KeptPaths*>(table->truePaths);
+    delete static_cast<RowTruePaths*>(table->truePaths);
     table->truePaths = nullptr;
 }
 

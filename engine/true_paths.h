@@ -23,20 +23,21 @@ int SetDirRowTruePath(DirTable* table, uint32_t row, const TrueText& path);
 int MarkDirRowUnreachable(DirTable* table, uint32_t row);
 bool DirRowUnreachable(const DirTable* table, const DirRecord* row);
 
-// The true path kept for row (ending in a backslash), or null for a row whose text is its path.
-const TrueText* KeptTruePath(const DirTable* table, const DirRecord* row);
+// The true path stored for a row whose text is lossy (ending in a backslash), or null for
+// a row whose text is its path.
+const TrueText* LossyRowPath(const DirTable* table, const DirRecord* row);
 
 // The true path to act on for row, as its text would be without the closing
 // backslash (a drive root keeps it). False for a row that stands for no entry
 // below the root (the "\." and total rows).
 bool TruePathOfRow(const DirTable* table, const DirRecord* row, TrueText* out);
 
-// For a row that keeps a true path, whether it is the directory dir (a true path
-// ending in a backslash), or lies below it. Two rows may show the same text (caf?
+// For a row whose text is lossy, whether its stored true path is the directory dir (a true
+// path ending in a backslash), or lies below it. Two rows may show the same text (caf?
 // for café and cafè), so a level is told by the true path. A row without one, whose
 // text tells all, and a null dir always agree.
-bool KeptPathIs(const DirTable* table, const DirRecord* row, const TrueText* dir);
-bool KeptPathLiesBelow(const DirTable* table, const DirRecord* row, const TrueText* dir);
+bool LossyRowPathIs(const DirTable* table, const DirRecord* row, const TrueText* dir);
+bool LossyRowPathLiesBelow(const DirTable* table, const DirRecord* row, const TrueText* dir);
 
 // Releases what the table keeps; EmptyTables and DestroyTables call it.
 void ReleaseTruePaths(DirTable* table);

@@ -126,7 +126,7 @@ void BuildPathReport(ReportSink* sink, bool levelOnly) {
         if (levelOnly) {
             if (row.depth != CurrentLevel) continue;
             if (CurrentLevel >= 2 && (CurrentPath[0] == '\0' || !LiesBelow932(row.name, CurrentPath) ||
-                                      !KeptPathLiesBelow(&DirTab, &row, &CurrentTruePath)))
+                                      !LossyRowPathLiesBelow(&DirTab, &row, &CurrentTruePath)))
                 continue;
         }
         BuildRowLine(line, static_cast<int32_t>(i - 1), !levelOnly);

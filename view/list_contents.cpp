@@ -22,7 +22,7 @@ void Add(const ListBoxOps* list, int32_t rowNumber) { list->AddRow(list->list, r
 uint32_t FindDirectoryRow(const char* dir, const TrueText* truePath) {
     for (uint32_t i = 1; i <= DirTab.count; ++i) {
         const DirRecord& row = DirTab.rows[i];
-        if (HasPath(row) && SameFolded932(row.name, dir) && KeptPathIs(&DirTab, &row, truePath)) return i;
+        if (HasPath(row) && SameFolded932(row.name, dir) && LossyRowPathIs(&DirTab, &row, truePath)) return i;
     }
     return 0;
 }
@@ -83,7 +83,7 @@ void FillDirectoryLevel(const ListBoxOps* list, const char* path, const TrueText
         if (found != 0 && l == place) Add(list, DotRowIndex - 1);
         const DirRecord& row = DirTab.rows[l];
         if (row.depth == CurrentLevel && HasPath(row) && LiesBelow932(row.name, dir) &&
-            KeptPathLiesBelow(&DirTab, &row, truePath))
+            LossyRowPathLiesBelow(&DirTab, &row, truePath))
             Add(list, static_cast<int32_t>(l - 1));
     }
     if (found != 0 && place == 0) Add(list, DotRowIndex - 1);

@@ -49,8 +49,8 @@ TEST_F(TrueNamesTest, NamesTheCodePageLacksAreEnteredCountedAndShownWithQuestion
     EXPECT_EQ(Ext("dat")->size, 15000u);
     EXPECT_TRUE(Fake().log.empty());
     // Only the rows that need it keep a true path.
-    EXPECT_EQ(KeptTruePath(&DirTab, Row("C:\\UNI\\cafe")), nullptr);
-    EXPECT_NE(KeptTruePath(&DirTab, Row("C:\\UNI\\caf?")), nullptr);
+    EXPECT_EQ(LossyRowPath(&DirTab, Row("C:\\UNI\\cafe")), nullptr);
+    EXPECT_NE(LossyRowPath(&DirTab, Row("C:\\UNI\\caf?")), nullptr);
 }
 
 TEST_F(TrueNamesTest, ANameEndingInADotOrABlankIsWalkedAsItself) {
@@ -179,7 +179,7 @@ TEST(TrueNamesMemoryTest, KeepingARowsTruePathAnswersAFailedAllocationToItsCalle
         EXPECT_TRUE(Fake().messages.empty()) << c.what;
         EXPECT_TRUE(Fake().events.empty()) << c.what;
         EXPECT_EQ(DirTab.count, 1u) << c.what;
-        EXPECT_EQ(KeptTruePath(&DirTab, &DirTab.rows[1]), nullptr) << c.what;
+        EXPECT_EQ(LossyRowPath(&DirTab, &DirTab.rows[1]), nullptr) << c.what;
         EXPECT_FALSE(DirRowUnreachable(&DirTab, &DirTab.rows[1])) << c.what;
     }
     EndFakeScan();

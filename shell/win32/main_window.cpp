@@ -68,8 +68,8 @@ void CreateMainList(HWND window) {
 // Returns false when the window must be destroyed.
 bool OnCreate(HWND window) {
     MainWindow = window;
-    DrawRowCells = static_cast<RowCells*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(RowCells)));
-    if (!DrawRowCells) {
+    DrawCellsBuffer = static_cast<RowCells*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(RowCells)));
+    if (!DrawCellsBuffer) {
         ShowStringMessage(MSG_NOMEMORY, nullptr);
         return false;
     }
@@ -160,8 +160,8 @@ void OnDestroy() {
     if (headerFont) DeleteObject(headerFont);
     ListFont = nullptr;
     headerFont = nullptr;
-    if (DrawRowCells) HeapFree(GetProcessHeap(), 0, DrawRowCells);
-    DrawRowCells = nullptr;
+    if (DrawCellsBuffer) HeapFree(GetProcessHeap(), 0, DrawCellsBuffer);
+    DrawCellsBuffer = nullptr;
     if (tablesCreated) DestroyTables(&DirTab, &ExtTab);
     tablesCreated = false;
     MainWindow = nullptr;

@@ -3,7 +3,7 @@
 #include "view/columns.h"
 #include "view/win32/text_meter.h"
 
-RowCells* DrawRowCells = nullptr;
+RowCells* DrawCellsBuffer = nullptr;
 
 namespace {
 
@@ -83,7 +83,7 @@ void DrawEntireRow(const DRAWITEMSTRUCT* item, const RowLook& look) {
     FillRect(dc, &item->rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 
     RowCells fallback = {};
-    RowCells* cells = DrawRowCells != nullptr ? DrawRowCells : &fallback;
+    RowCells* cells = DrawCellsBuffer != nullptr ? DrawCellsBuffer : &fallback;
     uint32_t colour = BarBlue;
     int ratio = BuildRowCells(cells, static_cast<int32_t>(item->itemData), false, &colour);
     DrawBar(dc, item->rcItem, look.rowHeight, ratio, colour);

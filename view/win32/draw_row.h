@@ -4,9 +4,9 @@
 #include "view/row_text.h"
 #include <windows.h>
 
-// The cells the drawing builds into; the main window allocates them (zero-filled)
-// when it is created and frees them when it is destroyed.
-extern RowCells* DrawRowCells;
+// The buffer of cells the drawing builds a row's texts into; the main window allocates
+// it (zero-filled) when it is created and frees it when it is destroyed.
+extern RowCells* DrawCellsBuffer;
 
 // What the rows are drawn with.
 struct RowLook {

@@ -39,10 +39,10 @@ protected:
         RowHeight = ListFontMetrics.tmHeight;
         ASSERT_GT(RowHeight, 10);
         cells.reset(new RowCells());
-        DrawRowCells = cells.get();
+        DrawCellsBuffer = cells.get();
     }
     void TearDown() override {
-        DrawRowCells = nullptr;
+        DrawCellsBuffer = nullptr;
         DeleteObject(ListFont);
         ViewTest::TearDown();
     }
