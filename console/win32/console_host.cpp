@@ -1,5 +1,5 @@
 #include "console/win32/console_host.h"
-#include "console/progress.h"
+#include "view/progress_line.h"
 #include "engine/file_system.h"
 #include "engine/host.h"
 #include "engine/path932.h"
@@ -17,12 +17,7 @@ namespace {
 MessagePump consolePump;
 WindowSteps consoleWindow;
 uint32_t loggedErrors = 0;
-char walkRoot[PathBufferSize];
-char status[PathBufferSize];
-bool walking = true;
-uint32_t directories = 0, files = 0;
-uint64_t bytes = 0;
-ProgressPace pace;
+ScanProgress progress;
 size_t shownLength = 0;     // bytes of the progress line on the console now
 bool progressOn = false;      // standard error is a console and the scan runs
 
@@ -63,23 +58,10 @@ unsigned ConsoleWidth(HANDLE handle) {
     return width > 1 ? static_cast<unsigned>(width) : 80;
 }
 
-// The live counts of the walk: directories finished, files and bytes tallied so far.
-void CountSoFar() {
-    directories = DirTab.count;
-    files = 0;
-    bytes = 0;
-    for (uint32_t i = 1; i <= ExtTab.count; ++i) {
-        files += ExtTab.rows[i].count;
-        bytes += ExtTab.rows[i].size;
-    }
-}
-
 void ShowProgress() {
-    if (!progressOn || !ProgressDue(&pace, GetTickCount())) return;
-    HANDLE handle = ErrorHandle();
-    if (walking) CountSoFar();
+    if (!progressOn || !ProgressLineDue(&progress, GetTickCount())) return;
     char line[PathBufferSize + 200];
-    FormatProgressLine(line, sizeof line, directories, files, bytes, status, ConsoleWidth(handle));
+    FormatScanProgress(progress, ConsoleWidth(ErrorHandle()), line, sizeof line);
     std::string text = "\r";
     text += line;
     const size_t length = std::strlen(line);
@@ -89,13 +71,7 @@ void ShowProgress() {
 }
 
 void StatusText(const char* text) {
-    CopyWholeChars932(status, sizeof status, text);
-    // Once the walk is done the tables hold the total rows too, which the counts must not add.
-    if (walking && WalkIsOver(text, walkRoot)) {
-        // The tables still hold only what the walk found: the last live counts.
-        CountSoFar();
-        walking = false;
-    }
+    TakeStatusText(&progress, text);
     ShowProgress();
 }
 
@@ -138,10 +114,7 @@ const RunObserver progressAndErrors = {StatusText, LogError, NoClearing};
 
 }  // namespace
 
-void SetWalkRoot(const char* root) {
-    CopyWholeChars932(walkRoot, sizeof walkRoot, root);
-    walking = true;
-}
+void SetWalkRoot(const char* root) { StartScanProgress(&progress, root); }
 
 void InstallConsoleHost() {
     InstallWin32Host();
@@ -151,10 +124,8 @@ void InstallConsoleHost() {
     consoleWindow = NoWindowSteps();
     consoleWindow.ShowStringMessage = ShowMessage;
     Window = &consoleWindow;
-    walkRoot[0] = status[0] = '\0';
-    walking = true;
+    StartScanProgress(&progress, "");
     loggedErrors = 0;
-    pace = ProgressPace();
     progressOn = IsConsole(ErrorHandle());
 }
 

@@ -1,6 +1,7 @@
 #include "shell/win32/deletion.h"
-#include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
+#include "shell/win32/host_shell.h"
+#include "shell/win32/levels.h"
 #include "shell/listing.h"
 #include "drive/drive_line.h"
 #include "engine/scan.h"
@@ -30,7 +31,7 @@ void Rescan(const char* rescanPath) {
     SetWindowTextA(MainWindow, CurrentPath);
     ClearListForScan(MainList);
     BeforeScan();
-    ScanDirectory(ShellRun, CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    ScanCurrentPath();
     SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
 }
 

@@ -4,6 +4,8 @@
 #include "engine/file_system.h"
 #include "engine/scan.h"
 #include "engine/win32/win32_host.h"
+#include "engine/state.h"
+#include "view/progress_line.h"
 #include <commctrl.h>
 #include <mmsystem.h>
 
@@ -11,8 +13,51 @@ RunPlatform ShellRun;
 
 namespace {
 
+MessagePump shellPump;
+bool (*platformDrain)();
+ScanProgress progress;
+bool progressOn = false;
+unsigned statusColumns = 80;   // how many single-byte characters part 0 shows
+
 void StatusText(const char* text) {
     SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// The status bar's width in average characters of its font.
+unsigned StatusColumns() {
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(StatusBar, &client);
+    HDC dc = GetDC(StatusBar);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(StatusBar, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics;
+    metrics.tmAveCharWidth = 0;
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(StatusBar, dc);
+    return metrics.tmAveCharWidth > 0 ? static_cast<unsigned>(client.right / metrics.tmAveCharWidth) : 80;
+}
+
+void ShowProgress() {
+    if (!progressOn || !ProgressLineDue(&progress, Pump->TickCount())) return;
+    char line[PathBufferSize + 200];
+    FormatScanProgress(progress, statusColumns, line, sizeof line);
+    StatusText(line);
+}
+
+// A run's status text: beside the counts while a scan runs, as it is otherwise.
+void RunStatus(const char* text) {
+    if (!progressOn) {
+        StatusText(text);
+        return;
+    }
+    TakeStatusText(&progress, text);
+    ShowProgress();
+}
+
+// A directory of many entries is walked between two status texts: the drains go on.
+bool Drain() {
+    ShowProgress();
+    return platformDrain();
 }
 
 void ListRedraw(bool on) { SendMessageA(MainList, WM_SETREDRAW, on ? TRUE : FALSE, 0); }
@@ -32,7 +77,7 @@ void DestroyMain() { DestroyWindow(MainWindow); }
 
 const WindowSteps mainWindow = {StatusText, ListRedraw,  InvalidateList, FocusList, MinimiseMain,      IsMainMinimised,
                                 RestoreMain, FlashMain, PlayWave,       Beep,      ShowStringMessage, DestroyMain};
-const RunObserver statusAndErrors = {StatusText, LogError, ClearErrorList};
+const RunObserver statusAndErrors = {RunStatus, LogError, ClearErrorList};
 
 }  // namespace
 
@@ -40,4 +85,16 @@ void InstallShellHost() {
     InstallWin32Host();
     Window = &mainWindow;
     ShellRun = {Fs, &statusAndErrors};
+    shellPump = *Pump;
+    platformDrain = shellPump.DrainMessages;
+    shellPump.DrainMessages = Drain;
+    Pump = &shellPump;
 }
+
+void ScanProgressBegins(const char* root) {
+    StartScanProgress(&progress, root);
+    statusColumns = StatusColumns();
+    progressOn = true;
+}
+
+void ScanProgressEnds() { progressOn = false; }

@@ -12,6 +12,13 @@ void InstallShellHost();
 // a benchmark may put its own in.
 extern RunPlatform ShellRun;
 
+// A scan of root (ending in a backslash) begins: until it ends, the status bar shows the
+// directories, files and bytes found so far beside each status text of the run, at most
+// ten times a second, as kestrel-report's progress line does.
+void ScanProgressBegins(const char* root);
+// The scan is over: status texts are shown as they come again.
+void ScanProgressEnds();
+
 // The timer of the main window that paces the end-of-scan flashing; its WM_TIMER only
 // wakes the waiting scan.
 enum { FlashTimerId = 1 };

@@ -1,6 +1,6 @@
 #include "shell/win32/levels.h"
-#include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
+#include "shell/win32/host_shell.h"
 #include "shell/win32/picker.h"
 #include "shell/listing.h"
 #include "drive/drive_query.h"
@@ -80,7 +80,7 @@ int StartScan() {
     ClearListForScan(MainList);
     SetCommandState(true);
     StoppableRunning = true;
-    ScanDirectory(ShellRun, CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    ScanCurrentPath();
     StoppableRunning = false;
     EmptyList();
     bool complete = !AbortFlag && !QuitPending;
@@ -97,6 +97,12 @@ int StartScan() {
     SetCommandState(false);
     AbortFlag = false;
     return 0;
+}
+
+void ScanCurrentPath() {
+    ScanProgressBegins(CurrentPath);
+    ScanDirectory(ShellRun, CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    ScanProgressEnds();
 }
 
 void SpecifyDirectory() {

@@ -1,6 +1,7 @@
 // The progress line of a scan: how often it is rewritten and what it holds at a
 // given console width.
-#include "console/progress.h"
+#include "view/progress_line.h"
+#include "testing/table_fixture.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -76,6 +77,41 @@ TEST(ProgressLine, TheWalkIsOverAtTheFirstTextThatNamesNoDirectoryOfIt) {
         {"只今、ソート中です！！", true},
     };
     for (const Case& c : cases) EXPECT_EQ(WalkIsOver(c.status, "C:\\WORK\\"), c.over) << c.status;
+}
+
+class ScanProgressTest : public TableFixture {};
+
+// The line as a wide console or status bar shows it, or "" when none is due.
+std::string DueLine(ScanProgress* progress, uint32_t now) {
+    if (!ProgressLineDue(progress, now)) return "";
+    char line[2048];
+    FormatScanProgress(*progress, 200, line, sizeof line);
+    return line;
+}
+
+TEST_F(ScanProgressTest, TheWalksCountsBesideItsTextsUntilTheWalkIsOver) {
+    ScanProgress progress;
+    StartScanProgress(&progress, "C:\\WORK\\");
+    TakeStatusText(&progress, "");
+    EXPECT_EQ(DueLine(&progress, 1000), "ディレクトリ 0  ファイル 0  0 バイト  C:\\WORK\\");
+    TakeStatusText(&progress, "C:\\WORK\\DOCS\\");
+    EXPECT_EQ(DueLine(&progress, 1040), "");   // 40 ms after the last line
+    EXPECT_EQ(DueLine(&progress, 1100), "ディレクトリ 0  ファイル 0  0 バイト  C:\\WORK\\DOCS\\");
+
+    // Two directories finished and three extensions tallied, the walk inside a third.
+    SetDirs({{"C:\\WORK\\DOCS\\OLD", 2, 0, 0, 1, 1, 500, 500, 0, 0}, {"C:\\WORK\\DOCS", 1, 1, 1, 2, 3, 3000, 3500, 0, 0}});
+    SetExts({{"TXT", 3, 3500, 0}, {"EXE", 2, 8000, 0}});
+    TakeStatusText(&progress, "C:\\WORK\\SRC\\");
+    EXPECT_EQ(DueLine(&progress, 1200), "ディレクトリ 2  ファイル 5  11,500 バイト  C:\\WORK\\SRC\\");
+
+    // The roll-up's text ends the walk: the total rows that follow are not counted again.
+    TakeStatusText(&progress, "只今、調査中です！！");
+    SetDirs({{"C:\\WORK\\DOCS\\OLD", 2, 0, 0, 1, 1, 500, 500, 0, 0}, {"C:\\WORK\\DOCS", 1, 1, 1, 2, 3, 3000, 3500, 0, 0},
+             {"\\TOTAL", 1, 2, 2, 5, 5, 11500, 11500, 0, 0}});
+    SetExts({{"TXT", 3, 3500, 0}, {"EXE", 2, 8000, 0}, {"***", 5, 11500, 0}});
+    EXPECT_EQ(DueLine(&progress, 1300), "ディレクトリ 2  ファイル 5  11,500 バイト  只今、調査中です！！");
+    TakeStatusText(&progress, "C:\\WORK\\");   // no walk's text after that
+    EXPECT_EQ(DueLine(&progress, 1400), "ディレクトリ 2  ファイル 5  11,500 バイト  C:\\WORK\\");
 }
 
 }  // namespace

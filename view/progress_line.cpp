@@ -1,6 +1,7 @@
-#include "console/progress.h"
+#include "view/progress_line.h"
 #include "engine/cp932.h"
 #include "engine/path932.h"
+#include "engine/tables.h"
 #include "view/format.h"
 #include <cstdio>
 #include <cstring>
@@ -43,4 +44,44 @@ void FormatProgressLine(char* out, size_t size, uint32_t directories, uint32_t f
 
 bool WalkIsOver(const char* status, const char* root) {
     return status[0] != '\0' && !SameFolded932(status, root) && !LiesBelow932(status, root);
+}
+
+namespace {
+
+// Directories finished, files and bytes tallied so far.
+void CountWalkSoFar(ScanProgress* progress) {
+    progress->directories = DirTab.count;
+    progress->files = 0;
+    progress->bytes = 0;
+    for (uint32_t i = 1; i <= ExtTab.count; ++i) {
+        progress->files += ExtTab.rows[i].count;
+        progress->bytes += ExtTab.rows[i].size;
+    }
+}
+
+}  // namespace
+
+void StartScanProgress(ScanProgress* progress, const char* root) {
+    *progress = ScanProgress();
+    CopyWholeChars932(progress->root, sizeof progress->root, root);
+    CopyWholeChars932(progress->status, sizeof progress->status, root);
+}
+
+void TakeStatusText(ScanProgress* progress, const char* text) {
+    // The scan's first text, before the walk, empties the status bar: the root stays beside the counts.
+    if (text[0] != '\0') CopyWholeChars932(progress->status, sizeof progress->status, text);
+    if (progress->walking && WalkIsOver(text, progress->root)) {
+        CountWalkSoFar(progress);
+        progress->walking = false;
+    }
+}
+
+bool ProgressLineDue(ScanProgress* progress, uint32_t now) {
+    if (!ProgressDue(&progress->pace, now)) return false;
+    if (progress->walking) CountWalkSoFar(progress);
+    return true;
+}
+
+void FormatScanProgress(const ScanProgress& progress, unsigned width, char* out, size_t size) {
+    FormatProgressLine(out, size, progress.directories, progress.files, progress.bytes, progress.status, width);
 }
