@@ -5,6 +5,7 @@
 #define IDR_ACCEL 153
 #define IDR_MENU 154
 #define IDI_KESTREL 155
+#define IDR_ROWMENU 158
 // What the two bitmaps hold: 157 the toolbar's button strip, 145 the drive-type cells.
 #define IDB_BUTTONS 157
 #define IDB_DRIVETYPES 145
@@ -53,6 +54,10 @@
 #define CMD_KEYGAP 40086
 #define CMD_KEYNAME 40087
 #define CMD_KEYSIZE 40088
+// The row menu's own commands.
+#define CMD_OPENROW 40089
+#define CMD_ROWFILER 40090
+#define CMD_COPYROWPATH 40091
 #define CMD_CENTERDIALOG 101
 
 // String-table messages.

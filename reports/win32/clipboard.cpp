@@ -1,6 +1,8 @@
 #include "reports/win32/clipboard.h"
 #include "engine/host.h"
 #include "res/resource.h"
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -12,6 +14,38 @@ const char ClipboardRefused[] = "クリップボードにコピー出来ませ�
 // Message 11; the tree report names the step that failed.
 void ShowNoMemory(ReportKind kind, const char* step) {
     Window->ShowStringMessage(MSG_NOMEMORY, kind == TreeReport ? step : nullptr);
+}
+
+struct ClipboardBlock {
+    UINT format;
+    HGLOBAL block;
+};
+
+// Hands every block to the clipboard, which owns each once it has taken it; the rest are
+// freed. False, said to the user, when the clipboard refused.
+bool PutOnClipboard(HWND window, std::initializer_list<ClipboardBlock> blocks) {
+    bool put = OpenClipboard(window) && EmptyClipboard();
+    for (const ClipboardBlock& b : blocks) {
+        if (put && SetClipboardData(b.format, b.block) != nullptr) continue;
+        put = false;
+        GlobalFree(b.block);
+    }
+    CloseClipboard();
+    if (!put) MessageBoxA(window, ClipboardRefused, nullptr, MB_ICONEXCLAMATION | MB_OK);
+    return put;
+}
+
+// A movable block holding size bytes of data; null when memory ran out.
+HGLOBAL BlockOf(const void* data, size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    void* into = block ? GlobalLock(block) : nullptr;
+    if (!into) {
+        if (block) GlobalFree(block);
+        return nullptr;
+    }
+    std::memcpy(into, data, size);
+    GlobalUnlock(block);
+    return block;
 }
 
 }  // namespace
@@ -41,18 +75,17 @@ int HandOverReport(HWND window, ReportKind kind) {
         Window->ShowStringMessage(MSG_NOMEMORY, nullptr);
         return -1;
     }
-    if (!OpenClipboard(window)) {
-        GlobalFree(block);
-        MessageBoxA(window, ClipboardRefused, nullptr, MB_ICONEXCLAMATION | MB_OK);
-        return -1;
+    return PutOnClipboard(window, {{CF_TEXT, block}}) ? 0 : -1;
+}
+
+bool HandOverTexts(HWND window, const std::string& text, const std::u16string& wide) {
+    HGLOBAL narrow = BlockOf(text.c_str(), text.size() + 1);
+    HGLOBAL unicode = BlockOf(wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
+    if (!narrow || !unicode) {
+        if (narrow) GlobalFree(narrow);
+        if (unicode) GlobalFree(unicode);
+        Host->ShowStringMessage(MSG_NOMEMORY, nullptr);
+        return false;
     }
-    // Once SetClipboardData has taken the block, the clipboard owns it.
-    if (!EmptyClipboard() || SetClipboardData(CF_TEXT, block) == nullptr) {
-        CloseClipboard();
-        GlobalFree(block);
-        MessageBoxA(window, ClipboardRefused, nullptr, MB_ICONEXCLAMATION | MB_OK);
-        return -1;
-    }
-    CloseClipboard();
-    return 0;
+    return PutOnClipboard(window, {{CF_UNICODETEXT, unicode}, {CF_TEXT, narrow}});
 }

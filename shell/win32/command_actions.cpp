@@ -144,20 +144,24 @@ std::wstring QuotedArgument(const TrueText& path) {
 
 }  // namespace
 
-// The current directory goes by its true form, through the wide call, so that a name
-// the code page lacks reaches the file manager as it is.
 void OnLaunchFiler() {
-    if (Settings.ExeApl[0] == '\0') return;
     FollowCurrentPath();
+    LaunchFilerOn(CurrentTruePath);
+}
+
+// The directory goes by its true form, through the wide call, so that a name the code
+// page lacks reaches the file manager as it is.
+void LaunchFilerOn(const TrueText& directoryPath) {
+    if (Settings.ExeApl[0] == '\0') return;
     TrueText program;
     if (!Fs->ToTrue(Settings.ExeApl, &program)) program.clear();
     // No program longer than MAX_PATH can be started, and the shell is not asked: Wine's
     // overruns its buffer on a name of a thousand characters.
     HINSTANCE result = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));
     if (!program.empty() && program.size() < MAX_PATH) {
-        std::wstring directory(CurrentTruePath.begin(), CurrentTruePath.end());
+        std::wstring directory(directoryPath.begin(), directoryPath.end());
         result = ShellExecuteW(MainWindow, nullptr, reinterpret_cast<const wchar_t*>(program.c_str()),
-                               QuotedArgument(CurrentTruePath).c_str(), directory.c_str(), SW_SHOWNORMAL);
+                               QuotedArgument(directoryPath).c_str(), directory.c_str(), SW_SHOWNORMAL);
     }
     ReportStartResult(Settings.ExeApl, result);
 }

@@ -4,6 +4,7 @@
 #include "shell/win32/command_actions.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/report_commands.h"
+#include "shell/win32/row_menu.h"
 #include "shell/listing.h"
 #include "engine/sort.h"
 #include "engine/state.h"
@@ -99,6 +100,11 @@ const CommandEntry CommandTable[] = {
     {CMD_KEYGAP, OnGapKey, HeldOffWhileBusy, false, nullptr},
     {CMD_KEYNAME, OnNameKey, HeldOffWhileBusy, false, nullptr},
     {CMD_KEYSIZE, OnSizeKey, HeldOffWhileBusy, false, nullptr},
+    // The row menu's own: opening a row and copying its path read the tables, as the view
+    // and report commands do; the file manager acts in either state, as its menu command.
+    {CMD_OPENROW, OnOpenRow, HeldOffWhileBusy, false, nullptr},
+    {CMD_ROWFILER, OnRowFiler, ActsWhileBusy, false, nullptr},
+    {CMD_COPYROWPATH, OnCopyRowPath, HeldOffWhileBusy, false, nullptr},
 };
 const size_t CommandCount = sizeof CommandTable / sizeof CommandTable[0];
 
@@ -111,7 +117,7 @@ const CommandEntry* FindCommand(int id) {
 void DispatchCommand(WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
     if (lParam != 0 && reinterpret_cast<HWND>(lParam) == MainList) {
-        if (HIWORD(wParam) == LBN_DBLCLK && Settings.DspExt == DirectoryMode && !ScanRunning) OpenRow();
+        if (HIWORD(wParam) == LBN_DBLCLK && CommandMayAct(CMD_OPENROW)) OnOpenRow();
         return;
     }
     if (id == CMD_CENTERDIALOG) {

@@ -1,6 +1,7 @@
 #include "shell/win32/main_list.h"
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
+#include "shell/win32/row_menu.h"
 #include "res/resource.h"
 
 WNDPROC ListOwnProc = nullptr;
@@ -26,6 +27,7 @@ ColumnWindows MainColumns() { return ColumnWindows{MainWindow, HeaderBar, MainLi
 RowLook MainRowLook() { return RowLook{ListFont, RowHeight, ListFontMetrics.tmAveCharWidth}; }
 
 LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (RowMenuMessage(list, message, wParam, lParam)) return 0;
     if (message == WM_KEYDOWN && wParam == VK_BACK) UpByKeyboard();
     else if (message == WM_KEYDOWN && wParam == VK_RETURN) OnReturn(list);
     else if (message == WM_RECALCCOLUMNS) RecalcColumns(list, MainColumns());

@@ -19,6 +19,19 @@ ClipboardText ReadClipboard(HWND window) {
     return result;
 }
 
+std::u16string ReadClipboardUnicode(HWND window) {
+    std::u16string text;
+    if (!OpenClipboard(window)) return text;
+    HANDLE block = GetClipboardData(CF_UNICODETEXT);
+    const char16_t* units = block ? static_cast<const char16_t*>(GlobalLock(block)) : nullptr;
+    if (units) {
+        text = units;
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}
+
 bool PutClipboardText(HWND window, const char* text) {
     if (!OpenClipboard(window)) return false;
     EmptyClipboard();

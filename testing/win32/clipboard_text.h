@@ -12,6 +12,8 @@ struct ClipboardText {
 };
 
 ClipboardText ReadClipboard(HWND window);
+// The CF_UNICODETEXT block's text up to its terminator; "" when there is none.
+std::u16string ReadClipboardUnicode(HWND window);
 
 // Leaves text (and its terminator) as the clipboard's CF_TEXT, as another program would.
 bool PutClipboardText(HWND window, const char* text);

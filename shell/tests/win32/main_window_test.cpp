@@ -352,30 +352,6 @@ TEST_F(MainWindowTest, HeldOffCommandsPostedDuringAScanDoNothing) {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
 }
 
-// The message pump and the window's steps in force, with the entries Self changes in pump
-// and window, while it lives; Self's hooks find it as Current().
-template <typename Self>
-struct HostHook {
-    static Self*& Current() {
-        static Self* current = nullptr;
-        return current;
-    }
-    MessagePump pump;
-    WindowSteps window;
-    const MessagePump* realPump;
-    const WindowSteps* realWindow;
-    HostHook() : pump(*Pump), window(*Window), realPump(Pump), realWindow(Window) {
-        Current() = static_cast<Self*>(this);
-        Pump = &pump;
-        Window = &window;
-    }
-    ~HostHook() {
-        Pump = realPump;
-        Window = realWindow;
-        Current() = nullptr;
-    }
-};
-
 // A clock that lets every poll of the scan drain the queue: once the scan has rows in its
 // tables the commands are posted, and the drain that follows hands them to the window
 // while the scan still runs.

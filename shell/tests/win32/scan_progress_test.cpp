@@ -14,13 +14,7 @@ struct StatusRecord {
 
 // A clock that moves 7 ms at every reading, so that the scan of a small tree spans many
 // tenths of a second; and the status bar's texts as they are set.
-struct ClockAndStatus {
-    static ClockAndStatus*& Current() {
-        static ClockAndStatus* current = nullptr;
-        return current;
-    }
-    HostOps hooked;
-    const HostOps* real;
+struct ClockAndStatus : HostHook<ClockAndStatus> {
     uint32_t clock = 100000;
     std::vector<StatusRecord> shown;
     WNDPROC statusProc;
@@ -38,17 +32,13 @@ struct ClockAndStatus {
             SaveWindowPicture(MainWindow, me->picture);
         return result;
     }
-    ClockAndStatus() : hooked(*Host), real(Host) {
-        Current() = this;
+    ClockAndStatus() {
         hooked.TickCount = Tick;
-        Host = &hooked;
         statusProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(StatusBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Status)));
     }
     ~ClockAndStatus() {
         SetWindowLongPtrA(StatusBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(statusProc));
-        Host = real;
-        Current() = nullptr;
     }
 };
 

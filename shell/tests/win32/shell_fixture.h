@@ -150,6 +150,30 @@ inline bool ButtonEnabled(int id) { return SendMessageA(ToolBar, TB_ISBUTTONENAB
 inline bool ButtonChecked(int id) { return SendMessageA(ToolBar, TB_ISBUTTONCHECKED, id, 0) != 0; }
 inline void Command(int id) { SendMessageA(MainWindow, WM_COMMAND, id, 0); }
 
+// The message pump and the window's steps in force, with the entries Self changes in pump
+// and window, while it lives; Self's hooks find it as Current().
+template <typename Self>
+struct HostHook {
+    static Self*& Current() {
+        static Self* current = nullptr;
+        return current;
+    }
+    MessagePump pump;
+    WindowSteps window;
+    const MessagePump* realPump;
+    const WindowSteps* realWindow;
+    HostHook() : pump(*Pump), window(*Window), realPump(Pump), realWindow(Window) {
+        Current() = static_cast<Self*>(this);
+        Pump = &pump;
+        Window = &window;
+    }
+    ~HostHook() {
+        Pump = realPump;
+        Window = realWindow;
+        Current() = nullptr;
+    }
+};
+
 // While it lives, every dialog box this thread opens is read (its static texts and where
 // its OK and Cancel buttons stand) and closed.
 struct MessageBoxCatcher {

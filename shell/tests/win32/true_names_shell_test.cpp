@@ -9,6 +9,7 @@
 #include "testing/win32/linux_side.h"
 #include "view/list_contents.h"
 #include "testing/win32/true_tree.h"
+#include "testing/win32/clipboard_text.h"
 #include <gtest/gtest.h>
 #include <shellapi.h>
 #include <algorithm>
@@ -416,6 +417,24 @@ TEST_F(TrueNamesShellTest, ARowWhosePathTheArchiverCannotBeHandedIsRefused) {
 
 // The file manager is handed the current directory quoted and by its true name, as
 // its argument and as its working directory.
+// What the file manager, this program started as one, was handed by command: its
+// argument and its working directory, one per line.
+std::string FilerRecord(const std::u16string& record, int command) {
+    DeleteFileW(LongPath(record).c_str());
+    SetEnvironmentVariableW(L"KESTREL_FILER_RECORD", reinterpret_cast<const wchar_t*>(record.c_str()));
+    MessageBoxCatcher catcher;
+    Command(command);
+    SetEnvironmentVariableW(L"KESTREL_FILER_RECORD", nullptr);
+    EXPECT_TRUE(catcher.texts.empty()) << catcher.texts[0];
+    DWORD begun = GetTickCount();
+    while (GetFileAttributesW(LongPath(record).c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - begun < 30000)
+        Sleep(20);
+    std::ifstream in(Text(record), std::ios::binary);
+    std::stringstream lines;
+    lines << in.rdbuf();
+    return lines.str();
+}
+
 TEST_F(TrueNamesShellTest, TheFileManagerGetsTheCurrentDirectoryWhole) {
     MakeTrueTree(root, {u"FM\\with blank\\inner\\f 1", u"FM\\café\\inner\\f 20"});
     GetModuleFileNameA(nullptr, Settings.ExeApl, sizeof Settings.ExeApl);
@@ -423,21 +442,36 @@ TEST_F(TrueNamesShellTest, TheFileManagerGetsTheCurrentDirectoryWhole) {
     for (uint64_t size : {1, 20}) {
         ASSERT_EQ(Scan(u"FM"), 0);
         ASSERT_TRUE(OpenRowOfSize(size));
-        DeleteFileW(LongPath(record).c_str());
-        SetEnvironmentVariableW(L"KESTREL_FILER_RECORD", reinterpret_cast<const wchar_t*>(record.c_str()));
-        MessageBoxCatcher catcher;
-        Command(CMD_LAUNCHFILER);
-        SetEnvironmentVariableW(L"KESTREL_FILER_RECORD", nullptr);
-        EXPECT_TRUE(catcher.texts.empty()) << catcher.texts[0];
-        DWORD begun = GetTickCount();
-        while (GetFileAttributesW(LongPath(record).c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - begun < 30000)
-            Sleep(20);
-        std::ifstream in(Text(record), std::ios::binary);
-        std::stringstream lines;
-        lines << in.rdbuf();
         std::u16string directory = CurrentTruePath;
         std::string expected = Utf8(directory) + "\n" + Utf8(directory.substr(0, directory.size() - 1)) + "\n";
-        EXPECT_EQ(lines.str(), expected) << size;
+        EXPECT_EQ(FilerRecord(record, CMD_LAUNCHFILER), expected) << size;
+    }
+}
+
+// A row's copied path is the entry's true path as Unicode text, its text (with "?") in the code page.
+TEST_F(TrueNamesShellTest, ARowsCopiedPathIsItsTruePathAndItsText) {
+    MakeTrueTree(root, {u"CP\\café\\f 20", u"CP\\cafe\\f 3"});
+    ASSERT_EQ(Scan(u"CP"), 0);
+    ASSERT_TRUE(SelectRowOfSize(20));
+    Command(CMD_COPYROWPATH);
+    const std::u16string truePath = root + u"CP\\café";
+    EXPECT_TRUE(ReadClipboardUnicode(MainWindow) == truePath) << Utf8(ReadClipboardUnicode(MainWindow));
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, Text(root) + "CP\\caf?" + std::string(1, '\0'));
+}
+
+// From a row's menu the file manager opens the row's own directory; from the "." row,
+// the listed one.
+TEST_F(TrueNamesShellTest, TheFileManagerOfARowGetsItsDirectoryWhole) {
+    MakeTrueTree(root, {u"FM\\with blank\\inner\\f 1", u"FM\\café\\inner\\f 20", u"FM\\own 300"});
+    GetModuleFileNameA(nullptr, Settings.ExeApl, sizeof Settings.ExeApl);
+    std::u16string record = root + u"filer.txt";
+    ASSERT_EQ(Scan(u"FM"), 0);
+    for (const auto& row : {std::make_pair(1, u"FM\\with blank"), std::make_pair(20, u"FM\\café"),
+                            std::make_pair(300, u"FM")}) {
+        if (row.first == 300) ASSERT_TRUE(SelectListedRow("."));
+        else ASSERT_TRUE(SelectRowOfSize(row.first));
+        std::string directory = Utf8(root + row.second);
+        EXPECT_EQ(FilerRecord(record, CMD_ROWFILER), directory + "\n" + directory + "\n") << directory;
     }
 }
 
