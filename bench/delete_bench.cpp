@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     std::strcpy(ScanRoot, copies.c_str());
     std::strcpy(CurrentPath, copies.c_str());
 
-    DeleteOps full = WindowDeletion();
+    DeleteOps full = WindowDeletion(DirFigures{0, 0, 0});
     full.Confirm = Yes;
     full.Rescan = NoRescan;
     full.ShowTopLevel = NoTopLevel;

@@ -23,13 +23,15 @@ const DwordSetting DwordSettings[DwordSettingCount] = {
     {"DspByte", "Display", &SettingsRecord::DspByte, UnitByte},
     {"ErrOut", "Display", &SettingsRecord::ErrOut, 0},
     {"NameWidth", "Display", &SettingsRecord::NameWidth, 14},
+    // Read after the others: a store written before it existed keeps the permanent deletion.
+    {"RecycleBin", "Option", &SettingsRecord::RecycleBin, 1},
 };
 
 const char* const DwordSaveOrder[DwordSettingCount] = {
     "Xpos", "Ypos", "Width", "Height", "Sort",
     "Icon", "AllDelFlag", "DRVFlag", "LzhDlt", "Flash",
     "DspExt", "DRVInf", "Bold", "NTFScmp", "CurClipCopy", "CutPathCopy",
-    "DspByte", "NameWidth", "ErrOut",
+    "DspByte", "NameWidth", "ErrOut", "RecycleBin",
 };
 
 const LogFont DefaultFont = {-19, 0, 0, 0, 400, 0, 0, 0, 128, 3, 2, 1, 50, "ＭＳ Ｐゴシック"};

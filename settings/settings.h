@@ -1,5 +1,5 @@
 // Every persisted option, in one process-wide record named after the registry values.
-// The ten option flags are stored inverted: 0 means the option is on.
+// The option flags are stored inverted: 0 means the option is on.
 #pragma once
 #include <cstdint>
 
@@ -27,6 +27,7 @@ struct SettingsRecord {
     LogFont Font;                                       // "Display", as text
     int32_t Icon, AllDelFlag, DRVFlag, LzhDlt, Flash;   // "Option", inverted flags
     int32_t DRVInf, Bold, NTFScmp, CurClipCopy, CutPathCopy;
+    int32_t RecycleBin;                                 // "Option", inverted: delete moves to the Recycle Bin
     char ExeApl[1024];
     char WavName[1024];
     char LhaWork[1024];

@@ -10,7 +10,9 @@ make_prefix() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w || true
   fi
-  if ! grep -q 'IPAPGothic' "$WINEPREFIX/system.reg" 2>/dev/null; then
+  # A prefix made before the font replacements were added gets them too.
+  if ! grep -q 'IPAPGothic' "$WINEPREFIX/system.reg" 2>/dev/null ||
+     ! grep -q 'Fonts\\\\Replacements' "$WINEPREFIX/user.reg" 2>/dev/null; then
     # regedit reads a REGEDIT4 file in the ANSI code page.
     local reg
     reg=$(mktemp --suffix=.reg)

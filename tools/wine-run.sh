@@ -23,6 +23,10 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 cp -a "$base/." "$WINEPREFIX/"
+# The desktop's trash, where the shell's Recycle Bin puts what it takes, inside the prefix:
+# no test moves anything into the machine's own.
+export XDG_DATA_HOME="$WINEPREFIX/xdg-data"
+mkdir -p "$XDG_DATA_HOME"
 # No window manager runs on the test display, and Wine waits two seconds for one at
 # every window shown or hidden. Windows Wine places itself need no such answer.
 printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"

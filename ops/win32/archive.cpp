@@ -41,8 +41,14 @@ FILETIME archiveStarted;
 bool archiveMade;
 ArchiveContents archived;
 
-bool AskArchiveName(HWND owner, char* archive) {
+// The dialog opens in the directory's parent, where the proposed name belongs: not in the
+// program's own folder, which is often one the user may not write.
+bool AskArchiveName(HWND owner, const char* path, char* archive) {
+    char folder[1024];
+    CopyWholeChars932(folder, sizeof folder, path);
+    if (!IsDriveRoot932(folder)) ParentDirectory932(folder);
     OPENFILENAMEA ofn = {};
+    ofn.lpstrInitialDir = folder;
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
     ofn.lpstrFilter = "圧縮ﾌｧｲﾙ(*.lzh)\0*.lzh\0";
@@ -209,7 +215,7 @@ int ArchiveDirectory(const RunPlatform& platform, HWND owner, const char* path, 
     archiveStarted.dwLowDateTime = archiveStarted.dwHighDateTime = 0xFFFFFFFFu;
     archiveMade = false;
     int result = -1;
-    if (AskArchiveName(owner, archive)) {
+    if (AskArchiveName(owner, path, archive)) {
         char full[1024];
         DWORD n = GetFullPathNameA(archive, sizeof full, full, nullptr);
         if (n == 0 || n >= sizeof full) lstrcpynA(full, archive, sizeof full);

@@ -84,7 +84,7 @@ bool HandOverTexts(HWND window, const std::string& text, const std::u16string& w
     if (!narrow || !unicode) {
         if (narrow) GlobalFree(narrow);
         if (unicode) GlobalFree(unicode);
-        Host->ShowStringMessage(MSG_NOMEMORY, nullptr);
+        Window->ShowStringMessage(MSG_NOMEMORY, nullptr);
         return false;
     }
     return PutOnClipboard(window, {{CF_UNICODETEXT, unicode}, {CF_TEXT, narrow}});

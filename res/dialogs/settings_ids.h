@@ -21,6 +21,7 @@
 #define IDC_OPT_NTFSCMP 1095
 #define IDC_OPT_CURCLIP 1096
 #define IDC_OPT_CUTPATH 1097
+#define IDC_OPT_RECYCLE 1098
 
 // Display dialog 156.
 #define IDC_DSP_NAME 1085

@@ -16,12 +16,12 @@ void OnAboutInit(HWND dialog, const DialogOwner& owner) {
 
 }  // namespace
 
-// Only OK closes it: Esc and the close box are left alone.
+// OK, Esc and the close box (both of which arrive as Cancel) close it.
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: OnAboutInit(dialog, *OwnerOfDialog(lParam)); return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) EndDialog(dialog, 0);
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
         return TRUE;
     case WM_DESTROY: EndDialog(dialog, 0); return TRUE;
     }

@@ -17,6 +17,7 @@ const OptionBox OptionBoxes[] = {
     {IDC_OPT_DRVINF, &SettingsRecord::DRVInf},   {IDC_OPT_ALLDEL, &SettingsRecord::AllDelFlag},
     {IDC_OPT_BOLD, &SettingsRecord::Bold},       {IDC_OPT_NTFSCMP, &SettingsRecord::NTFScmp},
     {IDC_OPT_CURCLIP, &SettingsRecord::CurClipCopy}, {IDC_OPT_CUTPATH, &SettingsRecord::CutPathCopy},
+    {IDC_OPT_RECYCLE, &SettingsRecord::RecycleBin},
 };
 
 // Flags are stored inverted: a ticked box is 0.

@@ -6,6 +6,7 @@
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/picker.h"
+#include "shell/win32/recycle.h"
 #include "shell/listing.h"
 #include "engine/path932.h"
 #include "engine/state.h"
@@ -77,6 +78,24 @@ void ReportStartResult(const char* program, HINSTANCE result) {
     ShowStringMessage(MSG_RUNERROR, detail.c_str());
 }
 
+// What the scan counted in a row's tree.
+DirFigures FiguresOf(const DirRecord& row) { return DirFigures{row.sizeTree, row.filesTree, row.subdirsTree}; }
+
+void ShowGuideByHand(const char* guide) {
+    const std::string text = std::string("使い方ガイドを開くプログラムがありません（.html を開くプログラムが決められていません）。\n"
+                                         "次のファイルをブラウザで開いてください。\n\n") + guide;
+    MessageBoxA(MainWindow, text.c_str(), nullptr, MB_ICONEXCLAMATION | MB_OK);
+}
+
+// Where the archive is, its size and its share of the directory's bytes.
+void TellArchiveMade(const char* path, const DirFigures& figures) {
+    WIN32_FILE_ATTRIBUTE_DATA archive;
+    if (!GetFileAttributesExA(ArchiveChosenPath, GetFileExInfoStandard, &archive)) return;
+    const uint64_t size = (static_cast<uint64_t>(archive.nFileSizeHigh) << 32) | archive.nFileSizeLow;
+    const std::string text = ArchiveMadeText(path, ArchiveChosenPath, size, figures.bytes);
+    MessageBoxA(MainWindow, text.c_str(), "ディレクトリ圧縮", MB_ICONINFORMATION | MB_OK);
+}
+
 bool Exists(const char* path) { return path[0] && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 bool compressing = false;
@@ -109,13 +128,24 @@ void OnOtherOptions() {
 
 void OnDriveInfo() { ShowDriveInformation(MainOwner()); }
 
+// With the option ごみ箱へ移動 the directory goes to the Recycle Bin; where the bin does
+// not take it and the user agrees, it is deleted for ever, without a second question.
 void OnDeleteDirectory() {
     TrueText target;
     const DirRecord* row = SelectedDirectory(&target);
     if (!row) return;
     char path[PathBufferSize];
     CopyWholeChars932(path, sizeof path, row->name);   // the rescan frees the row's name
-    DeleteTree(ShellRun, WindowDeletion(), path, target, ScanRoot, 1);
+    const DirFigures figures = FiguresOf(*row);
+    bool answered = false;
+    if (Settings.RecycleBin == 0) {
+        answered = RecycleChosenDirectory(path, target, figures);
+        if (!answered) {
+            NoUpAtRoot();
+            return;
+        }
+    }
+    DeleteTree(ShellRun, WindowDeletion(figures, answered), path, target, ScanRoot, 1);
     NoUpAtRoot();
 }
 
@@ -126,7 +156,9 @@ void OnCompressDirectory() {
     const DirRecord* row = SelectedDirectory(&target);
     char path[PathBufferSize];
     if (row && TextHoldsPath(target, row, MSG_ARCHIVERERROR, path, sizeof path)) {
-        CompressDirectory(ShellRun, MainWindow, WindowDeletion(), path, target);
+        const DirFigures figures = FiguresOf(*row);   // the rescan after a deletion frees the row
+        if (CompressDirectory(ShellRun, MainWindow, WindowDeletion(figures), path, target) == 0)
+            TellArchiveMade(path, figures);
         NoUpAtRoot();
     }
     SetCompressing(false);
@@ -216,7 +248,10 @@ void OnHelp() {
     if (Exists(HelpPath)) {
         HelpEngine(MainWindow, HelpPath, HELP_CONTENTS, 0);
     } else if (Exists(GuidePath)) {
-        ReportStartResult(GuidePath, ShellOpen(MainWindow, "open", GuidePath, nullptr, nullptr, SW_SHOWNORMAL));
+        HINSTANCE result = ShellOpen(MainWindow, "open", GuidePath, nullptr, nullptr, SW_SHOWNORMAL);
+        // No program opens .html files: the user can still open the guide in a browser.
+        if (reinterpret_cast<UINT_PTR>(result) == SE_ERR_NOASSOC) ShowGuideByHand(GuidePath);
+        else ReportStartResult(GuidePath, result);
     } else {
         ShowStringMessage(MSG_NOFILE, HelpPath);
     }

@@ -17,3 +17,6 @@ void Press(HWND dialog, int id);
 
 // The texts of the static controls of a message box, joined.
 std::string MessageBoxText(HWND box);
+
+// The id of the box's default button (the one Enter presses), or 0.
+int DefaultButtonOf(HWND box);

@@ -26,6 +26,7 @@ struct Recorded : HostRecord {
     int dialogs = 0;
     OPENFILENAMEA dialog = {};
     std::string proposed;
+    std::string initialDirectory;
     std::string answer;              // the file the user picks; empty: cancel
     int questions = 0;
     bool yes = true;
@@ -39,6 +40,7 @@ BOOL WINAPI AnswerDialog(OPENFILENAMEA* d) {
     rec->dialogs++;
     rec->dialog = *d;
     rec->proposed = d->lpstrFile;
+    rec->initialDirectory = d->lpstrInitialDir ? d->lpstrInitialDir : "(none)";
     if (rec->answer.empty()) return FALSE;
     lstrcpynA(d->lpstrFile, rec->answer.c_str(), d->nMaxFile);
     return TRUE;
@@ -155,7 +157,7 @@ TEST_F(ArchiveCommand, MakesAnArchiveThatLhasaExtractsByteForByte) {
     EXPECT_EQ(1u, recorded.dialog.nFilterIndex);
     EXPECT_EQ(1024u, recorded.dialog.nMaxFile);
     EXPECT_EQ(static_cast<DWORD>(OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR), recorded.dialog.Flags);
-    EXPECT_EQ(nullptr, recorded.dialog.lpstrInitialDir);
+    EXPECT_EQ(root, recorded.initialDirectory);   // the parent of SRC
     EXPECT_EQ(nullptr, recorded.dialog.lpstrDefExt);
     EXPECT_TRUE(recorded.messages.empty());
     EXPECT_TRUE(recorded.log.empty());

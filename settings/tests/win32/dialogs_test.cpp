@@ -19,10 +19,11 @@
 
 namespace {
 
-const int OptionIds[] = {IDC_OPT_ICON, IDC_OPT_FLASH, IDC_OPT_DRVFLAG, IDC_OPT_LZHDLT, IDC_OPT_DRVINF,
-                         IDC_OPT_ALLDEL, IDC_OPT_BOLD, IDC_OPT_NTFSCMP, IDC_OPT_CURCLIP, IDC_OPT_CUTPATH};
-const char* const OptionNames[] = {"Icon", "Flash", "DRVFlag", "LzhDlt", "DRVInf",
-                                   "AllDelFlag", "Bold", "NTFScmp", "CurClipCopy", "CutPathCopy"};
+const int OptionIds[] = {IDC_OPT_ICON,   IDC_OPT_FLASH, IDC_OPT_DRVFLAG, IDC_OPT_LZHDLT,  IDC_OPT_DRVINF, IDC_OPT_ALLDEL,
+                         IDC_OPT_BOLD,   IDC_OPT_NTFSCMP, IDC_OPT_CURCLIP, IDC_OPT_CUTPATH, IDC_OPT_RECYCLE};
+const char* const OptionNames[] = {"Icon", "Flash", "DRVFlag", "LzhDlt", "DRVInf", "AllDelFlag",
+                                   "Bold", "NTFScmp", "CurClipCopy", "CutPathCopy", "RecycleBin"};
+const int OptionCount = sizeof OptionIds / sizeof OptionIds[0];
 
 int32_t& Flag(int index) { return Settings.*FindDwordSetting(OptionNames[index])->field; }
 
@@ -123,7 +124,7 @@ TEST_F(Dialogs, OptionsShowTheInvertedFlags) {
     DialogRun run = RunDialog([] { return RunOptionsDialog(Owner()); },
                               {On("オプション設定", &dialog, [&](HWND d) {
                                    ExpectCentred(d);
-                                   ticked = CheckedIn(d, IDC_OPT_ICON, IDC_OPT_CUTPATH);
+                                   ticked = CheckedIn(d, IDC_OPT_ICON, IDC_OPT_RECYCLE);
                                }),
                                PaintedAfterATick(),
                                [&] { return SaveWindowPicture(dialog, "settings_options.bmp"); },
@@ -135,7 +136,7 @@ TEST_F(Dialogs, OptionsShowTheInvertedFlags) {
 
 // Each box alone toggled and confirmed changes its own flag only.
 TEST_F(Dialogs, OptionsEachBoxToggledAndConfirmed) {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < OptionCount; ++i) {
         SCOPED_TRACE(OptionNames[i]);
         ApplyDefaults(&Settings);
         Settings.Xpos = 200;
@@ -149,7 +150,7 @@ TEST_F(Dialogs, OptionsEachBoxToggledAndConfirmed) {
                                    })});
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(1, run.result);
-        for (int j = 0; j < 10; ++j) {
+        for (int j = 0; j < OptionCount; ++j) {
             int32_t was = before.*FindDwordSetting(OptionNames[j])->field;
             EXPECT_EQ(j == i ? 1 - was : was, Flag(j)) << OptionNames[j];
         }
@@ -254,7 +255,7 @@ TEST_F(Dialogs, DisplayCancelKeepsEverything) {
     EXPECT_EQ(0, std::memcmp(&before, &Settings, sizeof before));
 }
 
-TEST_F(Dialogs, AboutShowsTheVersionAndOnlyOkCloses) {
+TEST_F(Dialogs, AboutShowsTheVersion) {
     HWND dialog = nullptr;
     std::string name, version;
     DialogRun run = RunDialog([] { return RunAboutDialog(Owner()); },
@@ -265,19 +266,38 @@ TEST_F(Dialogs, AboutShowsTheVersionAndOnlyOkCloses) {
                                    name = text;
                                    GetDlgItemTextA(d, IDC_ABOUT_VERSION, text, sizeof text);
                                    version = text;
-                                   Press(d, IDCANCEL);
                                }),
                                PaintedAfterATick(),
                                [&] { return SaveWindowPicture(dialog, "settings_about.bmp"); },
-                               [&] {
-                                   EXPECT_TRUE(IsWindowVisible(dialog)) << "Esc leaves the about box open";
-                                   Press(dialog, IDOK);
-                                   return true;
-                               }});
+                               [&] { Press(dialog, IDOK); return true; }});
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(0, run.result);
     EXPECT_EQ("Kestrel", name);
     EXPECT_EQ("Version " KESTREL_VERSION, version);   // the version of project()
+}
+
+// OK, Esc and the close box each close the about box.
+TEST_F(Dialogs, AboutClosesWithOkEscAndTheCloseBox) {
+    const struct {
+        const char* how;
+        UINT message;
+        WPARAM wParam;
+        bool toFocus;   // sent to the control with the focus, as a key is
+    } ways[] = {
+        {"OK", WM_COMMAND, IDOK, false},
+        {"Esc", WM_KEYDOWN, VK_ESCAPE, true},
+        {"close box", WM_SYSCOMMAND, SC_CLOSE, false},
+    };
+    for (const auto& way : ways) {
+        HWND dialog = nullptr;
+        DialogRun run = RunDialog([] { return RunAboutDialog(Owner()); },
+                                  {On("バージョン情報", &dialog, [&](HWND d) {
+                                      HWND to = way.toFocus && GetFocus() ? GetFocus() : d;
+                                      PostMessageA(to, way.message, way.wParam, 0);
+                                  })});
+        EXPECT_TRUE(run.finished) << way.how;
+        EXPECT_EQ(0, run.result) << way.how;
+    }
 }
 
 // One run of a path dialog: the text typed, then OK; when refused, the message and Cancel.

@@ -110,6 +110,21 @@ TEST_F(Registry, SecondLoadReadsBackWhatWasSaved) {
     ExpectSameSettings(saved, Settings);
 }
 
+// A store written before the Recycle Bin option existed keeps the permanent deletion.
+TEST_F(Registry, AnOlderStoreWithoutTheRecycleBinValueReadsItAsOff) {
+    Settings = Distinct();
+    Settings.RecycleBin = 0;
+    Settings.AllDelFlag = 0;
+    SaveSettings();
+    HKEY option;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, Sub("Option").c_str(), 0, KEY_ALL_ACCESS, &option));
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueA(option, "RecycleBin"));
+    RegCloseKey(option);
+    LoadSettings();
+    EXPECT_EQ(1, Settings.RecycleBin);
+    EXPECT_EQ(0, Settings.AllDelFlag);   // the others as they were stored
+}
+
 // Name, type and size of every value of a subkey.
 struct StoredValue {
     std::string name;
@@ -158,8 +173,8 @@ TEST_F(Registry, SaveWritesAllTwentyThreeValues) {
         {"Option", {{"Icon", REG_DWORD, 4}, {"AllDelFlag", REG_DWORD, 4}, {"DRVFlag", REG_DWORD, 4},
                     {"LzhDlt", REG_DWORD, 4}, {"Flash", REG_DWORD, 4}, {"DRVInf", REG_DWORD, 4},
                     {"Bold", REG_DWORD, 4}, {"NTFScmp", REG_DWORD, 4}, {"CurClipCopy", REG_DWORD, 4},
-                    {"CutPathCopy", REG_DWORD, 4}, {"ExeApl", REG_SZ, exe}, {"WavName", REG_SZ, wav},
-                    {"LhaWork", REG_SZ, lha}}},
+                    {"CutPathCopy", REG_DWORD, 4}, {"RecycleBin", REG_DWORD, 4}, {"ExeApl", REG_SZ, exe},
+                    {"WavName", REG_SZ, wav}, {"LhaWork", REG_SZ, lha}}},
     };
     size_t total = 0;
     for (const Subkey& s : subkeys) {
@@ -177,7 +192,7 @@ TEST_F(Registry, SaveWritesAllTwentyThreeValues) {
         }
         total += got.size();
     }
-    EXPECT_EQ(23u, total);
+    EXPECT_EQ(24u, total);
     EXPECT_EQ(Distinct().NameWidth, ReadDwordValue(HKEY_CURRENT_USER, Sub("Display").c_str(), "NameWidth", -1))
         << "NameWidth is saved unchanged";
 }

@@ -159,6 +159,15 @@ TEST(Download, TheZipRunsFromAnEmptyFolderWithItsArchiverBesideIt) {
         return !IsWindow(save) && GetFileAttributesA(archive.c_str()) != INVALID_FILE_ATTRIBUTES &&
                SendMessageTimeoutA(program.window, WM_NULL, 0, 0, SMTO_BLOCK, 1000, nullptr);
     })) << archive << "\n" << OpenDialogs(run.process.dwProcessId);
+    // Then the program says where the archive is (a box of the same title as the save dialog).
+    HWND told = nullptr;
+    ASSERT_TRUE(WaitUntil(30000, [&] {
+        told = DialogOf(run.process.dwProcessId, "ディレクトリ圧縮");
+        return told != nullptr && told != save;
+    })) << OpenDialogs(run.process.dwProcessId);
+    EXPECT_NE(MessageBoxText(told).find("圧縮ファイル: " + archive), std::string::npos) << MessageBoxText(told);
+    Press(told, IDOK);
+    ASSERT_TRUE(WaitUntil(30000, [&] { return !IsWindow(told); }));
     std::string bytes = ReadAll(archive);
     EXPECT_EQ(bytes.substr(2, 3), "-lh");
     EXPECT_NE(bytes.find("a.txt"), std::string::npos);

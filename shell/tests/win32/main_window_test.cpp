@@ -505,6 +505,18 @@ TEST_F(MainWindowTest, TheFontCommandActsDuringAScan) {
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{".", "Beta", "Alpha", "Gamma", "TOTAL"}));
 }
 
+// The dialog shows the list's font: its face is one the dialog lists (the prefix maps the
+// program's faces to installed fonts under their own names), and its size.
+TEST_F(MainWindowTest, TheFontDialogOpensOnTheListsFont) {
+    MessageBoxCatcher catcher;
+    catcher.press = IDCANCEL;
+    catcher.picture = "font_dialog.bmp";
+    Command(CMD_FONT);
+    ASSERT_EQ(catcher.texts.size(), 1u);
+    EXPECT_NE(catcher.texts[0].find("|ＭＳ Ｐゴシック|"), std::string::npos) << catcher.texts[0];
+    EXPECT_NE(catcher.texts[0].find("|14|"), std::string::npos) << catcher.texts[0];   // -19 pixels at 96 dpi
+}
+
 // Wine's font dialog writes the face and size it shows into the structure it was given
 // as soon as it opens, so a dialog left with Cancel must leave the setting as it was.
 TEST_F(MainWindowTest, TheFontDialogLeftWithCancelChangesNothing) {
@@ -996,8 +1008,10 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileElseTheGuideThroughTheShell) {
     } cases[] = {
         {help, guide, 42, "help " + help + " contents", ""},
         {missing, guide, 42, "shell open " + guide + " shown", ""},
-        {missing, guide, SE_ERR_NOASSOC, "shell open " + guide + " shown",
-         "アプリケーション実行エラーです  [" + guide + ":31]"},
+        // No program for .html: the guide's path, to open in a browser.
+        {missing, guide, SE_ERR_NOASSOC, "shell open " + guide + " shown", "ブラウザで開いてください。\n\n" + guide + "|"},
+        {missing, guide, SE_ERR_ACCESSDENIED, "shell open " + guide + " shown",
+         "アプリケーション実行エラーです  [" + guide + ":5]"},
         {missing, "", 42, "", "指定のファイルが存在しません  " + missing},   // a folder too long for the guide
     };
     auto engine = HelpEngine;

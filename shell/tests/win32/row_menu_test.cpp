@@ -9,7 +9,6 @@
 #include "testing/win32/pictures.h"
 #include "testing/win32/true_tree.h"
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
 
@@ -28,10 +27,17 @@ struct OpenMenu {
     std::vector<std::string> texts;
     UINT_PTR timer;
 
+    // The popup menu window shown now: earlier menus may have left hidden ones of the class.
+    static HWND ShownMenu() {
+        for (HWND menu = FindWindowExA(nullptr, nullptr, "#32768", nullptr); menu;
+             menu = FindWindowExA(nullptr, menu, "#32768", nullptr))
+            if (IsWindowVisible(menu)) return menu;
+        return nullptr;
+    }
     static void CALLBACK Look(HWND, UINT, UINT_PTR id, DWORD) {
         OpenMenu* me = Current();
-        HWND menu = FindWindowA("#32768", nullptr);
-        if (!me || !menu || !IsWindowVisible(menu)) return;
+        HWND menu = ShownMenu();
+        if (!me || !menu) return;
         KillTimer(nullptr, id);
         me->opened = true;
         HMENU items = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
@@ -167,21 +173,6 @@ TEST_F(RowMenuTest, ExtensionModeListsNoDirectoriesAndOpensNoMenu) {
     EXPECT_FALSE(menu.opened);
 }
 
-// At the first drain of a deletion, the menu of a row still listed; its path copied then.
-struct MenuDuringDeletion : HostHook<MenuDuringDeletion> {
-    std::function<void()> look;
-    bool looked = false;
-    static bool Drain() {
-        MenuDuringDeletion* me = Current();
-        if (!me->looked && ScanRunning && SendMessageA(MainList, LB_GETCOUNT, 0, 0) > 0) {
-            me->looked = true;
-            me->look();
-        }
-        return me->real->DrainMessages();
-    }
-    MenuDuringDeletion() { hooked.DrainMessages = Drain; }
-};
-
 TEST_F(RowMenuTest, ItemsAreGrayedAndHeldOffAsTheCommandTableSaysIdleAndBusy) {
     const std::vector<bool> idle(6, false);
     // Busy: up, compress and delete grayed; open, the file manager and the copy offered,
@@ -194,23 +185,23 @@ TEST_F(RowMenuTest, ItemsAreGrayedAndHeldOffAsTheCommandTableSaysIdleAndBusy) {
         EXPECT_EQ(before.texts[0], "開く(&O)\tEnter");
     }
 
+    // The busy state a scan, a sort or a deletion puts the commands in; the rows stay
+    // listed, as they do while a deletion runs.
     ASSERT_TRUE(PutClipboardText(MainWindow, "kept"));
+    SetCommandState(true);
     OpenMenu during('c');
-    MenuDuringDeletion deletion;
-    deletion.look = [&] {
-        RightClick("Alpha");
-        HandPostedMessages();
-    };
-    ASSERT_TRUE(SelectListedRow("Beta"));
+    RightClick("Alpha");
+    const int level = CurrentLevel;
     {
-        MessageBoxCatcher yes;
-        yes.press = IDYES;
-        Command(CMD_DELETEDIR);
+        OpenMenu open('o');
+        RightClick("Alpha");
+        EXPECT_TRUE(open.opened);
     }
-    ASSERT_TRUE(deletion.looked);
+    SetCommandState(false);
     ASSERT_TRUE(during.opened);
     EXPECT_EQ(during.grayed, busy);
     EXPECT_EQ(ReadClipboard(MainWindow).bytes, std::string("kept") + '\0') << "the copy held off";
+    EXPECT_EQ(CurrentLevel, level) << "the open held off";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct ClockAndStatus : HostHook<ClockAndStatus> {
         return result;
     }
     ClockAndStatus() {
-        hooked.TickCount = Tick;
+        pump.TickCount = Tick;
         statusProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(StatusBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Status)));
     }

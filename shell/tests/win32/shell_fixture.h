@@ -17,6 +17,7 @@
 #include "engine/tables.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
+#include "testing/win32/pictures.h"
 #include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
@@ -177,10 +178,29 @@ struct HostHook {
 // While it lives, every dialog box this thread opens is read (its static texts and where
 // its OK and Cancel buttons stand) and closed.
 struct MessageBoxCatcher {
+    enum { PressEnter = -1 };   // answers with the box's default button, as an Enter does
     std::vector<std::string> texts;   // one entry per box: its window texts joined by "|"
     std::vector<RECT> buttons;        // the screen places of OK and Cancel, of boxes that have them
-    int press = IDOK;                 // the button pressed in each box
+    int press = IDOK;                 // the button pressed in each box; PressEnter: the Enter key
+    std::vector<int> presses;         // when given, the buttons of the first boxes in turn
+    const char* picture = nullptr;    // when given, box pictureOf (from 0) is pictured before it is answered
+    size_t pictureOf = 0;
     HHOOK hook;
+    HWND pictured = nullptr;
+    int pictureButton = 0;
+    static void Answer(HWND box, int button) {
+        if (button == PressEnter) PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+        else PostMessageA(box, WM_COMMAND, button, 0);
+    }
+    // Once the box has painted itself.
+    static void CALLBACK Picture(HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        MessageBoxCatcher* me = Current();
+        if (!me || !me->pictured) return;
+        SaveWindowPicture(me->pictured, me->picture);
+        Answer(me->pictured, me->pictureButton);
+        me->pictured = nullptr;
+    }
     static MessageBoxCatcher*& Current() {
         static MessageBoxCatcher* current = nullptr;
         return current;
@@ -204,7 +224,16 @@ struct MessageBoxCatcher {
                     RECT r;
                     if (GetDlgItem(box, id) && GetWindowRect(GetDlgItem(box, id), &r)) Current()->buttons.push_back(r);
                 }
-                PostMessageA(box, WM_COMMAND, Current()->press, 0);
+                const size_t n = Current()->texts.size() - 1;
+                const std::vector<int>& turn = Current()->presses;
+                const int button = n < turn.size() ? turn[n] : Current()->press;
+                if (n == Current()->pictureOf && Current()->picture) {
+                    Current()->pictured = box;
+                    Current()->pictureButton = button;
+                    SetTimer(nullptr, 0, 100, Picture);
+                } else {
+                    Answer(box, button);
+                }
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
