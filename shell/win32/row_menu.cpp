@@ -57,6 +57,12 @@ bool SelectedRowPath(TrueText* path, std::string* text) {
     LRESULT value = SendMessageA(MainList, LB_GETITEMDATA, item, 0);
     if (value < 0 || static_cast<uint32_t>(value) + 1 > DirTab.count) return false;
     const DirRecord* row = &DirTab.rows[value + 1];
+    // Its name reaches another entry (a twin the host lists under the same name): no
+    // command acts on that one instead.
+    if (DirRowUnreachable(&DirTab, row)) {
+        ShowStringMessage(MSG_NOFILE, row->name);
+        return false;
+    }
     if (!row->name || !TruePathOfRow(&DirTab, row, path)) {
         FollowCurrentPath();
         *path = CurrentTruePath;

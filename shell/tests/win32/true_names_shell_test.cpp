@@ -250,6 +250,18 @@ TEST_F(TrueNamesShellTest, TheRowOfADirectoryItsNameDoesNotReachIsNotDeleted) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("指定のファイルが存在しません  " + Upper(Text(root)) + "TW\\??"), std::string::npos) << shown[0];
     EXPECT_TRUE(Exists(root + u"TW\\\uFFFD\uFFFD\\v"));
+    // Nor do the row menu's own commands take the other: the file manager is not started
+    // (it would say that it cannot be), and the clipboard keeps what it held.
+    lstrcpyA(Settings.ExeApl, "C:\\nowhere\\filer.exe");
+    ASSERT_TRUE(PutClipboardText(MainWindow, "kept"));
+    for (int command : {CMD_ROWFILER, CMD_COPYROWPATH}) {
+        MessageBoxCatcher box;
+        Command(command);
+        ASSERT_EQ(box.texts.size(), 1u) << command;
+        EXPECT_NE(box.texts[0].find("指定のファイルが存在しません  " + Upper(Text(root)) + "TW\\??"), std::string::npos)
+            << box.texts[0];
+    }
+    EXPECT_EQ(ReadClipboard(MainWindow).bytes, std::string("kept") + '\0');
     RemoveHostTree(Text(root) + "TW\\");
 }
 
