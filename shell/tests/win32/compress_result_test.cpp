@@ -43,4 +43,32 @@ TEST(CompressResult, TheArchiveItsSizeAndItsShareAreTold) {
     CloseMainWindow();
 }
 
+// With ごみ箱へ移動 on, compress-then-delete still deletes only what the archive holds,
+// with the deletion's own question, and puts nothing in the Recycle Bin.
+TEST(CompressResult, CompressThenDeleteKeepsItsOwnDeletionWithTheRecycleBinOn) {
+    const std::string base = FixtureRoot("CompressDelete");
+    MakeTree(base, {"T\\Src\\a.txt 3000", "T\\Other\\c.txt 10"});
+    OpenMainWindow();
+    Settings.RecycleBin = 0;
+    Settings.LzhDlt = 0;
+    ASSERT_EQ(ScanPath(base + "T\\"), 0);
+    ASSERT_TRUE(SelectListedRow("Src"));
+    chosenArchive = base + "Src.lzh";
+    DeleteFileA(chosenArchive.c_str());
+    auto dialog = ArchiveSaveDialog;
+    ArchiveSaveDialog = SaveAs;
+    MessageBoxCatcher boxes;
+    boxes.presses = {IDYES, IDOK};   // the deletion's question, then what was made
+    Command(CMD_COMPRESSDIR);
+    ArchiveSaveDialog = dialog;
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_NE(boxes.texts[0].find("Src' を削除しますか"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find("3,000 バイト  ファイル 1  サブディレクトリ 0"), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(boxes.texts[0].find("ごみ箱"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[1].find("を圧縮しました"), std::string::npos) << boxes.texts[1];
+    EXPECT_EQ(GetFileAttributesA((base + "T\\Src").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA(chosenArchive.c_str()), INVALID_FILE_ATTRIBUTES);
+    CloseMainWindow();
+}
+
 }  // namespace
