@@ -6,13 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-bool ProgressDue(ProgressPace* pace, uint32_t now) {
-    if (pace->shown && now - pace->last < ProgressIntervalMs) return false;
-    pace->shown = true;
-    pace->last = now;
-    return true;
-}
-
 void FormatProgressLine(char* out, size_t size, uint32_t directories, uint32_t files, uint64_t bytes,
                         const char* entering, unsigned width) {
     if (size == 0) return;
@@ -77,7 +70,7 @@ void TakeStatusText(ScanProgress* progress, const char* text) {
 }
 
 bool ProgressLineDue(ScanProgress* progress, uint32_t now) {
-    if (!ProgressDue(&progress->pace, now)) return false;
+    if (!progress->pace.Due(now)) return false;
     if (progress->walking) CountWalkSoFar(progress);
     return true;
 }

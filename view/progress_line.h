@@ -2,19 +2,12 @@
 // being entered, rewritten at most ten times a second. kestrel-report writes it on the
 // console, the window in its status bar.
 #pragma once
+#include "engine/pace.h"
 #include "engine/state.h"
 #include <cstddef>
 #include <cstdint>
 
 enum : uint32_t { ProgressIntervalMs = 100 };
-
-struct ProgressPace {
-    bool shown = false;
-    uint32_t last = 0;       // tick of the last line written
-};
-
-// True when a line is due at tick now (the first one at once); it then counts as written.
-bool ProgressDue(ProgressPace* pace, uint32_t now);
 
 // The line's text in code page 932, at most width - 1 columns so that it never wraps
 // (a byte is a column in code page 932). A path too long for the rest is shown by its
@@ -34,7 +27,7 @@ struct ScanProgress {
     bool walking = true;           // the tables hold only what the walk found
     uint32_t directories = 0, files = 0;
     uint64_t bytes = 0;
-    ProgressPace pace;
+    Pace pace{ProgressIntervalMs};   // the first line at once
 };
 
 // A scan of root (ending in a backslash) begins: nothing counted, the root beside the
@@ -43,7 +36,7 @@ void StartScanProgress(ScanProgress* progress, const char* root);
 // A status text of the scan, shown beside the counts (an empty one leaves the last). The
 // first one that is not the walk's freezes the counts: the tables then take their total rows.
 void TakeStatusText(ScanProgress* progress, const char* text);
-// True when a line is due at tick now (ProgressDue); the counts are then read from the
+// True when a line is due at tick now (by its pace); the counts are then read from the
 // tables, while the walk goes on.
 bool ProgressLineDue(ScanProgress* progress, uint32_t now);
 // The line of the counts and the last status text, at most width - 1 columns.

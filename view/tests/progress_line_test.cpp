@@ -17,12 +17,12 @@ TEST(ProgressPace, AtMostTenLinesASecond) {
         {{0}, {true}},
         {{5000, 5001, 5099, 5100, 5150, 5230, 5329, 5330}, {true, false, false, true, false, true, false, true}},
         // The tick count wraps after 49.7 days.
-        {{0xFFFFFFF0u, 0x10, 0x54, 0x60}, {true, false, true, false}},
+        {{0xFFFFFFF0u, 0xFFFFFFFFu, 0x10, 0x54, 0x60}, {true, false, false, true, false}},
     };
     for (const Case& c : cases) {
-        ProgressPace pace;
+        Pace pace(ProgressIntervalMs);
         for (size_t i = 0; i < c.ticks.size(); ++i)
-            EXPECT_EQ(ProgressDue(&pace, c.ticks[i]), c.due[i]) << "tick " << c.ticks[i];
+            EXPECT_EQ(pace.Due(c.ticks[i]), c.due[i]) << "tick " << c.ticks[i];
     }
 }
 
