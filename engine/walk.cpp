@@ -6,7 +6,6 @@
 #include "engine/path932.h"
 #include "engine/state.h"
 #include "engine/true_paths.h"
-#include <cstring>
 
 namespace {
 
