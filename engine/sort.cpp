@@ -1,5 +1,6 @@
 #include "engine/sort.h"
 #include "engine/drain.h"
+#include "engine/earlier_figures.h"
 #include "engine/host.h"
 #include "engine/path932.h"
 #include "engine/state.h"
@@ -30,7 +31,8 @@ int32_t CompareFolded(const char* a, const char* b, uint32_t limit) {
 const char* NameOf(const DirRecord* row) { return row->name ? row->name : ""; }
 
 // Equal values never compare equal: a goes after b.
-int32_t CompareValues(bool descending, uint64_t va, uint64_t vb) {
+template <typename Value>
+int32_t CompareValues(bool descending, Value va, Value vb) {
     if (descending) return va > vb ? -1 : 1;
     return va < vb ? -1 : 1;
 }
@@ -39,6 +41,7 @@ bool IsValueCode(int code) { return code >= SortSizeAscending && code <= SortGap
 
 uint64_t DirValue(int code, const DirRecord* row) {
     bool own = CompareMode == ByOwnValues;
+    if (IsGrowthCode(code)) return static_cast<uint64_t>(RowChange(&DirTab, row, own));
     if (code <= SortSizeDescending) return own ? row->sizeOwn : row->sizeTree;
     return own ? row->gapOwn : row->gapTree;
 }
@@ -59,15 +62,34 @@ struct NameKey {
     uint32_t row;
 };
 
+// A directory row in a sort by its change: the change, found once for each row.
+struct GrowthKey {
+    int64_t change;
+    uint32_t row;
+};
+
 uint64_t ValueOf(int code, const DirRecord* row) { return DirValue(code, row); }
 uint64_t ValueOf(int code, const ExtRecord* row) { return ExtValue(code, row); }
 uint64_t ValueOf(int, const NameKey*) { return 0; }   // names are no value key
+uint64_t ValueOf(int, const GrowthKey* key) { return static_cast<uint64_t>(key->change); }
 int32_t Compare(int code, const DirRecord* a, const DirRecord* b) { return CompareDirRows(code, a, b); }
 int32_t Compare(int code, const ExtRecord* a, const ExtRecord* b) { return CompareExtRows(code, a, b); }
 int32_t Compare(int code, const NameKey* a, const NameKey* b) {
     if (QuitMetNow()) return 0;
+    if (code == PathOrder) return CompareFolded(a->text, b->text, 0);
     return CompareNames(code, a->text, b->text);
 }
+int32_t Compare(int code, const GrowthKey* a, const GrowthKey* b) {
+    if (QuitMetNow()) return 0;
+    return CompareValues(SortIsDescending(code), a->change, b->change);
+}
+
+// Whether the code orders rows of this kind by a value, equal values comparing +1. Only
+// directory rows have a change.
+bool ByValue(int code, const DirRecord*) { return IsValueCode(code) || IsGrowthCode(code); }
+bool ByValue(int code, const GrowthKey*) { return IsGrowthCode(code); }
+bool ByValue(int code, const ExtRecord*) { return IsValueCode(code); }
+bool ByValue(int, const NameKey*) { return false; }
 
 template <typename Row>
 void Swap(Row* a, Row* b) {
@@ -83,7 +105,7 @@ void Swap(Row* a, Row* b) {
 // reverse each run of equal values: the same order, in time linear in the runs.
 template <typename Row>
 void InsertionPass(int code, Row* rows, int64_t n) {
-    bool byValue = IsValueCode(code);
+    bool byValue = ByValue(code, rows);
     for (int64_t t = 1; t < n; ++t) {
         Row x = rows[t];
         int64_t s = t - 1;
@@ -179,6 +201,11 @@ int32_t CompareDirRows(int code, const DirRecord* a, const DirRecord* b) {
         return CompareValues(SortIsDescending(code), DirValue(code, a), DirValue(code, b));
     case PathOrder:
         return CompareFolded(NameOf(a), NameOf(b), 0);
+    case GrowthAscending:
+    case GrowthDescending: {
+        const bool own = CompareMode == ByOwnValues;
+        return CompareValues(SortIsDescending(code), RowChange(&DirTab, a, own), RowChange(&DirTab, b, own));
+    }
     default:
         return 0;
     }
@@ -203,23 +230,47 @@ int32_t CompareExtRows(int code, const ExtRecord* a, const ExtRecord* b) {
 
 namespace {
 
+bool ByKeys(int code) { return code <= SortNameDescending || code == PathOrder || IsGrowthCode(code); }
+
 // The same procedure on keys, whose comparisons give exactly those of the rows, so the
-// rows end in the same order; then the rows are put in the keys' order. False, rows
-// untouched, when the memory for it is not there.
-bool SortByNameKeys(int code, DirRecord* rows, uint32_t n) {
-    NameKey* keys = static_cast<NameKey*>(std::malloc(sizeof(NameKey) * n));
-    DirRecord* copy = static_cast<DirRecord*>(std::malloc(sizeof(DirRecord) * n));
-    bool ready = keys && copy;
-    if (ready) {
-        for (uint32_t i = 0; i < n; ++i) {
-            const char* name = NameOf(&rows[i]);
-            keys[i] = NameKey{CompareMode == ByFullPath ? name : LastComponent932(name), i};
-        }
-        SortRows(code, keys, n);
-        std::memcpy(copy, rows, sizeof(DirRecord) * n);
-        for (uint32_t i = 0; i < n; ++i) rows[i] = copy[keys[i].row];
-    }
+// rows end in the same order: order[i] is the place in rows of the i-th in that order.
+// False when the memory for it is not there.
+template <typename Key, typename MakeKey>
+bool OrderByKeys(int code, const DirRecord* rows, uint32_t n, uint32_t* order, MakeKey make) {
+    Key* keys = static_cast<Key*>(std::malloc(sizeof(Key) * n));
+    if (!keys) return false;
+    for (uint32_t i = 0; i < n; ++i) keys[i] = make(rows[i], i);
+    SortRows(code, keys, n);
+    for (uint32_t i = 0; i < n; ++i) order[i] = keys[i].row;
     std::free(keys);
+    return true;
+}
+
+bool OrderOfRows(int code, const DirRecord* rows, uint32_t n, uint32_t* order) {
+    if (IsGrowthCode(code)) {
+        const bool own = CompareMode == ByOwnValues;
+        return OrderByKeys<GrowthKey>(code, rows, n, order, [own](const DirRecord& row, uint32_t i) {
+            return GrowthKey{RowChange(&DirTab, &row, own), i};
+        });
+    }
+    const bool whole = code == PathOrder || CompareMode == ByFullPath;
+    return OrderByKeys<NameKey>(code, rows, n, order, [whole](const DirRecord& row, uint32_t i) {
+        const char* name = NameOf(&row);
+        return NameKey{whole ? name : LastComponent932(name), i};
+    });
+}
+
+// Sorted through keys, then the rows put in the keys' order. False, rows untouched, when
+// the memory for it is not there.
+bool SortByKeys(int code, DirRecord* rows, uint32_t n) {
+    uint32_t* order = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * n));
+    DirRecord* copy = static_cast<DirRecord*>(std::malloc(sizeof(DirRecord) * n));
+    bool ready = order && copy && OrderOfRows(code, rows, n, order);
+    if (ready) {
+        std::memcpy(copy, rows, sizeof(DirRecord) * n);
+        for (uint32_t i = 0; i < n; ++i) rows[i] = copy[order[i]];
+    }
+    std::free(order);
     std::free(copy);
     return ready;
 }
@@ -227,9 +278,13 @@ bool SortByNameKeys(int code, DirRecord* rows, uint32_t n) {
 }  // namespace
 
 void SortDirRows(int code, DirRecord* rows, uint32_t n) {
-    bool byName = code == SortNameAscending || code == SortNameDescending;
-    if (byName && n > 1 && SortByNameKeys(code, rows, n)) return;
+    if (ByKeys(code) && n > 1 && SortByKeys(code, rows, n)) return;
     SortRows(code, rows, n);
+}
+
+bool DirRowOrder(int code, const DirRecord* rows, uint32_t n, uint32_t* order) {
+    if (!ByKeys(code)) return false;
+    return n == 0 || OrderOfRows(code, rows, n, order);
 }
 void SortExtRows(int code, ExtRecord* rows, uint32_t n) { SortRows(code, rows, n); }
 

@@ -13,11 +13,21 @@ enum SortKeyCode {
     SortGapAscending = 4,
     SortGapDescending = 5,
     PathOrder = 6,            // whole names, no length limit (tree report)
+    // The change since an earlier scan (engine/earlier_figures.h), a new directory's whole
+    // size; the list alone is put in this order, never the stored setting.
+    GrowthAscending = 8,
+    GrowthDescending = 9,
 };
 
 // The user's codes 0 to 5 by their parts: the key (its ascending code) and the direction.
-enum SortKey { KeyName = SortNameAscending, KeySize = SortSizeAscending, KeyGap = SortGapAscending };
+enum SortKey {
+    KeyName = SortNameAscending,
+    KeySize = SortSizeAscending,
+    KeyGap = SortGapAscending,
+    KeyGrowth = GrowthAscending,
+};
 inline bool IsUserSortCode(int code) { return code >= SortNameAscending && code <= SortGapDescending; }
+inline bool IsGrowthCode(int code) { return code == GrowthAscending || code == GrowthDescending; }
 inline bool SortIsDescending(int code) { return (code & 1) != 0; }
 inline int SortKeyOf(int code) { return code & ~1; }
 inline int SortCodeOf(int key, bool descending) { return key | (descending ? 1 : 0); }
@@ -42,4 +52,8 @@ int32_t CompareExtRows(int code, const ExtRecord* a, const ExtRecord* b);
 
 // Sorts the n records starting at rows; n <= 1 leaves them as they are.
 void SortDirRows(int code, DirRecord* rows, uint32_t n);
+// The order SortDirRows would put the rows in, leaving them where they are: order[i] is
+// the place in rows of the i-th. For names, PathOrder and the change; false for another
+// code, or when the memory for it is not there.
+bool DirRowOrder(int code, const DirRecord* rows, uint32_t n, uint32_t* order);
 void SortExtRows(int code, ExtRecord* rows, uint32_t n);

@@ -23,6 +23,7 @@ struct DirTable {
     uint32_t capacity;        // rows allocated, at least count + 1
     void* names;              // storage of the names of rows 1..count, owned by the table
     void* truePaths;          // the true paths of rows that need them (engine/true_paths.h)
+    struct EarlierFigureTable* earlier;   // an earlier scan's figures of the rows (engine/earlier_figures.h)
 };
 
 struct ExtRecord {

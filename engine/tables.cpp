@@ -3,6 +3,7 @@
 #include "engine/ext_index.h"
 #include "engine/host.h"
 #include "engine/state.h"
+#include "engine/earlier_figures.h"
 #include "engine/true_paths.h"
 #include "res/resource.h"
 #include <cstdlib>
@@ -107,6 +108,7 @@ int CreateTables(DirTable* dirs, ExtTable* exts) {
 }
 
 void DestroyTables(DirTable* dirs, ExtTable* exts) {
+    ReleaseEarlierFigures(dirs);
     ReleaseTruePaths(dirs);
     ReleaseNames(dirs, false);
     if (dirs->rows) Release(dirs->rows[0].name);
@@ -123,6 +125,7 @@ void EmptyTables(DirTable* dirs, ExtTable* exts) {
     }
     ReleaseNames(dirs, true);
     ReleaseTruePaths(dirs);
+    ReleaseEarlierFigures(dirs);
     dirs->count = 0;
     ReleaseExtIndex(exts);
     exts->count = 0;

@@ -81,14 +81,59 @@ EarlierError StreamProblem(const CsvStream& csv) {
 
 size_t PathHash(const std::string& folded) { return std::hash<std::string>()(folded); }
 
-// Keeps row as the next of out; false when out has it already.
-bool Keep(EarlierRow&& row, EarlierScan* out) {
+// The first line, "Scanned,<time>,<root>"; EarlierRead, or the problem.
+EarlierError ReadHeading(CsvStream& csv, std::vector<std::string>* record) {
+    size_t line = 0;
+    if (!csv.Next(record, &line)) return csv.problem() ? StreamProblem(csv) : At(EarlierNotScanCsv, csv.line());
+    if (record->size() < 3 || (*record)[0] != CsvScanMark || (*record)[2].empty()) return At(EarlierNotScanCsv, line);
+    return EarlierError{};
+}
+
+EarlierError ReadRows(CsvStream& csv, const EarlierRowSink& sink) {
+    std::vector<std::string> record;
+    size_t line = 0;
+    EarlierError heading = ReadHeading(csv, &record);
+    if (heading.problem != EarlierRead) return heading;
+    if (!sink.Heading(sink.context, record[1], record[2])) return At(EarlierOtherRoot, 1);
+    if (!csv.Next(&record, &line)) return csv.problem() ? StreamProblem(csv) : At(EarlierNotScanCsv, csv.line());
+    const Columns c = {Column(record, "Kind"),      Column(record, "Path"),      Column(record, "Depth"),
+                       Column(record, "Bytes"),     Column(record, "Own bytes"), Column(record, "State")};
+    if (c.kind < 0 || c.path < 0 || c.bytes < 0) return At(EarlierNotScanCsv, line);
+    bool rootFiles = false, total = false;
+    while (csv.Next(&record, &line)) {
+        if (total) return At(EarlierRowAfterTotal, line);
+        // A growth listing's vanished directory is no part of the scan it stands for.
+        const std::string* state = Field(record, c.state);
+        if (state && *state == RemovedState) continue;
+        EarlierRow row;
+        if (!ReadRow(record, c, &row)) return At(EarlierBadRow, line);
+        if (row.kind == CsvKindRootFiles) {
+            if (rootFiles) return At(EarlierPathTwice, line);
+            rootFiles = true;
+        }
+        total = row.kind == CsvKindTotal;
+        if (!sink.Row(sink.context, std::move(row))) return At(EarlierPathTwice, line);
+    }
+    if (csv.problem() != CsvFine) return StreamProblem(csv);
+    if (!total) return At(EarlierNoTotal, csv.line());
+    return EarlierError{};
+}
+
+bool HoldHeading(void* context, const std::string& time, const std::string& root) {
+    EarlierScan* out = static_cast<EarlierScan*>(context);
+    out->time = time;
+    out->root = root;
+    return true;
+}
+
+// Keeps row as the next of the scan; false when it has the directory already.
+bool HoldRow(void* context, EarlierRow&& row) {
+    EarlierScan* out = static_cast<EarlierScan*>(context);
     const int64_t index = static_cast<int64_t>(out->rows.size());
     if (row.kind == CsvKindDirectory) {
         if (FindEarlierRow(*out, row.kind, row.path)) return false;
         out->byPath.emplace(PathHash(FoldedPath(row.path)), static_cast<uint32_t>(index));
     } else if (row.kind == CsvKindRootFiles) {
-        if (out->rootFiles >= 0) return false;
         out->rootFiles = index;
     } else {
         out->total = index;
@@ -97,44 +142,40 @@ bool Keep(EarlierRow&& row, EarlierScan* out) {
     return true;
 }
 
-EarlierError ReadRows(CsvStream& csv, EarlierScan* out) {
-    std::vector<std::string> record;
-    size_t line = 0;
-    if (!csv.Next(&record, &line)) return csv.problem() ? StreamProblem(csv) : At(EarlierNotScanCsv, csv.line());
-    if (record.size() < 3 || record[0] != CsvScanMark || record[2].empty()) return At(EarlierNotScanCsv, line);
-    out->time = record[1];
-    out->root = record[2];
-    if (!csv.Next(&record, &line)) return csv.problem() ? StreamProblem(csv) : At(EarlierNotScanCsv, csv.line());
-    const Columns c = {Column(record, "Kind"),      Column(record, "Path"),      Column(record, "Depth"),
-                       Column(record, "Bytes"),     Column(record, "Own bytes"), Column(record, "State")};
-    if (c.kind < 0 || c.path < 0 || c.bytes < 0) return At(EarlierNotScanCsv, line);
-    while (csv.Next(&record, &line)) {
-        if (out->total >= 0) return At(EarlierRowAfterTotal, line);
-        // A growth listing's vanished directory is no part of the scan it stands for.
-        const std::string* state = Field(record, c.state);
-        if (state && *state == RemovedState) continue;
-        EarlierRow row;
-        if (!ReadRow(record, c, &row)) return At(EarlierBadRow, line);
-        if (!Keep(std::move(row), out)) return At(EarlierPathTwice, line);
-    }
-    if (csv.problem() != CsvFine) return StreamProblem(csv);
-    if (out->total < 0) return At(EarlierNoTotal, csv.line());
-    return EarlierError{};
-}
-
 }  // namespace
+
+EarlierError ReadEarlierRows(const ByteSource& source, const EarlierRowSink& sink) {
+    try {
+        CsvStream csv(source);
+        return ReadRows(csv, sink);
+    } catch (const std::bad_alloc&) {
+        return EarlierError{EarlierNoMemory, 0, 0};
+    }
+}
 
 EarlierError ReadEarlierScan(const ByteSource& source, EarlierScan* out) {
     EarlierError result;
     try {
         *out = EarlierScan();
-        CsvStream csv(source);
-        result = ReadRows(csv, out);
+        result = ReadEarlierRows(source, EarlierRowSink{out, HoldHeading, HoldRow});
     } catch (const std::bad_alloc&) {
         result = EarlierError{EarlierNoMemory, 0, 0};
     }
     if (result.problem != EarlierRead) *out = EarlierScan();
     return result;
+}
+
+bool ReadEarlierHeading(const ByteSource& source, std::string* time, std::string* root) {
+    try {
+        CsvStream csv(source);
+        std::vector<std::string> record;
+        if (ReadHeading(csv, &record).problem != EarlierRead) return false;
+        *time = record[1];
+        *root = record[2];
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 const char* EarlierProblemText(EarlierProblem problem) {
@@ -148,6 +189,7 @@ const char* EarlierProblemText(EarlierProblem problem) {
     case EarlierRowAfterTotal: return "TOTAL の行の後にも行があります";
     case EarlierNoTotal: return "TOTAL の行がありません (途中で切れています)";
     case EarlierPathTwice: return "同じディレクトリが二度あります";
+    case EarlierOtherRoot: return "以前の CSV は別のディレクトリの調査結果です";
     }
     return "";
 }

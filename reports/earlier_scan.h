@@ -35,6 +35,7 @@ enum EarlierProblem {
     EarlierRowAfterTotal,
     EarlierNoTotal,       // it ends before its TOTAL line: cut short, or the heading alone
     EarlierPathTwice,
+    EarlierOtherRoot,     // the CSV of a scan of another directory
 };
 
 struct EarlierError {
@@ -43,8 +44,26 @@ struct EarlierError {
     uint32_t systemError = 0;   // of EarlierCannotRead
 };
 
+// What takes the rows of an earlier scan as they are read and checked: the whole scan
+// held (ReadEarlierScan), or compared with the tables as it comes (reports/comparison.h).
+struct EarlierRowSink {
+    void* context;
+    // The first line's time and root; false refuses the CSV as another root's.
+    bool (*Heading)(void* context, const std::string& time, const std::string& root);
+    // The next row, the total last; false when its directory came before (ASCII case
+    // aside). The root's files and the total come once each: the reader sees to that.
+    bool (*Row)(void* context, EarlierRow&& row);
+};
+
+// Reads the CSV from source, checking it as it goes, and hands each row to sink. A
+// problem stops the reading; what the sink took so far is then the caller's to drop.
+EarlierError ReadEarlierRows(const ByteSource& source, const EarlierRowSink& sink);
+
 // Reads the CSV from source into *out. On a problem *out holds nothing.
 EarlierError ReadEarlierScan(const ByteSource& source, EarlierScan* out);
+
+// The first line alone: the scan's time and root. False when the source holds no such line.
+bool ReadEarlierHeading(const ByteSource& source, std::string* time, std::string* root);
 const char* EarlierProblemText(EarlierProblem problem);
 
 // The text with ASCII letters in lower case, as paths are compared: the file system

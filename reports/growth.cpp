@@ -1,4 +1,5 @@
 #include "reports/growth.h"
+#include "engine/earlier_figures.h"
 #include "engine/file_system.h"
 #include "engine/state.h"
 #include "engine/tables.h"
@@ -27,13 +28,10 @@ uint64_t EarlierBytes(const EarlierRow& row, bool own) {
 
 // The change cell of the full-path listing: sign and size in the current unit.
 std::string ChangeCell(const GrowthRow& row) {
-    if (row.state == GrowthNew) return NewState;
     if (row.state == GrowthRemoved) return RemovedState;
-    uint64_t magnitude = row.change < 0 ? 0 - static_cast<uint64_t>(row.change) : static_cast<uint64_t>(row.change);
     char cell[FormatBufferSize];
-    FormatSizeCell(magnitude, Settings.DspByte, cell);
-    std::string text = row.change > 0 ? "+" : row.change < 0 ? "-" : "";
-    return text + cell;
+    FormatChangeCell(row.change, row.state == GrowthNew, Settings.DspByte, cell);
+    return cell;
 }
 
 std::string PadLeft(const std::string& text, size_t width) {
@@ -61,22 +59,22 @@ std::string EarlierPathText(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-bool ListGrowth(const EarlierScan& earlier, bool own, std::vector<GrowthRow>* out) {
+bool ListGrowth(const Comparison& comparison, bool own, std::vector<GrowthRow>* out) {
     out->clear();
-    std::vector<bool> matched(earlier.rows.size(), false);
-    GrowthRow total = {0, nullptr, 0, GrowthNew};
+    GrowthRow total = {0, nullptr, 0, 0, GrowthNew};
     std::string path;
     for (uint32_t i = 1; i <= DirTab.count; ++i) {
         const char* kind = CsvRowKind(i);
         if (kind == nullptr) continue;
         if (!CsvRowPath(i, &path)) return false;
-        GrowthRow row = {i, nullptr, static_cast<int64_t>(CurrentBytes(i, own && kind != CsvKindTotal)), GrowthNew};
-        const EarlierRow* found = FindEarlierRow(earlier, kind, path);
-        if (found && !matched[static_cast<size_t>(found - earlier.rows.data())]) {
-            matched[static_cast<size_t>(found - earlier.rows.data())] = true;
-            row.earlier = found;
-            row.change = static_cast<int64_t>(CurrentBytes(i, own && kind != CsvKindTotal) -
-                                              EarlierBytes(*row.earlier, own));
+        // The total's own figures would be the whole tree's: it compares its subtree.
+        const bool ownFigures = own && kind != CsvKindTotal;
+        const uint64_t now = CurrentBytes(i, ownFigures);
+        GrowthRow row = {i, nullptr, 0, static_cast<int64_t>(now), GrowthNew};
+        EarlierFigures then;
+        if (EarlierFiguresOf(&DirTab, &DirTab.rows[i], &then)) {
+            row.earlierBytes = then.bytes;
+            row.change = static_cast<int64_t>(now - (ownFigures ? then.ownBytes : then.bytes));
             row.state = GrowthKept;
         }
         if (kind == CsvKindTotal)
@@ -84,11 +82,8 @@ bool ListGrowth(const EarlierScan& earlier, bool own, std::vector<GrowthRow>* ou
         else
             out->push_back(row);
     }
-    for (size_t i = 0; i < earlier.rows.size(); ++i) {
-        if (matched[i] || earlier.rows[i].kind != CsvKindDirectory) continue;
-        out->push_back(GrowthRow{0, &earlier.rows[i], -static_cast<int64_t>(EarlierBytes(earlier.rows[i], own)),
-                                 GrowthRemoved});
-    }
+    for (const EarlierRow& gone : comparison.vanished)
+        out->push_back(GrowthRow{0, &gone, gone.bytes, -static_cast<int64_t>(EarlierBytes(gone, own)), GrowthRemoved});
     std::stable_sort(out->begin(), out->end(),
                      [](const GrowthRow& a, const GrowthRow& b) { return a.change > b.change; });
     if (total.row != 0) out->push_back(total);
@@ -104,15 +99,15 @@ int WriteGrowthCsv(const TextSink& sink, const char* scanTime, const std::vector
     for (const GrowthRow& row : rows) {
         line.clear();
         if (row.state == GrowthRemoved) {
-            AppendCsvField(&line, row.earlier->kind);
+            AppendCsvField(&line, row.removed->kind);
             line.push_back(',');
-            AppendCsvField(&line, row.earlier->path);
-            line += "," + std::to_string(row.earlier->depth) + ",,,,,,,,";
+            AppendCsvField(&line, row.removed->path);
+            line += "," + std::to_string(row.removed->depth) + ",,,,,,,,";
         } else if (!AppendCsvRowFields(&line, row.row)) {
             return -1;
         }
         line.push_back(',');
-        if (row.earlier != nullptr) line += std::to_string(row.earlier->bytes);
+        if (row.state != GrowthNew) line += std::to_string(row.earlierBytes);
         line += "," + std::to_string(row.change) + ",";
         if (row.state == GrowthNew) line += NewState;
         if (row.state == GrowthRemoved) line += RemovedState;
@@ -122,7 +117,7 @@ int WriteGrowthCsv(const TextSink& sink, const char* scanTime, const std::vector
     return SinkFlush(&writer) ? 0 : -1;
 }
 
-int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& rows, const EarlierScan& earlier,
+int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& rows, const std::string& earlierRoot,
                           bool own) {
     SinkWriter writer = {&sink, std::string(), false};
     const size_t ChangeWidth = 13;
@@ -133,9 +128,9 @@ int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& ro
         std::string text = PadLeft(ChangeCell(row), ChangeWidth) + " ";
         if (row.state == GrowthRemoved) {
             char size[FormatBufferSize];
-            FormatSizeCell(EarlierBytes(*row.earlier, own), Settings.DspByte, size);
+            FormatSizeCell(EarlierBytes(*row.removed, own), Settings.DspByte, size);
             // The size where the size column is, the other columns left blank.
-            text += PadLeft(size, 13) + std::string(30, ' ') + "  " + EarlierPathText(row.earlier->path, earlier.root);
+            text += PadLeft(size, 13) + std::string(30, ' ') + "  " + EarlierPathText(row.removed->path, earlierRoot);
         } else {
             BuildRowLine(line, static_cast<int32_t>(row.row - 1), true);
             text += line;

@@ -1,4 +1,5 @@
 #include "testing/table_fixture.h"
+#include "engine/earlier_figures.h"
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "testing/fake_host.h"
@@ -23,6 +24,7 @@ void TableFixture::SetUp() {
 }
 
 void TableFixture::TearDown() {
+    ReleaseEarlierFigures(&DirTab);
     DirTab = DirTable{};
     ExtTab = ExtTable{};
     Settings = saved;
@@ -31,6 +33,7 @@ void TableFixture::TearDown() {
 }
 
 void TableFixture::SetDirs(const std::vector<FixtureDir>& rows) {
+    ReleaseEarlierFigures(&DirTab);
     names.assign(rows.size() + 1, std::vector<char>());
     dirs.assign(rows.size() + 1, DirRecord{});
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -41,7 +44,7 @@ void TableFixture::SetDirs(const std::vector<FixtureDir>& rows) {
                                 f.filesOwn, f.filesTree, f.sizeOwn, f.sizeTree, f.gapOwn, f.gapTree};
     }
     DirTab = DirTable{dirs.data(), static_cast<uint32_t>(rows.size()),
-                      static_cast<uint32_t>(dirs.size()), nullptr, nullptr};
+                      static_cast<uint32_t>(dirs.size()), nullptr, nullptr, nullptr};
 }
 
 void TableFixture::SetExts(const std::vector<FixtureExt>& rows) {

@@ -51,6 +51,16 @@ void FormatSizeCell(uint64_t bytes, int unit, char* out) {
     }
 }
 
+void FormatChangeCell(int64_t change, bool isNew, int unit, char* out) {
+    if (isNew) {
+        std::strcpy(out, "new");
+        return;
+    }
+    const uint64_t magnitude = change < 0 ? 0 - static_cast<uint64_t>(change) : static_cast<uint64_t>(change);
+    out[0] = change > 0 ? '+' : '-';
+    FormatSizeCell(magnitude, unit, change != 0 ? out + 1 : out);
+}
+
 float RatioPercent(uint64_t value, uint64_t base) {
     if (base == 0) return 0.0f;
     return static_cast<float>(ScaledSingle(value, static_cast<double>(base)) * 100.0);

@@ -17,6 +17,10 @@ uint64_t RoundHalfUp(double x);
 // One Size or Gap cell in the unit (a SizeUnit value): "1,234", "2K", "10M".
 void FormatSizeCell(uint64_t bytes, int unit, char* out);
 
+// A change in bytes as the 増減 column and the growth listing show it: the size in the
+// unit with its sign ("+1,234", "-56", "0"), or "new" for a directory an earlier scan lacked.
+void FormatChangeCell(int64_t change, bool isNew, int unit, char* out);
+
 // value / base * 100 as a float, 0 when the base is 0; printed with "%3.2f%%".
 float RatioPercent(uint64_t value, uint64_t base);
 

@@ -171,8 +171,7 @@ int PutClipboardReport(ReportKind kind, const TextSink& sink) {
     return sink.Put(sink.context, text.data(), static_cast<size_t>(length)) ? 0 : -1;
 }
 
-int PutReport(const ReportArguments& args, const EarlierScan* earlier, const std::string& scanTime,
-              const TextSink& sink) {
+int PutReport(const ReportArguments& args, EarlierScan* earlier, const std::string& scanTime, const TextSink& sink) {
     switch (args.choice) {
     case ChooseTree: return PutClipboardReport(TreeReport, sink);
     case ChooseLevel: return PutClipboardReport(LevelReport, sink);
@@ -186,11 +185,13 @@ int PutReport(const ReportArguments& args, const EarlierScan* earlier, const std
     // The CSV and the growth listings go in path order, growth order on top of it.
     SortDirTable(*ConsoleRun().observer, PathOrder);
     if (!earlier) return WriteScanCsv(sink, scanTime.c_str());
+    Comparison comparison;
+    if (!CompareWithEarlierScan(std::move(*earlier), &comparison)) throw std::bad_alloc();
     std::vector<GrowthRow> growth;
     const bool own = args.choice == ChoosePaths && Settings.CurClipCopy == 0;
-    if (!ListGrowth(*earlier, own, &growth)) return -1;
+    if (!ListGrowth(comparison, own, &growth)) return -1;
     if (args.choice == ChooseCsv) return WriteGrowthCsv(sink, scanTime.c_str(), growth);
-    return WriteGrowthPathReport(sink, growth, *earlier, own);
+    return WriteGrowthPathReport(sink, growth, comparison.root, own);
 }
 
 // One run as its steps fill it in.

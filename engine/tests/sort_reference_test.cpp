@@ -3,6 +3,7 @@
 // since the order of equal rows is what the reports print.
 #include "engine/sort.h"
 #include "engine/drain.h"
+#include "engine/earlier_figures.h"
 #include "engine/state.h"
 #include "testing/fake_host.h"
 #include <gtest/gtest.h>
@@ -45,6 +46,26 @@ int CompareNumbers(int code, uint64_t va, uint64_t vb) {
     return va < vb ? -1 : 1;
 }
 
+int CompareChanges(int code, int64_t va, int64_t vb) {
+    if (code & 1) return va > vb ? -1 : 1;
+    return va < vb ? -1 : 1;
+}
+
+// What the earlier scan held of the generated rows: the ones whose ownBytes is odd were
+// listed, with bytes a little off theirs; the rest are new.
+bool EarlierOf(const DirRecord& row, EarlierFigures* then) {
+    if (row.sizeOwn % 2 == 0) return false;
+    *then = EarlierFigures{row.sizeTree / 2 + row.gapOwn, row.gapTree};
+    return true;
+}
+
+int64_t ReferenceChange(int mode, const DirRecord& row) {
+    EarlierFigures then = {0, 0};
+    EarlierOf(row, &then);
+    return mode == ByOwnValues ? static_cast<int64_t>(row.sizeOwn - then.ownBytes)
+                               : static_cast<int64_t>(row.sizeTree - then.bytes);
+}
+
 int ReferenceDir(int code, int mode, const DirRecord& a, const DirRecord& b) {
     const char* na = a.name;
     const char* nb = b.name;
@@ -59,6 +80,7 @@ int ReferenceDir(int code, int mode, const DirRecord& a, const DirRecord& b) {
     case 2: case 3: return CompareNumbers(code, own ? a.sizeOwn : a.sizeTree, own ? b.sizeOwn : b.sizeTree);
     case 4: case 5: return CompareNumbers(code, own ? a.gapOwn : a.gapTree, own ? b.gapOwn : b.gapTree);
     case 6: return CompareText(na, nb, SIZE_MAX);
+    case 8: case 9: return CompareChanges(code, ReferenceChange(mode, a), ReferenceChange(mode, b));
     default: return 0;
     }
 }
@@ -186,7 +208,18 @@ protected:
         ResetDrainClock();
         savedMode = CompareMode;
     }
-    void TearDown() override { CompareMode = savedMode; }
+    void TearDown() override {
+        CompareMode = savedMode;
+        ReleaseEarlierFigures(&DirTab);
+    }
+    // The generated rows' earlier figures, as a comparison keeps them beside DirTab.
+    void KeepEarlierFigures(const std::vector<DirRecord>& rows) {
+        EarlierFigureSet set;
+        EarlierFigures then;
+        for (const DirRecord& row : rows)
+            if (EarlierOf(row, &then)) set.Add(row, then);
+        ASSERT_EQ(InstallEarlierFigures(&DirTab, std::move(set)), 0);
+    }
     int savedMode = ByComponent;
 };
 
@@ -205,21 +238,31 @@ TEST_F(SortReferenceTest, SameOrderAsTheLiteralProcedure) {
                     Generated g = Generate(seed++, n, distinct, wide);
                     Shaped(g.dirs, shape, [](const DirRecord& a, const DirRecord& b) { return a.sizeTree < b.sizeTree; });
                     Shaped(g.exts, shape, [](const ExtRecord& a, const ExtRecord& b) { return a.size < b.size; });
-                    for (int code = 0; code <= 7; ++code) {
+                    KeepEarlierFigures(g.dirs);
+                    for (int code = 0; code <= 9; ++code) {
                         for (int mode : modes) {
                             // Names read the mode for ByFullPath, values for ByOwnValues.
                             bool matters = mode == ByComponent || (code <= 1 && mode == ByFullPath) ||
-                                           (code >= 2 && code <= 5 && mode == ByOwnValues);
+                                           (code >= 2 && code != 6 && mode == ByOwnValues);
                             if (!matters) continue;
                             std::vector<DirRecord> expected = g.dirs, actual = g.dirs;
                             ReferenceSort(expected, [&](const DirRecord& a, const DirRecord& b) {
                                 return ReferenceDir(code, mode, a, b);
                             });
                             CompareMode = mode;
-                            SortDirRows(code, actual.data(), static_cast<uint32_t>(actual.size()));
+                            const uint32_t count = static_cast<uint32_t>(actual.size());
+                            std::vector<uint32_t> order(count);
+                            const bool ordered = DirRowOrder(code, actual.data(), count, order.data());
+                            SortDirRows(code, actual.data(), count);
                             ASSERT_EQ(DirOrder(actual), DirOrder(expected))
                                 << "directories: n " << n << " distinct " << distinct << " wide " << wide
                                 << " shape " << shape << " code " << code << " mode " << mode;
+                            // The order alone, the rows left where they were, is the same.
+                            ASSERT_EQ(ordered, code <= 1 || code == 6 || code >= 8) << code;
+                            if (!ordered) continue;
+                            std::vector<const char*> byOrder;
+                            for (uint32_t k : order) byOrder.push_back(g.dirs[k].name);
+                            ASSERT_EQ(byOrder, DirOrder(expected)) << "order of code " << code << " mode " << mode;
                         }
                         std::vector<ExtRecord> expected = g.exts, actual = g.exts;
                         ReferenceSort(expected, [&](const ExtRecord& a, const ExtRecord& b) {

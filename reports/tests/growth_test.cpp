@@ -22,7 +22,13 @@ std::ostream& operator<<(std::ostream& out, const Growth& g) {
 
 class GrowthTest : public ScannedReportTest {
 protected:
+    void TearDown() override {
+        EndComparison(&comparison);
+        ScannedReportTest::TearDown();
+    }
+
     void ReadEarlier(const std::string& csv) {
+        earlierCsv = csv;
         TextSource text(&csv);
         ASSERT_EQ(ReadEarlierScan(text.source, &earlier).problem, EarlierRead);
         std::string root;
@@ -30,15 +36,28 @@ protected:
         ASSERT_TRUE(SameScanRoot(earlier, root));
     }
 
+    // The tables compared with the earlier CSV as the window does, read as a stream; and
+    // as kestrel-report does, with the earlier scan read before: both must list the same.
     std::vector<Growth> ListedGrowth(bool own = false) {
         SortDirTable(FakeObserver(), PathOrder);
-        EXPECT_TRUE(ListGrowth(earlier, own, &rows));
+        TextSource text(&earlierCsv);
+        EXPECT_EQ(CompareWithEarlierCsv(text.source, &comparison).problem, EarlierRead);
+        std::vector<Growth> streamed = Listed(own);
+        EarlierScan held = earlier;
+        EXPECT_TRUE(CompareWithEarlierScan(std::move(held), &comparison));
+        std::vector<Growth> listed = Listed(own);
+        EXPECT_EQ(streamed, listed);
+        return listed;
+    }
+
+    std::vector<Growth> Listed(bool own) {
+        EXPECT_TRUE(ListGrowth(comparison, own, &rows));
         std::vector<Growth> listed;
         for (const GrowthRow& row : rows) {
-            std::string kind = row.row ? CsvRowKind(row.row) : row.earlier->kind;
+            std::string kind = row.row ? CsvRowKind(row.row) : row.removed->kind;
             std::string path;
             if (row.row) CsvRowPath(row.row, &path);
-            else path = row.earlier->path;
+            else path = row.removed->path;
             listed.push_back(Growth{kind, path, row.change, row.state});
         }
         return listed;
@@ -54,7 +73,7 @@ protected:
     std::string GrowthReport(bool own = false) {
         std::string text;
         TextSink sink = {&text, PutInString};
-        EXPECT_EQ(WriteGrowthPathReport(sink, rows, earlier, own), 0);
+        EXPECT_EQ(WriteGrowthPathReport(sink, rows, comparison.root, own), 0);
         return text;
     }
 
@@ -80,7 +99,9 @@ protected:
         Fake().dirs.erase("C:\\WORK\\DOCS\\OLD\\");
     }
 
+    std::string earlierCsv;
     EarlierScan earlier;
+    Comparison comparison;
     std::vector<GrowthRow> rows;
 };
 
