@@ -4,6 +4,7 @@
 // only while a comparison is shown; emptying the table ends it.
 #pragma once
 #include "engine/table_types.h"
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,10 +1,13 @@
 #include "reports/csv_report.h"
 #include "engine/file_system.h"
+#include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"
 #include "reports/utf8.h"
 #include <cstring>
+#include <new>
+#include <vector>
 
 const char CsvKindDirectory[] = "dir";
 const char CsvKindRootFiles[] = ".";
@@ -112,13 +115,18 @@ bool AppendCsvRowFields(std::string* line, uint32_t row) {
     return true;
 }
 
-int WriteScanCsv(const TextSink& sink, const char* scanTime) {
+namespace {
+
+// rowAt(k) is the table index of the k-th row of the CSV, for k from 0 to count - 1.
+template <typename RowAt>
+int WriteRows(const TextSink& sink, const char* scanTime, RowAt rowAt) {
     SinkWriter writer = {&sink, std::string(), false};
     std::string root;
     if (!CsvRootPath(&root)) return -1;
     PutCsvHeading(&writer, scanTime, root, false);
     std::string line;
-    for (uint32_t i = 1; i <= DirTab.count; ++i) {
+    for (uint32_t k = 0; k < DirTab.count; ++k) {
+        const uint32_t i = rowAt(k);
         if (CsvRowKind(i) == nullptr) continue;
         line.clear();
         if (!AppendCsvRowFields(&line, i)) return -1;
@@ -126,4 +134,23 @@ int WriteScanCsv(const TextSink& sink, const char* scanTime) {
         SinkPut(&writer, line);
     }
     return SinkFlush(&writer) ? 0 : -1;
+}
+
+}  // namespace
+
+int WriteScanCsv(const TextSink& sink, const char* scanTime) {
+    return WriteRows(sink, scanTime, [](uint32_t k) { return k + 1; });
+}
+
+int WriteScanCsvInPathOrder(const TextSink& sink, const char* scanTime) {
+    // Rows 1 to count - 1 are sorted; the total stays last.
+    const uint32_t sorted = DirTab.count > 0 ? DirTab.count - 1 : 0;
+    std::vector<uint32_t> order;
+    try {
+        order.resize(sorted);
+    } catch (const std::bad_alloc&) {
+        return WriteScanCsv(sink, scanTime);
+    }
+    if (!DirRowOrder(PathOrder, DirTab.rows + 1, sorted, order.data())) return WriteScanCsv(sink, scanTime);
+    return WriteRows(sink, scanTime, [&order, sorted](uint32_t k) { return k < sorted ? order[k] + 1 : k + 1; });
 }

@@ -41,6 +41,9 @@ void PutCsvHeading(SinkWriter* writer, const char* scanTime, const std::string& 
 // false when its path cannot be had.
 bool AppendCsvRowFields(std::string* line, uint32_t row);
 
-// The whole CSV of the scan. Returns 0, or -1 when the sink failed or a path could
-// not be had.
+// The whole CSV of the scan, its rows in table order. Returns 0, or -1 when the sink
+// failed or a path could not be had.
 int WriteScanCsv(const TextSink& sink, const char* scanTime);
+// The same in path order, as a path-ordered table gives it, without moving the rows
+// (the window's list keeps its order); table order when the memory for it is not there.
+int WriteScanCsvInPathOrder(const TextSink& sink, const char* scanTime);

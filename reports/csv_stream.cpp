@@ -135,6 +135,7 @@ bool CsvStream::Next(std::vector<std::string>* fields, size_t* line) {
             if (Peek() != ',') break;
             Take();
         }
+        recordEnded_ = Peek() == '\r' || Peek() == '\n';
         if (Peek() == '\r') Take();
         if (Peek() == '\n') Take();
         if (problem_ != CsvFine) return false;

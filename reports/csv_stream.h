@@ -48,6 +48,8 @@ public:
     uint32_t systemError() const { return systemError_; }
     // The line of the problem; at the end, the line after the last.
     size_t line() const { return line_; }
+    // Whether the last record Next gave ended with a line end, not with the bytes.
+    bool RecordEnded() const { return recordEnded_; }
 
 private:
     bool Ensure(size_t n);
@@ -64,6 +66,7 @@ private:
     size_t line_ = 1;
     bool lineOpen_ = false;   // bytes of line_ have been read
     size_t recordLine_ = 1;
+    bool recordEnded_ = false;
     CsvProblem problem_ = CsvFine;
     uint32_t systemError_ = 0;
 };

@@ -116,6 +116,9 @@ EarlierError ReadRows(CsvStream& csv, const EarlierRowSink& sink) {
     }
     if (csv.problem() != CsvFine) return StreamProblem(csv);
     if (!total) return At(EarlierNoTotal, csv.line());
+    // Every writer ends the total's line: without its line end it may have been cut in
+    // its figures.
+    if (!csv.RecordEnded()) return At(EarlierNoTotal, line);
     return EarlierError{};
 }
 
@@ -190,6 +193,7 @@ const char* EarlierProblemText(EarlierProblem problem) {
     case EarlierNoTotal: return "TOTAL の行がありません (途中で切れています)";
     case EarlierPathTwice: return "同じディレクトリが二度あります";
     case EarlierOtherRoot: return "以前の CSV は別のディレクトリの調査結果です";
+    case EarlierTooLarge: return "以前の CSV が大きすぎます";
     }
     return "";
 }

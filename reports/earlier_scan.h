@@ -36,6 +36,7 @@ enum EarlierProblem {
     EarlierNoTotal,       // it ends before its TOTAL line: cut short, or the heading alone
     EarlierPathTwice,
     EarlierOtherRoot,     // the CSV of a scan of another directory
+    EarlierTooLarge,      // larger than any scan the window keeps (reports/kept_scans.h)
 };
 
 struct EarlierError {

@@ -86,6 +86,11 @@ BUTTONS = [
      "..k.kkkkkkkk.k..", "..k..........k..", "...k........k...", "...kbbbbbbbbk...", "...kbbbbbbbbk...",
      "....kbbbbbbk....", "....kbbbbbbk....", "....kbbbbbbk....", ".....kkkkkk.....", "................",
      "................"],
+    # 14 a grey bar beside a taller blue one, a green plus over it
+    ["................", "...........G....", "..........GGG...", "...........G....", "................",
+     ".........kkkkk..", "........kbbbbk..", "........kbbbbk..", "..kkkkk.kbbbbk..", "..kdddk.kbbbbk..",
+     "..kdddk.kbbbbk..", "..kdddk.kbbbbk..", "..kdddk.kbbbbk..", "..kdddk.kbbbbk..", ".kkkkkkkkkkkkkk.",
+     "................"],
 ]
 
 # Drive types 2..6 and a grayed network plug; each a grey device front, light top-left, dark bottom-right.

@@ -58,6 +58,9 @@
 #define CMD_OPENROW 40089
 #define CMD_ROWFILER 40090
 #define CMD_COPYROWPATH 40091
+// What grew since the last scan.
+#define CMD_SHOWCHANGE 40101
+#define CMD_PICKEARLIER 40102
 #define CMD_CENTERDIALOG 101
 
 // String-table messages.

@@ -25,13 +25,17 @@ const DwordSetting DwordSettings[DwordSettingCount] = {
     {"NameWidth", "Display", &SettingsRecord::NameWidth, 14},
     // Read after the others: a store written before it existed keeps the permanent deletion.
     {"RecycleBin", "Option", &SettingsRecord::RecycleBin, 1},
+    // Read after the others: a store written before they existed keeps its scans and
+    // shows no change until asked.
+    {"KeepScans", "Option", &SettingsRecord::KeepScans, 0},
+    {"DspChange", "Display", &SettingsRecord::DspChange, 0},
 };
 
 const char* const DwordSaveOrder[DwordSettingCount] = {
     "Xpos", "Ypos", "Width", "Height", "Sort",
     "Icon", "AllDelFlag", "DRVFlag", "LzhDlt", "Flash",
     "DspExt", "DRVInf", "Bold", "NTFScmp", "CurClipCopy", "CutPathCopy",
-    "DspByte", "NameWidth", "ErrOut", "RecycleBin",
+    "DspByte", "NameWidth", "ErrOut", "RecycleBin", "KeepScans", "DspChange",
 };
 
 const LogFont DefaultFont = {-19, 0, 0, 0, 400, 0, 0, 0, 128, 3, 2, 1, 50, "ＭＳ Ｐゴシック"};

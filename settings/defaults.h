@@ -10,7 +10,7 @@ struct DwordSetting {
     int32_t byDefault;
 };
 
-enum { DwordSettingCount = 20 };
+enum { DwordSettingCount = 22 };
 
 // The numbers in the order they are loaded.
 extern const DwordSetting DwordSettings[DwordSettingCount];

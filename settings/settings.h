@@ -28,6 +28,8 @@ struct SettingsRecord {
     int32_t Icon, AllDelFlag, DRVFlag, LzhDlt, Flash;   // "Option", inverted flags
     int32_t DRVInf, Bold, NTFScmp, CurClipCopy, CutPathCopy;
     int32_t RecycleBin;                                 // "Option", inverted: delete moves to the Recycle Bin
+    int32_t KeepScans;                                  // "Option", inverted: each complete scan is kept
+    int32_t DspChange;                                  // "Display", 1: the 増減 column is shown
     char ExeApl[1024];
     char WavName[1024];
     char LhaWork[1024];

@@ -27,6 +27,8 @@ cp -a "$base/." "$WINEPREFIX/"
 # no test moves anything into the machine's own.
 export XDG_DATA_HOME="$WINEPREFIX/xdg-data"
 mkdir -p "$XDG_DATA_HOME"
+# What tools/run.sh kept of its scans stays in the project's prefix: a test starts with none.
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Kestrel
 # No window manager runs on the test display, and Wine waits two seconds for one at
 # every window shown or hidden. Windows Wine places itself need no such answer.
 printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"

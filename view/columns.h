@@ -9,7 +9,9 @@
 #include <cstdint>
 
 enum {
-    HeaderItemCount = 7,
+    HeaderItemCount = 7,      // the items the header always has
+    ChangeColumn = 7,         // the 増減 column, an item of its own while it is shown
+    ColumnCount = 8,
     NameColumn = 0,
     BarColumn = 1,            // the ratio bar, no caption
     BarColumnWidth = 100,
@@ -24,26 +26,30 @@ struct ColumnSpec {
     int clickKey;                   // the sort key a click on it chooses; -1 for none
     int markKey;                    // the sort key whose direction its caption shows; -1 for none
 };
-extern const ColumnSpec Columns[HeaderItemCount];
+extern const ColumnSpec Columns[ColumnCount];
+
+// The items from left to right: the 増減 column follows the size it is the change of.
+extern const int ColumnOrder[ColumnCount];
 
 // As shown: the header, the drawing and the drags use these.
-extern int32_t ColumnWidths[HeaderItemCount];
+extern int32_t ColumnWidths[ColumnCount];
 // As measured: each column's own need, which every fit starts from.
-extern int32_t MeasuredWidths[HeaderItemCount];
+extern int32_t MeasuredWidths[ColumnCount];
 
 // The caption of a header item in a display mode (DspExt value); "" for none.
 const char* ColumnCaption(int item, int displayMode);
+
+// Whether an item has a width in a display mode: Dir in Directory mode only, 増減 while
+// its column is shown.
+bool ColumnShown(int item, int displayMode);
 
 // The caption as the header shows it under the sort code: the item that names the
 // code's key carries " ▲" (ascending) or " ▼" (descending) after it.
 void HeaderCaption(int item, int displayMode, int32_t sort, char* out, size_t size);
 
-// The sort key a click on a header item chooses (the name, the gap, or the size for the bar,
-// size and ratio items); -1 for the File and Dir items, which sort nothing.
+// The sort key a click on a header item chooses (the name, the gap, the change, or the
+// size for the bar, size and ratio items); -1 for the File and Dir items, which sort nothing.
 int HeaderItemSortKey(int item);
-
-// The last item with a width in a display mode: Dir, or File in Extension mode.
-int LastShownColumn(int displayMode);
 
 // The right edge of the last shown column: how far the list scrolls.
 int32_t ListExtent(int displayMode);

@@ -1,8 +1,10 @@
 #include "view/list_contents.h"
+#include "engine/earlier_figures.h"
 #include "engine/path932.h"
 #include "engine/sort.h"
 #include "engine/state.h"
 #include "engine/true_paths.h"
+#include "view/change_view.h"
 #include "settings/settings.h"
 #include <cstring>
 
@@ -40,9 +42,21 @@ void SetLevelView(uint32_t index) {
 }
 
 // The table row before which the "." row goes: the first that sorts after it; 0 for the end.
+// By the change, the "." row's is that of the listed directory's own files.
 uint32_t DotRowPlace() {
-    for (uint32_t k = 1; k <= DirTab.count; ++k)
-        if (CompareDirRows(Settings.Sort, &DirTab.rows[k], &DotRow) > 0) return k;
+    const int32_t code = ListSortCode();
+    int64_t dot = 0, change = 0;
+    bool isNew = false;
+    if (IsGrowthCode(code)) ListedRowChange(DotRowIndex - 1, DotRowIndex, &dot, &isNew);
+    for (uint32_t k = 1; k <= DirTab.count; ++k) {
+        if (!IsGrowthCode(code)) {
+            if (CompareDirRows(code, &DirTab.rows[k], &DotRow) > 0) return k;
+            continue;
+        }
+        // Equal changes compare as after, as in the sort.
+        change = RowChange(&DirTab, &DirTab.rows[k], false);
+        if (SortIsDescending(code) ? change <= dot : change >= dot) return k;
+    }
     return 0;
 }
 

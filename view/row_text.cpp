@@ -3,6 +3,7 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "settings/settings.h"
+#include "view/change_view.h"
 #include "view/format.h"
 #include "view/list_contents.h"
 #include <climits>
@@ -41,7 +42,7 @@ void SetNumberCells(RowCells* cells, uint64_t size, uint64_t gap, uint32_t files
 
 void ClearCells(RowCells* cells) {
     cells->name[0] = cells->size[0] = cells->gap[0] = '\0';
-    cells->ratio[0] = cells->files[0] = cells->dirs[0] = '\0';
+    cells->ratio[0] = cells->files[0] = cells->dirs[0] = cells->change[0] = '\0';
 }
 
 int BuildDirectoryCells(RowCells* cells, int32_t row, bool ownValues, uint32_t* barColour) {
@@ -83,6 +84,7 @@ int BuildDirectoryCells(RowCells* cells, int32_t row, bool ownValues, uint32_t* 
         std::snprintf(cells->dirs, sizeof cells->dirs, "%u", shown.subdirsTree);
     else
         cells->dirs[0] = '\0';
+    BuildChangeCell(row, DotRowIndex, cells->change, sizeof cells->change);
     if (isTotal) *barColour = BarRed;
     return WholeRatio(ratio);
 }
@@ -103,6 +105,7 @@ int BuildExtensionCells(RowCells* cells, int32_t row, uint32_t* barColour) {
     text[sizeof shown.text] = '\0';
     SetNameCell(cells->name, sizeof cells->name, isTotal ? "TOTAL" : text);
     SetNumberCells(cells, shown.size, shown.gap, shown.count, ratio);
+    cells->change[0] = '\0';
     if (isTotal) *barColour = BarRed;
     return WholeRatio(ratio);
 }

@@ -5,7 +5,8 @@
 
 enum { NameCellSize = 1024, NumberCellSize = 80 };
 
-// One row's texts. In Extension mode dirs is not written.
+// One row's texts. In Extension mode dirs is not written; change is empty unless the
+// 増減 column is shown (view/change_view.h).
 struct RowCells {
     char name[NameCellSize];
     char size[NumberCellSize];
@@ -13,6 +14,7 @@ struct RowCells {
     char ratio[NumberCellSize];
     char files[NumberCellSize];
     char dirs[NumberCellSize];
+    char change[NumberCellSize];
 };
 
 // Bar colours with the byte layout of a COLORREF (0x00BBGGRR).

@@ -1,6 +1,7 @@
 #include "console/win32/report_output.h"
 #include "engine/win32/stale_files.h"
 #include "engine/work_names.h"
+#include "reports/win32/file_sink.h"
 #include <utility>
 #include <vector>
 
@@ -14,21 +15,7 @@ bool PutBytes(void* context, const char* bytes, size_t n) {
         out->held.append(bytes, n);
         return true;
     }
-    while (n > 0) {
-        DWORD piece = n > (1u << 20) ? (1u << 20) : static_cast<DWORD>(n), written = 0;
-        if (!WriteFile(out->handle, bytes, piece, &written, nullptr)) {
-            out->error = GetLastError();
-            return false;
-        }
-        // A disk that fills takes what fits and says nothing more.
-        if (written != piece) {
-            out->error = ERROR_DISK_FULL;
-            return false;
-        }
-        bytes += piece;
-        n -= piece;
-    }
-    return true;
+    return WriteWhole(out->handle, bytes, n, &out->error);
 }
 
 bool IsConsole(HANDLE handle) {
@@ -85,33 +72,6 @@ bool IsReadOnly(const std::wstring& file) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-bool IsRunning(uint32_t process) {
-    if (process == GetCurrentProcessId()) return true;
-    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, process);
-    if (!h) return false;
-    bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
-    CloseHandle(h);
-    return running;
-}
-
-// The temporary files of earlier runs that were killed before they could remove them: of
-// no running process, held by nobody. A run that still lives keeps its own, which it
-// holds while it writes and renames the moment it lets go.
-void RemoveLeftovers(const std::wstring& directory) {
-    const TrueText dir = TrueOf(directory);
-    FsNode* node = nullptr;
-    if (Fs->Open(nullptr, dir.c_str(), FsList, &node) != 0) return;
-    std::vector<TrueText> names;
-    std::vector<FsEntry> entry(1);
-    uint32_t process = 0;
-    while (Fs->Next(node, entry.data()) == 0)
-        if (!(entry[0].attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            IsWorkName(TemporaryPrefix, entry[0].name, entry[0].nameUnits, &process) && !IsRunning(process))
-            names.push_back(TrueText(entry[0].name, entry[0].nameUnits));
-    Fs->Close(node);
-    for (const TrueText& name : names) RemoveStaleFile(dir, name);
-}
-
 }  // namespace
 
 bool ReportOutputPlace(const TrueText& file, DWORD* error) {
@@ -149,7 +109,7 @@ bool OpenReportOutput(const TrueText& file, unsigned codePage, ReportOutput* out
         out->error = ERROR_INVALID_NAME;
         return false;
     }
-    RemoveLeftovers(directory);
+    RemoveLeftoverWorkFiles(TrueOf(directory), TemporaryPrefix);
     static uint32_t serial = 0;
     for (int tries = 0; tries < 1000; ++tries) {
         const TrueText name = WorkName(TemporaryPrefix, GetCurrentProcessId(), ++serial);

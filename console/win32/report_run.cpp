@@ -15,6 +15,7 @@
 #include "reports/report_text.h"
 #include "reports/utf8.h"
 #include "reports/win32/file_source.h"
+#include "reports/win32/scan_time.h"
 #include "res/resource.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
@@ -152,15 +153,6 @@ bool ReadyForScan(const char* path, const TrueText& full) {
     return true;
 }
 
-std::string ScanTime() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
-                  now.wMinute, now.wSecond);
-    return text;
-}
-
 // The report as the window's clipboard command builds it, in the order it sorts first.
 int PutClipboardReport(ReportKind kind, const TextSink& sink) {
     if (kind != LevelReport && DirectoryModeShown()) SortDirTable(*ConsoleRun().observer, ReportSortRequest(kind));
@@ -247,7 +239,7 @@ bool OutputCanBePlaced(ReportRun& r) { return ReportOutputPlace(r.args.output, &
 bool Scan(ReportRun& r) {
     CatchConsoleBreak();
     if (CreateTables(&DirTab, &ExtTab) != 0) throw std::bad_alloc();
-    r.scanTime = ScanTime();
+    r.scanTime = ScanTimeNow();
     // The rows take the upper-cased text, as in the window; the platform is asked by the
     // spelling given, which the CSV's paths keep.
     ScanDirectory(ConsoleRun(), r.path, &r.full, ScanOptionsFrom(Settings, ScanDriveClusterSize));

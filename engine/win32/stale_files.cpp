@@ -1,6 +1,8 @@
 #include "engine/win32/stale_files.h"
+#include "engine/work_names.h"
 #include "engine/win32/win32_file_system.h"
 #include <windows.h>
+#include <vector>
 
 std::wstring LongPathOf(const TrueText& path) {
     std::wstring nt = NtPathOf(std::wstring(path.begin(), path.end()).c_str());
@@ -56,7 +58,30 @@ struct NtIoStatus {
 };
 typedef LONG(NTAPI* SetInformationFn)(HANDLE, NtIoStatus*, void*, ULONG, ULONG);
 
+bool IsRunning(uint32_t process) {
+    if (process == GetCurrentProcessId()) return true;
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, process);
+    if (!h) return false;
+    bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+}
+
 }  // namespace
+
+void RemoveLeftoverWorkFiles(const TrueText& dir, const char16_t* prefix) {
+    FsNode* node = nullptr;
+    if (Fs->Open(nullptr, dir.c_str(), FsList, &node) != 0) return;
+    std::vector<TrueText> names;
+    std::vector<FsEntry> entry(1);
+    uint32_t process = 0;
+    while (Fs->Next(node, entry.data()) == 0)
+        if (!(entry[0].attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            IsWorkName(prefix, entry[0].name, entry[0].nameUnits, &process) && !IsRunning(process))
+            names.push_back(TrueText(entry[0].name, entry[0].nameUnits));
+    Fs->Close(node);
+    for (const TrueText& name : names) RemoveStaleFile(dir, name);
+}
 
 void RemoveStaleFile(const TrueText& dir, const TrueText& name) {
     static SetInformationFn setInformation = reinterpret_cast<SetInformationFn>(

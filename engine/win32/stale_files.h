@@ -14,3 +14,8 @@ std::wstring LongPathOf(const TrueText& path);
 // on its target), that nobody holds open (its run held it without sharing). Anything
 // else stays.
 void RemoveStaleFile(const TrueText& dir, const TrueText& name);
+
+// Removes from dir the work files of prefix (engine/work_names.h) that runs which no
+// longer run left behind, as RemoveStaleFile does. A run that lives keeps its own, which
+// it holds while it writes and renames the moment it lets go.
+void RemoveLeftoverWorkFiles(const TrueText& dir, const char16_t* prefix);

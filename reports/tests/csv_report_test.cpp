@@ -28,6 +28,26 @@ TEST_F(CsvReportTest, TheWorkTreeInPathOrderWithSubtreeAndOwnFigures) {
     }));
 }
 
+// The window keeps its scan without moving the rows its list shows: the same bytes as the
+// table sorted into path order gives, whatever order the list is in.
+TEST_F(CsvReportTest, InPathOrderWithoutMovingTheRows) {
+    AddWorkFiles();
+    AddFakeTree("C:\\WORK\\", {"DOCS-2\\E.TXT 7", "DOCS\\OLD\\X\\F.TXT 9", "a\\G.TXT 1"});
+    for (int sort : {SortSizeDescending, SortNameAscending, SortGapAscending}) {
+        Settings.Sort = sort;
+        Scan("C:\\WORK");
+        std::vector<const char*> before;
+        for (uint32_t i = 1; i <= DirTab.count; ++i) before.push_back(DirTab.rows[i].name);
+        std::string text;
+        TextSink sink = {&text, PutInString};
+        ASSERT_EQ(WriteScanCsvInPathOrder(sink, "2024-05-06 07:08:09"), 0);
+        std::vector<const char*> after;
+        for (uint32_t i = 1; i <= DirTab.count; ++i) after.push_back(DirTab.rows[i].name);
+        EXPECT_EQ(after, before) << sort;
+        EXPECT_EQ(text, Csv()) << sort;
+    }
+}
+
 TEST_F(CsvReportTest, ARootWithoutSubdirectoriesIsListedOnceAsItsOwnFiles) {
     AddFakeTree("C:\\WORK\\", {"A.TXT 5000"});
     Scan("C:\\WORK");

@@ -50,6 +50,15 @@ HGLOBAL BlockOf(const void* data, size_t size) {
 
 }  // namespace
 
+int HandOverReportText(HWND window, const std::string& text) {
+    HGLOBAL block = BlockOf(text.c_str(), text.size() + 1);
+    if (!block) {
+        Window->ShowStringMessage(MSG_NOMEMORY, nullptr);
+        return -1;
+    }
+    return PutOnClipboard(window, {{CF_TEXT, block}}) ? 0 : -1;
+}
+
 int HandOverReport(HWND window, ReportKind kind) {
     const uint64_t length = MeasureReport(kind);
     if (length == 0) return 0;

@@ -13,3 +13,5 @@ int HandOverReport(HWND window, ReportKind kind);
 // Puts text (code page 932) as CF_TEXT and wide (UTF-16) as CF_UNICODETEXT on the
 // clipboard, owned by window. False after a failure, which has been shown to the user.
 bool HandOverTexts(HWND window, const std::string& text, const std::u16string& wide);
+// The same for a report built beforehand (code page 932, CR LF): 0 or -1 as above.
+int HandOverReportText(HWND window, const std::string& text);

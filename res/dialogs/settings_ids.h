@@ -22,6 +22,8 @@
 #define IDC_OPT_CURCLIP 1096
 #define IDC_OPT_CUTPATH 1097
 #define IDC_OPT_RECYCLE 1098
+#define IDC_OPT_KEEPSCANS 1099
+#define IDC_OPT_KEPTSIZE 1100
 
 // Display dialog 156.
 #define IDC_DSP_NAME 1085

@@ -22,7 +22,8 @@ TEST(Defaults, EveryNumberInLoadOrder) {
         {"Flash", "Option", 1},       {"DspExt", "Display", 1},      {"DRVInf", "Option", 1},
         {"Bold", "Option", 0},        {"NTFScmp", "Option", 1},      {"CurClipCopy", "Option", 1},
         {"CutPathCopy", "Option", 1}, {"DspByte", "Display", 102},   {"ErrOut", "Display", 0},
-        {"NameWidth", "Display", 14},  {"RecycleBin", "Option", 1},
+        {"NameWidth", "Display", 14},  {"RecycleBin", "Option", 1},    {"KeepScans", "Option", 0},
+        {"DspChange", "Display", 0},
     };
     ASSERT_EQ(sizeof want / sizeof want[0], size_t{DwordSettingCount});
     SettingsRecord s;
@@ -53,7 +54,8 @@ TEST(Defaults, FieldsAndNamesAreDistinct) {
 TEST(Defaults, SaveOrder) {
     const char* want[] = {"Xpos", "Ypos", "Width", "Height", "Sort", "Icon", "AllDelFlag",
                           "DRVFlag", "LzhDlt", "Flash", "DspExt", "DRVInf", "Bold", "NTFScmp",
-                          "CurClipCopy", "CutPathCopy", "DspByte", "NameWidth", "ErrOut", "RecycleBin"};
+                          "CurClipCopy", "CutPathCopy", "DspByte", "NameWidth", "ErrOut", "RecycleBin",
+                          "KeepScans", "DspChange"};
     for (int i = 0; i < DwordSettingCount; ++i) {
         EXPECT_STREQ(want[i], DwordSaveOrder[i]);
         EXPECT_NE(nullptr, FindDwordSetting(DwordSaveOrder[i]));

@@ -8,6 +8,8 @@ struct DialogOwner {
     void (*Center)(HWND dialog);                           // places a dialog over the main window
     void (*ShowMessage)(int id, const char* detail);       // a warning with a string-table message
     int (*PickDirectory)(char* path, const char* title);   // the directory picker: 1 when chosen
+    // What the kept scans take, as the options dialog says it (size bytes); null for nothing.
+    void (*DescribeKeptScans)(char* text, size_t size);
 };
 
 // Runs the dialog of template id modally for owner. The procedure's WM_INITDIALOG gets

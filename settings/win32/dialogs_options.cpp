@@ -18,6 +18,7 @@ const OptionBox OptionBoxes[] = {
     {IDC_OPT_BOLD, &SettingsRecord::Bold},       {IDC_OPT_NTFSCMP, &SettingsRecord::NTFScmp},
     {IDC_OPT_CURCLIP, &SettingsRecord::CurClipCopy}, {IDC_OPT_CUTPATH, &SettingsRecord::CutPathCopy},
     {IDC_OPT_RECYCLE, &SettingsRecord::RecycleBin},
+    {IDC_OPT_KEEPSCANS, &SettingsRecord::KeepScans},
 };
 
 // Flags are stored inverted: a ticked box is 0.
@@ -25,6 +26,9 @@ void OnOptionsInit(HWND dialog, const DialogOwner& owner) {
     owner.Center(dialog);
     for (const OptionBox& b : OptionBoxes)
         SendDlgItemMessageA(dialog, b.id, BM_SETCHECK, Settings.*b.flag == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+    char kept[256] = "";
+    if (owner.DescribeKeptScans) owner.DescribeKeptScans(kept, sizeof kept);
+    SetDlgItemTextA(dialog, IDC_OPT_KEPTSIZE, kept);
 }
 
 void OnOptionsOk(HWND dialog) {

@@ -3,6 +3,7 @@
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/deletion.h"
+#include "shell/win32/growth_view.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/picker.h"
@@ -113,7 +114,9 @@ bool CompressOffered() { return !compressing; }
 namespace {
 
 // The main window as the dialogs' owner: over it they are placed, and its messages they show.
-DialogOwner MainOwner() { return DialogOwner{MainWindow, AppInstance, CenterDialog, ShowStringMessage, PickDirectory}; }
+DialogOwner MainOwner() {
+    return DialogOwner{MainWindow, AppInstance, CenterDialog, ShowStringMessage, PickDirectory, DescribeKeptScans};
+}
 
 }  // namespace
 
@@ -230,6 +233,8 @@ void OnFont() {
 void OnDisplaySettings() {
     int mode = Settings.DspExt, sort = Settings.Sort, unit = Settings.DspByte;
     if (RunDisplayDialog(MainOwner()) != 1) return;
+    // A new order chosen there ends the order of the change.
+    if (Settings.Sort != sort) LeaveChangeOrder();
     if (Settings.DspExt != mode) {
         RedisplayForMode();
     } else if (Settings.Sort != sort) {

@@ -6,6 +6,7 @@
 #include "engine/tables.h"
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "view/change_view.h"
 #include "view/win32/columns.h"
 #include <commctrl.h>
 
@@ -76,7 +77,8 @@ void SetCommandState(bool busy) {
 }
 
 void UpdateToolbarChecks() {
-    int sort = Settings.Sort;
+    // In the order of the change no key button is pressed, and the direction is that order's.
+    int sort = ListSortCode();
     CheckButton(CMD_ASCENDING, !SortIsDescending(sort));
     CheckButton(CMD_DESCENDING, SortIsDescending(sort));
     bool directoryMode = Settings.DspExt == DirectoryMode;
@@ -87,11 +89,18 @@ void UpdateToolbarChecks() {
     CheckButton(CMD_KEYNAME, known && SortKeyOf(sort) == KeyName);
     CheckButton(CMD_KEYSIZE, known && SortKeyOf(sort) == KeySize);
     CheckButton(CMD_KEYGAP, known && SortKeyOf(sort) == KeyGap);
+    CheckButton(CMD_SHOWCHANGE, Settings.DspChange != 0);
 }
 
 void UpdateErrorDisplayCheck() {
     CheckMenuItem(GetMenu(MainWindow), CMD_ERRORDISPLAY,
                   MF_BYCOMMAND | (Settings.ErrOut ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void UpdateChangeDisplayCheck() {
+    CheckMenuItem(GetMenu(MainWindow), CMD_SHOWCHANGE,
+                  MF_BYCOMMAND | (Settings.DspChange ? MF_CHECKED : MF_UNCHECKED));
+    CheckButton(CMD_SHOWCHANGE, Settings.DspChange != 0);
 }
 
 bool RowsPresent() { return DirTab.count > 0 || ExtTab.count > 0; }

@@ -2,6 +2,7 @@
 #include "shell/win32/commands.h"
 #include "shell/win32/app.h"
 #include "shell/win32/command_actions.h"
+#include "shell/win32/growth_view.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/report_commands.h"
 #include "shell/win32/row_menu.h"
@@ -37,9 +38,13 @@ void ShowMode(int mode) {
 void OnDirectoryMode() { ShowMode(DirectoryMode); }
 void OnExtensionMode() { ShowMode(ExtensionMode); }
 
-// Only a change of direction re-sorts.
+// Only a change of direction re-sorts; in the order of the change, it is that order's.
 void TakeDirection(bool descending) {
     if (NothingListed()) return;
+    if (TurnChangeOrder(descending)) {
+        FinishViewCommand();
+        return;
+    }
     if (SortIsDescending(Settings.Sort) != descending) {
         Settings.Sort = SortCodeOf(SortKeyOf(Settings.Sort), descending);
         ResortAndRedisplay();
@@ -53,6 +58,7 @@ void OnDescending() { TakeDirection(true); }
 // The same key re-sorts all the same.
 void TakeSortKey(int key) {
     if (NothingListed()) return;
+    LeaveChangeOrder();
     if (SortKeyOf(Settings.Sort) != key) Settings.Sort = SortCodeOf(key, SortIsDescending(Settings.Sort));
     ResortAndRedisplay();
     FinishViewCommand();
@@ -105,6 +111,8 @@ const CommandEntry CommandTable[] = {
     {CMD_OPENROW, OnOpenRow, HeldOffWhileBusy, false, nullptr},
     {CMD_ROWFILER, OnRowFiler, ActsWhileBusy, false, nullptr},
     {CMD_COPYROWPATH, OnCopyRowPath, HeldOffWhileBusy, false, nullptr},
+    {CMD_SHOWCHANGE, OnShowChange, HeldOffWhileBusy, false, nullptr},
+    {CMD_PICKEARLIER, OnPickEarlier, HeldOffWhileBusy, false, nullptr},
 };
 const size_t CommandCount = sizeof CommandTable / sizeof CommandTable[0];
 

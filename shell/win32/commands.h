@@ -38,6 +38,8 @@ void ShowCommandStates();
 void StartCommandStates();
 // Check mark of the error-display menu item from ErrOut.
 void UpdateErrorDisplayCheck();
+// Check mark of the 増減表示 menu item and its button from DspChange.
+void UpdateChangeDisplayCheck();
 // True when the directory table or the extension table has at least one row.
 bool RowsPresent();
 // Item height, column widths and toolbar checks after a view or key command.

@@ -2,6 +2,7 @@
 #include "shell/win32/app.h"
 #include "shell/win32/host_shell.h"
 #include "shell/win32/levels.h"
+#include "shell/win32/growth_view.h"
 #include "shell/listing.h"
 #include "drive/drive_line.h"
 #include "engine/host.h"
@@ -47,11 +48,7 @@ void Rescan(const char* rescanPath) {
     SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
 }
 
-void ShowTopLevel(const char* path) {
-    FillListTopLevel(MainList);
-    ShowDriveStatus(path);
-    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
-}
+void ShowTopLevel(const char* path) { ListCompleteScan(path); }
 
 }  // namespace
 

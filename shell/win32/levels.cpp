@@ -1,6 +1,7 @@
 #include "shell/win32/levels.h"
 #include "shell/win32/app.h"
 #include "shell/win32/host_shell.h"
+#include "shell/win32/growth_view.h"
 #include "shell/win32/picker.h"
 #include "shell/listing.h"
 #include "drive/drive_query.h"
@@ -12,6 +13,7 @@
 #include "engine/true_paths.h"
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "view/change_view.h"
 #include "view/list_contents.h"
 #include "view/win32/list_fill.h"
 #include "view/win32/columns.h"
@@ -32,7 +34,7 @@ void EmptyList() { SendMessageA(MainList, LB_RESETCONTENT, 0, 0); }
 void SortBothTables() {
     SetCommandState(true);
     SortExtTable(*ShellRun.observer, Settings.Sort);
-    SortDirTable(*ShellRun.observer, Settings.Sort);
+    SortDirTable(*ShellRun.observer, ListSortCode());
     ShowDriveStatus(CurrentPath);
     SetCommandState(false);
 }
@@ -90,9 +92,7 @@ int StartScan() {
         if (!TablesReleased) EmptyTables(&DirTab, &ExtTab);
         SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("中断"));
     } else {
-        FillTop();
-        ShowDriveStatus(CurrentPath);
-        SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+        ListCompleteScan(CurrentPath);
     }
     SetCommandState(false);
     AbortFlag = false;
@@ -100,6 +100,7 @@ int StartScan() {
 }
 
 void ScanCurrentPath() {
+    NoteScanStart();
     ScanProgressBegins(CurrentPath);
     ScanDirectory(ShellRun, CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
     ScanProgressEnds();

@@ -4,6 +4,7 @@
 #include "shell/win32/commands.h"
 #include "shell/win32/ctl3d.h"
 #include "shell/win32/errorlist.h"
+#include "shell/win32/growth_view.h"
 #include "shell/win32/host_shell.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/main_list.h"
@@ -17,6 +18,7 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "settings/win32/registry.h"
+#include "view/change_view.h"
 #include "view/columns.h"
 #include <commctrl.h>
 #include <cstring>
@@ -96,6 +98,7 @@ bool OnCreate(HWND window) {
     // The captions and the sort mark show before anything is scanned.
     SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
     UpdateErrorDisplayCheck();
+    UpdateChangeDisplayCheck();
     SetCanGoUpObserver(ShowCommandStates);
     StartCommandStates();
     WNDCLASSA known;
@@ -115,6 +118,7 @@ void OnSize(LPARAM lParam) {
     MoveWindow(StatusBar, 0, h - StatusHeight, w, r.bottom - r.top, TRUE);
     // The name column takes what the new width leaves it.
     if (MainList && HeaderBar) RefitColumns(MainColumns());
+    ShowComparisonStatus();
 }
 
 // Minimised (an icon at -32000) or maximised, the window keeps its restored place for
@@ -180,19 +184,26 @@ void OnEndSession(HWND window, WPARAM ending) {
     else DestroyWindow(window);
 }
 
-// The same key again flips the direction.
+// The same key again flips the direction; from the order of the change, a key is taken
+// in the stored direction.
 void OnHeaderClick(int item) {
     int key = HeaderItemSortKey(item);
     if (key < 0 || ScanRunning || !RowsPresent()) return;
+    if (key == KeyGrowth) {
+        SortByChange();
+        return;
+    }
+    const bool byChange = IsGrowthCode(ListSortCode());
+    LeaveChangeOrder();
     bool descending = SortIsDescending(Settings.Sort);
-    if (SortKeyOf(Settings.Sort) == key) descending = !descending;
+    if (SortKeyOf(Settings.Sort) == key && !byChange) descending = !descending;
     Settings.Sort = SortCodeOf(key, descending);
     ResortAndRedisplay();
     FinishViewCommand();
 }
 
 void OnHeaderEndTrack(const NMHEADERA* header) {
-    if (header->iItem < 0 || header->iItem >= HeaderItemCount || !header->pitem) return;
+    if (header->iItem < 0 || header->iItem >= ColumnCount || !header->pitem) return;
     if (header->pitem->mask & HDI_WIDTH) ColumnWidths[header->iItem] = header->pitem->cxy;
     ShowDraggedColumns(MainColumns());
     InvalidateRect(MainList, nullptr, TRUE);

@@ -3,6 +3,7 @@
 #include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
+#include "shell/win32/growth_view.h"
 #include "shell/win32/levels.h"
 #include "shell/listing.h"
 #include "engine/sort.h"
@@ -22,15 +23,16 @@ bool reportRunning = false;
 
 bool ReportsMayRun() { return !reportRunning; }
 
-// Orders the table for the report and shows its top level, as the report will read it.
-void PrepareAllDirectories(ReportKind kind) {
+// Orders the table for the report (the sort request) and shows its top level, as the
+// report will read it.
+void PrepareAllDirectories(int request) {
     EnableWindow(MainWindow, FALSE);
     SendMessageA(MainList, WM_SETREDRAW, FALSE, 0);
     UpdateErrorDisplayCheck();
     SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
     ShowTop();
     SetCommandState(true);
-    SortDirTable(*ShellRun.observer, ReportSortRequest(kind));
+    SortDirTable(*ShellRun.observer, request);
     ShowDriveStatus(CurrentPath);
     SetCommandState(false);
     OpenIcon(MainWindow);
@@ -49,8 +51,12 @@ void CopyAllDirectories(ReportKind kind) {
         return;
     }
     reportRunning = true;
-    PrepareAllDirectories(kind);
-    HandOverReport(MainWindow, kind);
+    // With the 増減 column shown, the full-path report is what grew, in path order first.
+    std::string growth;
+    const bool byGrowth = kind == FullPathReport && GrowthReportShown();
+    PrepareAllDirectories(byGrowth ? static_cast<int>(PathOrder) : ReportSortRequest(kind));
+    if (byGrowth && GrowthReportText(&growth)) HandOverReportText(MainWindow, growth);
+    else if (!byGrowth) HandOverReport(MainWindow, kind);
     ResortAndRedisplay();
     EnableWindow(MainWindow, TRUE);
     reportRunning = false;

@@ -29,6 +29,8 @@ const struct {
     {11, CMD_KEYNAME, TBSTYLE_CHECKGROUP},
     {12, CMD_KEYSIZE, TBSTYLE_CHECKGROUP},
     {13, CMD_KEYGAP, TBSTYLE_CHECKGROUP},
+    {0, 0, TBSTYLE_SEP},
+    {14, CMD_SHOWCHANGE, TBSTYLE_CHECK},
 };
 const int EntryCount = sizeof Entries / sizeof Entries[0];
 

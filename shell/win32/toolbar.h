@@ -1,4 +1,4 @@
-// The main window's toolbar: 18 entries over the button strip, with tooltips.
+// The main window's toolbar: 20 entries over the button strip, with tooltips.
 #pragma once
 #include <windows.h>
 

@@ -126,6 +126,14 @@ for y in range(abs(height)):
         longest = max(longest, run)
 sys.exit(0 if longest >= 40 else 1)
 PY
+# The scan is kept in the application data of the run's own prefix, and nowhere else.
+kept=$(grep -l -F "$(echo "$tree" | tr / '\\')" "$prefix"/drive_c/users/*/AppData/Roaming/Kestrel/scans/*.csv 2>/dev/null || true)
+[ -n "$kept" ] || fail "no kept scan of the tree in the prefix's application data"
+for other in "$HOME/.kestrel-wine"/drive_c/users/*/AppData/Roaming/Kestrel/scans/*.csv; do
+  [ -f "$other" ] || continue
+  if grep -q -F "$(echo "$tree" | tr / '\\')" "$other"; then fail "the tree's scan was kept outside its prefix: $other"; fi
+done
+
 # When something failed, the run's picture is kept beside the sources, to be looked at.
 if [ "$failures" -ne 0 ] && [ -f "$picture" ]; then
   mkdir -p "$src/artifacts" && cp "$picture" "$src/artifacts/first-run-failed.bmp" || true

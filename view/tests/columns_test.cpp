@@ -151,13 +151,13 @@ TEST_F(ColumnsTest, EveryCaptionAndItsMarkFitTheirColumn) {
 }
 
 TEST_F(ColumnsTest, CaptionsOfBothModes) {
-    const char* directory[] = {"DirName", "", "Size", "Gap", "Ratio", "File", "Dir"};
-    const char* extension[] = {"ExtName", "", "Size", "Gap", "Ratio", "File", ""};
-    for (int item = 0; item < HeaderItemCount; ++item) {
+    const char* directory[] = {"DirName", "", "Size", "Gap", "Ratio", "File", "Dir", "増減"};
+    const char* extension[] = {"ExtName", "", "Size", "Gap", "Ratio", "File", "", ""};
+    for (int item = 0; item < ColumnCount; ++item) {
         EXPECT_STREQ(ColumnCaption(item, DirectoryMode), directory[item]);
         EXPECT_STREQ(ColumnCaption(item, ExtensionMode), extension[item]);
     }
-    EXPECT_STREQ(ColumnCaption(7, DirectoryMode), "");
+    EXPECT_STREQ(ColumnCaption(ColumnCount, DirectoryMode), "");
     EXPECT_STREQ(ColumnCaption(-1, DirectoryMode), "");
 }
 

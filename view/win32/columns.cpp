@@ -1,5 +1,6 @@
 #include "view/win32/columns.h"
 #include "settings/settings.h"
+#include "view/change_view.h"
 #include "view/columns.h"
 #include "view/win32/text_meter.h"
 #include <commctrl.h>
@@ -44,13 +45,34 @@ void SetExtent(HWND list, int32_t extent) {
     SendMessageA(list, LB_SETHORIZONTALEXTENT, extent, 0);
 }
 
+// The 増減 item is in the header only while its column is shown, placed after Size; without
+// it the header is as it always was.
+void PlaceChangeItem(HWND header, bool shown) {
+    const int items = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    if (shown && items == HeaderItemCount) {
+        HDITEMA item;
+        std::memset(&item, 0, sizeof item);
+        item.mask = HDI_FORMAT | HDI_WIDTH | HDI_TEXT;
+        item.fmt = HDF_CENTER | HDF_STRING;
+        item.pszText = const_cast<char*>("");
+        SendMessageA(header, HDM_INSERTITEMA, ChangeColumn, reinterpret_cast<LPARAM>(&item));
+        int order[ColumnCount];
+        for (int i = 0; i < ColumnCount; ++i) order[i] = ColumnOrder[i];
+        SendMessageA(header, HDM_SETORDERARRAY, ColumnCount, reinterpret_cast<LPARAM>(order));
+    } else if (!shown && items == ColumnCount) {
+        SendMessageA(header, HDM_DELETEITEM, ChangeColumn, 0);
+    }
+}
+
 }  // namespace
 
 void SetHeaderColumns(HWND header) {
     const int mode = ModeShown();
-    for (int item = 0; item < HeaderItemCount; ++item) {
+    PlaceChangeItem(header, ColumnShown(ChangeColumn, mode));
+    const int items = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int item = 0; item < items && item < ColumnCount; ++item) {
         char caption[64];
-        HeaderCaption(item, mode, Settings.Sort, caption, sizeof caption);
+        HeaderCaption(item, mode, ListSortCode(), caption, sizeof caption);
         HDITEMA column;
         std::memset(&column, 0, sizeof column);
         column.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT;

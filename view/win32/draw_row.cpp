@@ -35,6 +35,7 @@ const char* CellOfItem(const RowCells* cells, int item) {
     case 3: return cells->gap;
     case 4: return cells->ratio;
     case 5: return cells->files;
+    case ChangeColumn: return cells->change;
     default: return cells->dirs;
     }
 }
@@ -53,9 +54,10 @@ const char* FittedName(HDC dc, const char* name, int32_t width, char* cut, size_
 }
 
 void DrawTexts(HDC dc, const RECT& row, int margin, const RowCells* cells) {
-    const int lastItem = DirectoryModeShown() ? 6 : 5;
+    const int mode = DirectoryModeShown() ? DirectoryMode : ExtensionMode;
     int32_t x = 0;
-    for (int item = 0; item <= lastItem; ++item) {
+    for (int item : ColumnOrder) {
+        if (!ColumnShown(item, mode)) continue;
         const int32_t width = ColumnWidths[item];
         if (item != BarColumn) {
             RECT text = {x, row.top, x + width, row.bottom};

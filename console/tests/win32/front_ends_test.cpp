@@ -2,12 +2,14 @@
 // kestrel-report writes is byte for byte what the window's copy commands put on the
 // clipboard after a real scan.
 #include "console/tests/win32/report_process.h"
+#include "reports/kept_scans.h"
 #include "settings/win32/registry.h"
 #include "shell/tests/win32/shell_fixture.h"
 #include "testing/win32/clipboard_text.h"
 #include "testing/win32/test_files.h"
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,10 +64,28 @@ class FrontEndsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MakeFrontTree();
+        // The window keeps its scans in a folder of the test's own.
+        appData = MakeTempDirectory("front-appdata");
+        SetEnvironmentVariableA("APPDATA", appData.substr(0, appData.size() - 1).c_str());
         OpenMainWindow();
         ASSERT_NE(MainWindow, nullptr);
     }
-    void TearDown() override { CloseMainWindow(); }
+    void TearDown() override {
+        CloseMainWindow();
+        SetEnvironmentVariableA("APPDATA", nullptr);
+        RemoveTestTree(appData);
+    }
+
+    // The kept scans, oldest first.
+    std::vector<std::string> Kept() const {
+        std::vector<std::string> kept;
+        for (const std::string& name : TestFileNames(appData + "Kestrel\\scans\\"))
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0) kept.push_back(name);
+        std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) { return a.substr(9) < b.substr(9); });
+        return kept;
+    }
+    std::string KeptPath(const std::string& name) const { return appData + "Kestrel\\scans\\" + name; }
+    std::string appData;
 
     // What the command puts on the clipboard, without the terminator.
     std::string Copied(int command) {
@@ -136,6 +156,83 @@ TEST_F(FrontEndsTest, EveryReportEqualsTheClipboardsForTheSameSettings) {
             EXPECT_EQ(run.err, "");
             EXPECT_EQ(run.out, report.expected) << std::string(report.kind, report.kind + 2);
         }
+    }
+}
+
+// Each scan the window keeps is the CSV kestrel-report writes of the same tree and settings,
+// but for the time it was made.
+TEST_F(FrontEndsTest, AKeptScanIsTheCsvOfKestrelReport) {
+    for (int32_t sort : {2, 5, 0}) {
+        SCOPED_TRACE(sort);
+        StoreSetting("Display", "Sort", sort);
+        LoadSettings();
+        Settings.DspExt = DirectoryMode;
+        lstrcpyA(CurrentPath, "C:\\FRONT\\");
+        ASSERT_EQ(StartScan(), 0);
+        std::string kept = ReadTestFile(KeptPath(Kept().back()));
+        ReportRun run = RunReport(L"/CSV C:\\FRONT");
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        // "\xEF\xBB\xBFScanned," and the time: the rest byte for byte.
+        const size_t time = 3 + 8, length = 19;
+        ASSERT_GT(kept.size(), time + length);
+        ASSERT_GT(run.out.size(), time + length);
+        EXPECT_EQ(kept.substr(0, time), run.out.substr(0, time));
+        EXPECT_EQ(kept.substr(time + length), run.out.substr(time + length));
+    }
+}
+
+// With the 増減 column on, the full-path report is what kestrel-report /P /D gives for the
+// same tree, settings and earlier scan.
+TEST_F(FrontEndsTest, TheFullPathReportWithTheChangeIsThatOfKestrelReportWithAnEarlierScan) {
+    struct Case {
+        const char* label;
+        int32_t unit, sort, driveRatio, ownFigures, relativePaths;
+    };
+    const Case cases[] = {
+        {"stored defaults", UnitByte, 2, 1, 1, 1},
+        {"kilobytes, own figures, relative paths", UnitKiloByte, 3, 1, 0, 0},
+        {"megabytes, names, drive ratio", UnitMegaByte, 0, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StoreSetting("Display", "DspByte", c.unit);
+        StoreSetting("Display", "Sort", c.sort);
+        StoreSetting("Option", "DRVFlag", c.driveRatio);
+        StoreSetting("Option", "CurClipCopy", c.ownFigures);
+        StoreSetting("Option", "CutPathCopy", c.relativePaths);
+        LoadSettings();
+        Settings.DspExt = DirectoryMode;
+        Settings.DspChange = 0;
+        lstrcpyA(CurrentPath, "C:\\FRONT\\");
+        ASSERT_EQ(StartScan(), 0);
+        const std::string earlier = KeptPath(Kept().back());
+        // A directory grown, one shrunk, one added, one removed; SRC also through a file far
+        // below it, so that its own files and its subtree grew each by another amount.
+        MakeFile("C:\\FRONT\\SRC\\GROWN.EXE", 3000);
+        MakeFile("C:\\FRONT\\SRC\\LIB\\X\\Y\\DEEP.O", 500);
+        MakeFile("C:\\FRONT\\DOCS\\B.TXT", 20);
+        CreateDirectoryA("C:\\FRONT\\ADDED", nullptr);
+        MakeFile("C:\\FRONT\\ADDED\\N.TXT", 700);
+        DeleteFileA("C:\\FRONT\\DOCS-2\\D.DAT");
+        RemoveDirectoryA("C:\\FRONT\\DOCS-2");
+        Settings.DspChange = 1;
+        ASSERT_EQ(StartScan(), 0);
+        const std::string paths = Copied(CMD_COPYFULLPATH);
+        ASSERT_NE(paths.find("removed"), std::string::npos) << paths;
+        ASSERT_NE(paths.find("new"), std::string::npos) << paths;
+        ReportRun run = RunReport(L"/P \"/D:" + WideOf(earlier) + L"\" C:\\FRONT");
+        EXPECT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(run.out, paths);
+        // The other reports stay as they are.
+        EXPECT_EQ(Copied(CMD_COPYTREE), RunReport(L"/T C:\\FRONT").out);
+        // The tree back as it was for the next case.
+        DeleteFileA("C:\\FRONT\\SRC\\GROWN.EXE");
+        DeleteFileA("C:\\FRONT\\SRC\\LIB\\X\\Y\\DEEP.O");
+        MakeFile("C:\\FRONT\\DOCS\\B.TXT", 2000);
+        DeleteFileA("C:\\FRONT\\ADDED\\N.TXT");
+        RemoveDirectoryA("C:\\FRONT\\ADDED");
+        CreateDirectoryA("C:\\FRONT\\DOCS-2", nullptr);
+        MakeFile("C:\\FRONT\\DOCS-2\\D.DAT", 1536);
     }
 }
 

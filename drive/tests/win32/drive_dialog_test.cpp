@@ -51,7 +51,7 @@ std::vector<unsigned char> PrintedRows(HWND list) {
 // Placed as the program places it; no message is expected of a dialog that has its memory.
 const DialogOwner& Owner() {
     static const DialogOwner owner = {nullptr, GetModuleHandleA(nullptr), CenterDialog,
-                                      [](int id, const char*) { ADD_FAILURE() << "message " << id; }, nullptr};
+                                      [](int id, const char*) { ADD_FAILURE() << "message " << id; }, nullptr, nullptr};
     return owner;
 }
 

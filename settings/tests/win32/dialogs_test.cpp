@@ -19,10 +19,12 @@
 
 namespace {
 
-const int OptionIds[] = {IDC_OPT_ICON,   IDC_OPT_FLASH, IDC_OPT_DRVFLAG, IDC_OPT_LZHDLT,  IDC_OPT_DRVINF, IDC_OPT_ALLDEL,
-                         IDC_OPT_BOLD,   IDC_OPT_NTFSCMP, IDC_OPT_CURCLIP, IDC_OPT_CUTPATH, IDC_OPT_RECYCLE};
-const char* const OptionNames[] = {"Icon", "Flash", "DRVFlag", "LzhDlt", "DRVInf", "AllDelFlag",
-                                   "Bold", "NTFScmp", "CurClipCopy", "CutPathCopy", "RecycleBin"};
+const int OptionIds[] = {IDC_OPT_ICON,    IDC_OPT_FLASH,   IDC_OPT_DRVFLAG, IDC_OPT_LZHDLT,  IDC_OPT_DRVINF,
+                         IDC_OPT_ALLDEL,  IDC_OPT_BOLD,    IDC_OPT_NTFSCMP, IDC_OPT_CURCLIP, IDC_OPT_CUTPATH,
+                         IDC_OPT_RECYCLE, IDC_OPT_KEEPSCANS};
+const char* const OptionNames[] = {"Icon",        "Flash",       "DRVFlag",    "LzhDlt",    "DRVInf",
+                                   "AllDelFlag",  "Bold",        "NTFScmp",    "CurClipCopy", "CutPathCopy",
+                                   "RecycleBin",  "KeepScans"};
 const int OptionCount = sizeof OptionIds / sizeof OptionIds[0];
 
 int32_t& Flag(int index) { return Settings.*FindDwordSetting(OptionNames[index])->field; }
@@ -50,7 +52,8 @@ void MakeFile(const std::string& path) {
 // centring, messages and picker.
 const DialogOwner& Owner() {
     static DialogOwner owner;
-    owner = DialogOwner{MainWindow, AppInstance, CenterDialog, ShowStringMessage, PickDirectory};
+    owner = DialogOwner{MainWindow, AppInstance, CenterDialog, ShowStringMessage, PickDirectory,
+                        [](char* text, size_t size) { lstrcpynA(text, "保存中のスキャン: 2 件 (3KB)", static_cast<int>(size)); }};
     return owner;
 }
 
@@ -121,17 +124,22 @@ DialogStep AnswerMessageBox(HWND* dialog, std::string* text) {
 TEST_F(Dialogs, OptionsShowTheInvertedFlags) {
     HWND dialog = nullptr;
     std::set<int> ticked;
+    std::string keptText;
     DialogRun run = RunDialog([] { return RunOptionsDialog(Owner()); },
                               {On("オプション設定", &dialog, [&](HWND d) {
                                    ExpectCentred(d);
-                                   ticked = CheckedIn(d, IDC_OPT_ICON, IDC_OPT_RECYCLE);
+                                   ticked = CheckedIn(d, IDC_OPT_ICON, IDC_OPT_KEEPSCANS);
+                                   char kept[256] = "";
+                                   GetDlgItemTextA(d, IDC_OPT_KEPTSIZE, kept, sizeof kept);
+                                   keptText = kept;
                                }),
                                PaintedAfterATick(),
                                [&] { return SaveWindowPicture(dialog, "settings_options.bmp"); },
                                [&] { Press(dialog, IDCANCEL); return true; }});
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(0, run.result);
-    EXPECT_EQ(std::set<int>{IDC_OPT_BOLD}, ticked) << "by default only Bold is on";
+    EXPECT_EQ((std::set<int>{IDC_OPT_BOLD, IDC_OPT_KEEPSCANS}), ticked) << "by default only Bold and the kept scans are on";
+    EXPECT_EQ(keptText, "保存中のスキャン: 2 件 (3KB)") << "what the owner says the kept scans take";
 }
 
 // Each box alone toggled and confirmed changes its own flag only.

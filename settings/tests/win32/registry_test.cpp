@@ -125,6 +125,24 @@ TEST_F(Registry, AnOlderStoreWithoutTheRecycleBinValueReadsItAsOff) {
     EXPECT_EQ(0, Settings.AllDelFlag);   // the others as they were stored
 }
 
+// A store written before the kept scans existed keeps each scan from then on and shows
+// the window as it was: no change column until asked.
+TEST_F(Registry, AnOlderStoreReadsTheNewValuesAtTheirDefaults) {
+    Settings = Distinct();
+    SaveSettings();
+    for (const char* name : {"KeepScans", "DspChange"}) {
+        const DwordSetting* setting = FindDwordSetting(name);
+        HKEY sub;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, Sub(setting->subkey).c_str(), 0, KEY_ALL_ACCESS, &sub));
+        ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueA(sub, name));
+        RegCloseKey(sub);
+    }
+    LoadSettings();
+    EXPECT_EQ(0, Settings.KeepScans);
+    EXPECT_EQ(0, Settings.DspChange);
+    EXPECT_EQ(Distinct().ErrOut, Settings.ErrOut);   // the others as they were stored
+}
+
 // Name, type and size of every value of a subkey.
 struct StoredValue {
     std::string name;
@@ -151,7 +169,7 @@ std::vector<StoredValue> Values(const char* subkey, std::string* keyClass) {
     return out;
 }
 
-TEST_F(Registry, SaveWritesAllTwentyThreeValues) {
+TEST_F(Registry, SaveWritesEveryValue) {
     Settings = Distinct();
     SaveSettings();
     const DWORD exe = static_cast<DWORD>(std::strlen(Settings.ExeApl) + 1);
@@ -169,12 +187,13 @@ TEST_F(Registry, SaveWritesAllTwentyThreeValues) {
         {"Position", {{"Xpos", REG_DWORD, 4}, {"Ypos", REG_DWORD, 4}, {"Width", REG_DWORD, 4},
                       {"Height", REG_DWORD, 4}}},
         {"Display", {{"Sort", REG_DWORD, 4}, {"DspExt", REG_DWORD, 4}, {"DspByte", REG_DWORD, 4},
-                     {"NameWidth", REG_DWORD, 4}, {"ErrOut", REG_DWORD, 4}, {"Font", REG_SZ, fontSize}}},
+                     {"NameWidth", REG_DWORD, 4}, {"ErrOut", REG_DWORD, 4}, {"DspChange", REG_DWORD, 4},
+                     {"Font", REG_SZ, fontSize}}},
         {"Option", {{"Icon", REG_DWORD, 4}, {"AllDelFlag", REG_DWORD, 4}, {"DRVFlag", REG_DWORD, 4},
                     {"LzhDlt", REG_DWORD, 4}, {"Flash", REG_DWORD, 4}, {"DRVInf", REG_DWORD, 4},
                     {"Bold", REG_DWORD, 4}, {"NTFScmp", REG_DWORD, 4}, {"CurClipCopy", REG_DWORD, 4},
-                    {"CutPathCopy", REG_DWORD, 4}, {"RecycleBin", REG_DWORD, 4}, {"ExeApl", REG_SZ, exe},
-                    {"WavName", REG_SZ, wav}, {"LhaWork", REG_SZ, lha}}},
+                    {"CutPathCopy", REG_DWORD, 4}, {"RecycleBin", REG_DWORD, 4}, {"KeepScans", REG_DWORD, 4},
+                    {"ExeApl", REG_SZ, exe}, {"WavName", REG_SZ, wav}, {"LhaWork", REG_SZ, lha}}},
     };
     size_t total = 0;
     for (const Subkey& s : subkeys) {
@@ -192,7 +211,7 @@ TEST_F(Registry, SaveWritesAllTwentyThreeValues) {
         }
         total += got.size();
     }
-    EXPECT_EQ(24u, total);
+    EXPECT_EQ(26u, total);
     EXPECT_EQ(Distinct().NameWidth, ReadDwordValue(HKEY_CURRENT_USER, Sub("Display").c_str(), "NameWidth", -1))
         << "NameWidth is saved unchanged";
 }

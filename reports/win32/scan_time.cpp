@@ -1,0 +1,12 @@
+#include "reports/win32/scan_time.h"
+#include <windows.h>
+#include <cstdio>
+
+std::string ScanTimeNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    return text;
+}

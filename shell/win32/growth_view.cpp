@@ -1,0 +1,261 @@
+#include "shell/win32/growth_view.h"
+#include "shell/win32/app.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/host_shell.h"
+#include "shell/win32/levels.h"
+#include "drive/drive_line.h"
+#include "engine/earlier_figures.h"
+#include "engine/sort.h"
+#include "engine/state.h"
+#include "engine/tables.h"
+#include "engine/true_paths.h"
+#include "engine/win32/stale_files.h"
+#include "engine/win32/win32_host.h"
+#include "reports/csv_report.h"
+#include "reports/growth.h"
+#include "reports/win32/kept_scan_files.h"
+#include "reports/win32/scan_time.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "shell/error_text.h"
+#include "view/change_view.h"
+#include "view/format.h"
+#include "view/win32/columns.h"
+#include "view/win32/list_fill.h"
+#include <commctrl.h>
+#include <cstring>
+#include <new>
+
+BOOL(WINAPI* OpenFileDialog)(OPENFILENAMEW* dialog) = GetOpenFileNameW;
+
+namespace {
+
+std::string scanTime;      // of the scan in the tables, for its CSV
+TrueText ownKeptFile;      // where that scan is kept: never its own earlier scan
+Comparison shown;          // what the tables are compared with
+TrueText comparedFile;
+// An earlier scan the user picked holds for every scan of its root while it is there.
+TrueText pickedFile;
+std::string pickedRoot;
+enum CompareState { NothingAsked, NothingToCompare, CannotCompare, Compared };
+CompareState state = NothingAsked;
+
+bool ScanListed() {
+    return DirTab.count >= 2 && DirTab.rows[DirTab.count].name &&
+           std::strcmp(DirTab.rows[DirTab.count].name, "\\TOTAL") == 0;
+}
+
+std::string Shown(const TrueText& path) {
+    bool lossy = false;
+    return TextOfTruePath(path, &lossy);
+}
+
+// The reason, the file and its line, then the system's error, as kestrel-report says them.
+void TellRefused(const EarlierError& error, const TrueText& file) {
+    std::string text = std::string(EarlierProblemText(error.problem)) + "  " + Shown(file);
+    if (error.line > 0) text += "  " + std::to_string(error.line) + " 行目";
+    if (error.systemError != 0) {
+        char line[200];
+        FormatErrorLine(line, sizeof line, error.systemError, SystemErrorText(error.systemError).c_str());
+        text += std::string("\r\n") + line;
+    }
+    MessageBoxA(MainWindow, text.c_str(), nullptr, MB_ICONEXCLAMATION | MB_OK);
+}
+
+// The tables compared with file; false, the message shown, when it cannot be.
+bool CompareWith(const TrueText& file) {
+    Comparison next;
+    EarlierError error = CompareWithEarlierFile(file, &next);
+    if (error.problem != EarlierRead) {
+        TellRefused(error, file);
+        return false;
+    }
+    shown = std::move(next);
+    comparedFile = file;
+    state = Compared;
+    return true;
+}
+
+void EndShownComparison() {
+    EndComparison(&shown);
+    comparedFile.clear();
+    state = NothingAsked;
+}
+
+// The scan in the tables compared with the earlier scan of its root: the one the user
+// picked, or else the newest kept before it.
+void CompareListedScan() {
+    EndShownComparison();
+    std::string root;
+    if (Settings.DspChange == 0 || !ScanListed() || !CsvRootPath(&root)) return;
+    state = NothingToCompare;
+    TrueText file;
+    if (!pickedFile.empty() && pickedRoot == root && GetFileAttributesW(LongPathOf(pickedFile).c_str()) !=
+                                                        INVALID_FILE_ATTRIBUTES)
+        file = pickedFile;
+    else
+        file = FindEarlierKeptScan(root, ownKeptFile);
+    if (!file.empty() && !CompareWith(file)) state = CannotCompare;
+}
+
+// The list shows the comparison: re-sorted when it is in the order of the change.
+void RedisplayComparison(bool resort) {
+    if (resort) ResortAndRedisplay();
+    FinishViewCommand();
+    InvalidateRect(MainList, nullptr, FALSE);
+    ShowComparisonStatus();
+}
+
+std::string ComparisonText() {
+    switch (state) {
+    case NothingAsked: return "";
+    case NothingToCompare: return "比較するスキャンがありません";
+    case CannotCompare: return "比較できません";
+    case Compared: break;
+    }
+    char bytes[FormatBufferSize];
+    FormatScaledSize(shown.vanishedBytes, bytes);
+    return "比較: " + shown.time + "  消えたディレクトリ: " + std::to_string(shown.vanished.size()) + " (" + bytes + ")";
+}
+
+int TextWidth(HWND window, const std::string& text) {
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
+}  // namespace
+
+void NoteScanStart() {
+    scanTime = ScanTimeNow();
+    ownKeptFile.clear();
+    EndShownComparison();
+    ShowComparisonStatus();
+}
+
+void ListCompleteScan(const char* path) {
+    CompareListedScan();
+    if (IsGrowthCode(ListSortCode())) SortDirTable(*ShellRun.observer, ListSortCode());
+    FillListTopLevel(MainList);
+    ShowDriveStatus(path);
+    SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
+    ShowComparisonStatus();
+    if (Settings.KeepScans == 0) ownKeptFile = KeepScan(*ShellRun.observer, scanTime);
+}
+
+void OnShowChange() {
+    const bool wasByChange = IsGrowthCode(ListSortCode());
+    Settings.DspChange = Settings.DspChange == 0 ? 1 : 0;
+    if (Settings.DspChange == 0) {
+        EndShownComparison();
+    } else if (ScanListed()) {
+        CompareListedScan();
+    }
+    UpdateChangeDisplayCheck();
+    RedisplayComparison(wasByChange || IsGrowthCode(ListSortCode()));
+}
+
+void OnPickEarlier() {
+    std::string root;
+    if (!ScanListed() || !CsvRootPath(&root)) return;
+    uint32_t error = 0;
+    const TrueText folder = KeptScansFolder(false, &error);
+    std::wstring initial(folder.begin(), folder.end());
+    wchar_t file[PathBufferSize] = L"";
+    static const wchar_t filter[] = L"CSV (*.csv)\0*.csv\0全ﾌｧｲﾙ(*.*)\0*.*\0";
+    OPENFILENAMEW dialog;
+    std::memset(&dialog, 0, sizeof dialog);
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+    dialog.hwndOwner = MainWindow;
+    dialog.lpstrFilter = filter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = PathBufferSize;
+    dialog.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
+    dialog.lpstrTitle = L"比較するスキャン";
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    // A current directory cannot be deleted: it goes back to where it was.
+    std::wstring before(GetCurrentDirectoryW(0, nullptr), L'\0');
+    bool kept = !before.empty() && GetCurrentDirectoryW(static_cast<DWORD>(before.size()), &before[0]) != 0;
+    BOOL chosen = OpenFileDialog(&dialog);
+    if (kept) SetCurrentDirectoryW(before.c_str());
+    if (!chosen) return;
+    const TrueText picked(reinterpret_cast<const char16_t*>(file));
+    const bool wasByChange = IsGrowthCode(ListSortCode());
+    // A file that is refused leaves the comparison that was.
+    if (!CompareWith(picked)) return;
+    pickedFile = picked;
+    pickedRoot = root;
+    Settings.DspChange = 1;
+    UpdateChangeDisplayCheck();
+    RedisplayComparison(wasByChange || IsGrowthCode(ListSortCode()));
+}
+
+void SortByChange() {
+    if (!ChangeColumnShown()) return;
+    ChangeOrderDescending = IsGrowthCode(ListSortCode()) ? !ChangeOrderDescending : true;
+    ChangeOrderChosen = true;
+    ResortAndRedisplay();
+    FinishViewCommand();
+}
+
+void LeaveChangeOrder() { ChangeOrderChosen = false; }
+
+bool TurnChangeOrder(bool descending) {
+    if (!IsGrowthCode(ListSortCode())) return false;
+    if (ChangeOrderDescending != descending) {
+        ChangeOrderDescending = descending;
+        ResortAndRedisplay();
+    }
+    return true;
+}
+
+void DescribeKeptScans(char* text, size_t size) {
+    uint32_t files = 0;
+    uint64_t bytes = 0;
+    MeasureKeptScans(&files, &bytes);
+    char taken[FormatBufferSize];
+    FormatScaledSize(bytes, taken);
+    lstrcpynA(text, ("保存中のスキャン: " + std::to_string(files) + " 件 (" + taken + ")").c_str(), static_cast<int>(size));
+}
+
+void ShowComparisonStatus() {
+    if (!StatusBar) return;
+    const std::string text = ComparisonText();
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(StatusBar, &client);
+    if (text.empty()) {
+        int edges[1] = {-1};
+        SendMessageA(StatusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(edges));
+        return;
+    }
+    const int width = TextWidth(StatusBar, text) + 8 * GetSystemMetrics(SM_CXEDGE);
+    int edges[2] = {client.right - width, -1};
+    if (edges[0] < client.right / 3) edges[0] = client.right / 3;
+    SendMessageA(StatusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
+    SendMessageA(StatusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool GrowthReportShown() { return ChangeColumnShown() && state == Compared; }
+
+bool GrowthReportText(std::string* text) {
+    std::vector<GrowthRow> rows;
+    const bool own = Settings.CurClipCopy == 0;
+    TextSink sink = {text, [](void* context, const char* bytes, size_t n) {
+                         static_cast<std::string*>(context)->append(bytes, n);
+                         return true;
+                     }};
+    text->clear();
+    bool made = false;
+    try {
+        made = ListGrowth(shown, own, &rows) && WriteGrowthPathReport(sink, rows, shown.root, own) == 0;
+    } catch (const std::bad_alloc&) {
+        made = false;
+    }
+    if (!made) ShowStringMessage(MSG_NOMEMORY, nullptr);
+    return made;
+}
