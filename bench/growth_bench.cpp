@@ -68,7 +68,9 @@ int MeasureMemory(bool compare, const std::string& wide) {
 }
 
 double ChildPeak(const char* self, bool compare, const std::string& wide) {
-    std::string command = std::string("\"") + self + "\" /memory:" + (compare ? "on" : "off") + " \"" + wide + "\"";
+    // Without its closing backslash, which would take the closing quote for a character.
+    const std::string directory = wide.substr(0, wide.size() - 1);
+    std::string command = std::string("\"") + self + "\" /memory:" + (compare ? "on" : "off") + " \"" + directory + "\"";
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     CreatePipe(&readEnd, &writeEnd, &inherit, 0);
@@ -113,10 +115,12 @@ int main(int argc, char** argv) {
     const std::string wide = first.back() == '\\' ? first : first + '\\';
     const int count = rounds::Count();
 
-    // The wide level scanned once and kept: the earlier scan every round compares with.
+    // The wide level scanned once and kept, as the scan itself; kept once more, as the
+    // earlier scan every round compares with.
     Settings.KeepScans = 0;
     Settings.DspChange = 0;
     if (!Scan(wide)) return 1;
+    if (KeepScan(*ShellRun.observer, "2024-05-06 07:08:09").empty()) return 1;
     std::printf("level %s: %u rows, kept as the earlier scan\n", wide.c_str(), DirTab.count);
     Settings.KeepScans = 1;
     std::vector<double> plain, compared;

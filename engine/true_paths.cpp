@@ -84,9 +84,12 @@ bool TruePathOfRow(const DirTable* table, const DirRecord* row, TrueText* out) {
     const char* name = row->name;
     bool isRoot = std::strlen(name) + 1 == n && std::strncmp(name, rootText, n - 1) == 0;
     if (!isRoot && std::strncmp(name, rootText, n) != 0) return false;
-    TrueText tail;
+    // Read into again at every call: one is made for every row a CSV lists.
+    static TrueText tail;
+    tail.clear();
     if (!isRoot && !Fs->ToTrue(name + n, &tail)) return false;
-    *out = stored->root + tail;
+    out->assign(stored->root);
+    out->append(tail);
     TrimTrueBackslash(out);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "reports/comparison.h"
 #include "engine/earlier_figures.h"
+#include "engine/path932.h"
 #include "engine/tables.h"
 #include "reports/csv_report.h"
 #include <cstring>
@@ -10,6 +11,20 @@
 namespace {
 
 uint32_t HashOf(const std::string& folded) { return static_cast<uint32_t>(std::hash<std::string>()(folded)); }
+
+// The hash of the folded path, folded as it is read: no copy is made of each row's path.
+uint32_t FoldedHash(const std::string& path) {
+    uint32_t hash = 2166136261u;
+    for (char c : path) hash = (hash ^ FoldAscii932(c)) * 16777619u;
+    return hash;
+}
+
+bool SameFolded(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii932(a[i]) != FoldAscii932(b[i])) return false;
+    return true;
+}
 
 // The scan's directory rows by the hash of their folded path, open addressing: an index
 // of two words a row, verified against the row's own path when a hash agrees.
@@ -29,7 +44,7 @@ public:
             if (kind != CsvKindDirectory) continue;
             // A row whose path cannot be had stays unmatched: it shows as new.
             if (!CsvRowPath(i, &path)) continue;
-            const uint32_t hash = HashOf(FoldedPath(path));
+            const uint32_t hash = FoldedHash(path);
             size_t at = hash & (slots - 1);
             while (rows_[at] != 0) at = (at + 1) & (slots - 1);
             rows_[at] = i;
@@ -41,19 +56,17 @@ public:
     // was given to an earlier directory of the same path already. A row of the very
     // spelling is taken before one that differs in case.
     uint32_t Find(const std::string& path, bool* twice) {
-        const std::string folded = FoldedPath(path);
-        const uint32_t hash = HashOf(folded);
+        const uint32_t hash = FoldedHash(path);
         const size_t mask = rows_.size() - 1;
         uint32_t found = 0;
-        std::string candidate;
         *twice = false;
         for (size_t at = hash & mask; rows_[at] != 0; at = (at + 1) & mask) {
-            if (hashes_[at] != hash || !CsvRowPath(rows_[at], &candidate) || FoldedPath(candidate) != folded) continue;
+            if (hashes_[at] != hash || !CsvRowPath(rows_[at], &candidate_) || !SameFolded(candidate_, path)) continue;
             if (matched_[rows_[at]]) {
                 *twice = true;
                 return 0;
             }
-            if (found == 0 || candidate == path) found = rows_[at];
+            if (found == 0 || candidate_ == path) found = rows_[at];
         }
         return found;
     }
@@ -65,6 +78,7 @@ public:
 private:
     std::vector<uint32_t> rows_, hashes_;
     std::vector<bool> matched_;
+    std::string candidate_;   // read into again for each row that is looked at
     uint32_t rootFiles_ = 0, total_ = 0;
 };
 
@@ -95,7 +109,7 @@ struct Builder {
         return true;
     }
 
-    bool Row(EarlierRow&& row) {
+    bool Row(EarlierRow& row) {
         uint32_t at = 0;
         if (row.kind == CsvKindRootFiles) {
             at = index.RootFiles();
@@ -147,7 +161,7 @@ bool TakeHeading(void* context, const std::string& time, const std::string& root
     return static_cast<Builder*>(context)->Heading(time, root);
 }
 
-bool TakeRow(void* context, EarlierRow&& row) { return static_cast<Builder*>(context)->Row(std::move(row)); }
+bool TakeRow(void* context, EarlierRow& row) { return static_cast<Builder*>(context)->Row(row); }
 
 }  // namespace
 
@@ -170,7 +184,7 @@ bool CompareWithEarlierScan(EarlierScan&& earlier, Comparison* out) {
         builder.checkRoot = false;
         if (!builder.Start()) return false;
         builder.Heading(earlier.time, earlier.root);
-        for (EarlierRow& row : earlier.rows) builder.Row(std::move(row));
+        for (EarlierRow& row : earlier.rows) builder.Row(row);
         earlier = EarlierScan();
         return builder.Finish(out);
     } catch (const std::bad_alloc&) {

@@ -24,7 +24,8 @@ namespace {
 const char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool Utf8OfRow(const DirRecord& row, std::string* utf8) {
-    TrueText path;
+    // Read into again at every call: one is made for every row a CSV lists.
+    static TrueText path;
     if (!TruePathOfRow(&DirTab, &row, &path)) return false;
     utf8->clear();
     AppendUtf8(path, utf8);
@@ -91,7 +92,7 @@ void PutCsvHeading(SinkWriter* writer, const char* scanTime, const std::string& 
 
 bool AppendCsvRowFields(std::string* line, uint32_t row) {
     const char* kind = CsvRowKind(row);
-    std::string path;
+    static std::string path;   // read into again for every row
     if (kind == nullptr || !CsvRowPath(row, &path)) return false;
     const DirRecord& record = DirTab.rows[row];
     AppendCsvField(line, kind);

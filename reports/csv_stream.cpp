@@ -125,16 +125,21 @@ bool CsvStream::Next(std::vector<std::string>* fields, size_t* line) {
             lineOpen_ = false;
             return false;
         }
-        fields->clear();
         recordLine_ = line_;
+        // The fields of the last record are read into again: a record then takes no memory
+        // of its own once the first ones have grown the strings.
+        size_t n = 0;
         for (;;) {
-            std::string field;
-            if (!ReadField(&field)) return false;
-            fields->push_back(std::move(field));
-            if (fields->size() > CsvMaxFields) return Fail(CsvTooLong, recordLine_);
+            if (n == CsvMaxFields) return Fail(CsvTooLong, recordLine_);
+            if (n == fields->size()) fields->emplace_back();
+            if (!ReadField(&(*fields)[n++])) {
+                fields->resize(n);
+                return false;
+            }
             if (Peek() != ',') break;
             Take();
         }
+        fields->resize(n);
         recordEnded_ = Peek() == '\r' || Peek() == '\n';
         if (Peek() == '\r') Take();
         if (Peek() == '\n') Take();

@@ -62,7 +62,7 @@ bool ReadRow(const std::vector<std::string>& record, const Columns& c, EarlierRo
         bool left = row->kind == CsvKindTotal && (!own || own->empty());
         if (!left && (!own || !ParseNumber(*own, &row->ownBytes))) return false;
     }
-    row->path = *path;
+    row->path.assign(*path);
     return true;
 }
 
@@ -100,19 +100,19 @@ EarlierError ReadRows(CsvStream& csv, const EarlierRowSink& sink) {
                        Column(record, "Bytes"),     Column(record, "Own bytes"), Column(record, "State")};
     if (c.kind < 0 || c.path < 0 || c.bytes < 0) return At(EarlierNotScanCsv, line);
     bool rootFiles = false, total = false;
+    EarlierRow row;
     while (csv.Next(&record, &line)) {
         if (total) return At(EarlierRowAfterTotal, line);
         // A growth listing's vanished directory is no part of the scan it stands for.
         const std::string* state = Field(record, c.state);
         if (state && *state == RemovedState) continue;
-        EarlierRow row;
         if (!ReadRow(record, c, &row)) return At(EarlierBadRow, line);
         if (row.kind == CsvKindRootFiles) {
             if (rootFiles) return At(EarlierPathTwice, line);
             rootFiles = true;
         }
         total = row.kind == CsvKindTotal;
-        if (!sink.Row(sink.context, std::move(row))) return At(EarlierPathTwice, line);
+        if (!sink.Row(sink.context, row)) return At(EarlierPathTwice, line);
     }
     if (csv.problem() != CsvFine) return StreamProblem(csv);
     if (!total) return At(EarlierNoTotal, csv.line());
@@ -130,7 +130,7 @@ bool HoldHeading(void* context, const std::string& time, const std::string& root
 }
 
 // Keeps row as the next of the scan; false when it has the directory already.
-bool HoldRow(void* context, EarlierRow&& row) {
+bool HoldRow(void* context, EarlierRow& row) {
     EarlierScan* out = static_cast<EarlierScan*>(context);
     const int64_t index = static_cast<int64_t>(out->rows.size());
     if (row.kind == CsvKindDirectory) {

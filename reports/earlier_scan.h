@@ -53,7 +53,8 @@ struct EarlierRowSink {
     bool (*Heading)(void* context, const std::string& time, const std::string& root);
     // The next row, the total last; false when its directory came before (ASCII case
     // aside). The root's files and the total come once each: the reader sees to that.
-    bool (*Row)(void* context, EarlierRow&& row);
+    // The row is the reader's, read into again for the next: a sink that keeps it moves it.
+    bool (*Row)(void* context, EarlierRow& row);
 };
 
 // Reads the CSV from source, checking it as it goes, and hands each row to sink. A

@@ -15,7 +15,7 @@ cmake -S "$root" -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/nu
 cmake --build "$build/native" --target scan_bench report_bench bench_lha >/dev/null
 cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build/win" --target scan_bench window_bench report_cli_bench fill_bench delete_bench >/dev/null
+cmake --build "$build/win" --target scan_bench window_bench report_cli_bench fill_bench growth_bench delete_bench >/dev/null
 
 # make_once <dir> <marker>: runs the Python script on standard input to make dir, unless
 # an earlier run finished it (the script writes the marker last).
@@ -100,6 +100,9 @@ echo "== a level of 200,000 directories through the real main window, under Wine
 widewin="Z:$(echo "$wide" | tr / '\\')\\"
 KESTREL_BENCH_ROUNDS=${KESTREL_BENCH_WIDE_ROUNDS:-3} KESTREL_SHARED_PREFIX=1 \
   "$root/tools/wine-run.sh" "$build/win/bench/fill_bench.exe" "$widewin" | tr -d '\r'
+echo "== what grew since the last scan, through the real main window, under Wine"
+KESTREL_BENCH_ROUNDS=${KESTREL_BENCH_WIDE_ROUNDS:-3} KESTREL_SHARED_PREFIX=1 \
+  "$root/tools/wine-run.sh" "$build/win/bench/growth_bench.exe" "$widewin" "$wintree" | tr -d '\r'
 echo "== deleting a tree through the real main window, under Wine"
 deletewin="Z:$(echo "$deletion" | tr / '\\')\\"
 KESTREL_BENCH_ROUNDS=$delete_rounds KESTREL_SHARED_PREFIX=1 \

@@ -3,6 +3,7 @@
 #include "shell/win32/commands.h"
 #include "shell/win32/host_shell.h"
 #include "shell/win32/levels.h"
+#include "shell/win32/picker.h"
 #include "drive/drive_line.h"
 #include "engine/earlier_figures.h"
 #include "engine/sort.h"
@@ -178,12 +179,7 @@ void OnPickEarlier() {
     dialog.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
     dialog.lpstrTitle = L"比較するスキャン";
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    // A current directory cannot be deleted: it goes back to where it was.
-    std::wstring before(GetCurrentDirectoryW(0, nullptr), L'\0');
-    bool kept = !before.empty() && GetCurrentDirectoryW(static_cast<DWORD>(before.size()), &before[0]) != 0;
-    BOOL chosen = OpenFileDialog(&dialog);
-    if (kept) SetCurrentDirectoryW(before.c_str());
-    if (!chosen) return;
+    if (!RunFileDialog(OpenFileDialog, &dialog)) return;
     const TrueText picked(reinterpret_cast<const char16_t*>(file));
     const bool wasByChange = IsGrowthCode(ListSortCode());
     // A file that is refused leaves the comparison that was.

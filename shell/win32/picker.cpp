@@ -47,13 +47,7 @@ int PickDirectory(char* text, TrueText* truePath, const char* title) {
     dialog.Flags = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     dialog.lpfnHook = PickerHook;
     dialog.lpTemplateName = MAKEINTRESOURCEW(IDD_PICKER);
-    // The dialog leaves the process in the folder it showed (Wine's ignores OFN_NOCHANGEDIR
-    // here), and a current directory cannot be deleted: it goes back to where it was.
-    std::wstring before(GetCurrentDirectoryW(0, nullptr), L'\0');
-    bool kept = !before.empty() && GetCurrentDirectoryW(static_cast<DWORD>(before.size()), &before[0]) != 0;
-    BOOL chosen = GetOpenFileNameW(&dialog);
-    if (kept) SetCurrentDirectoryW(before.c_str());
-    if (!chosen) return 0;
+    if (!RunFileDialog(GetOpenFileNameW, &dialog)) return 0;
     // The preset file name, or any file the user typed, is dropped.
     TrueText picked(reinterpret_cast<const char16_t*>(result));
     picked.resize(picked.find_last_of(u'\\') + 1);
@@ -64,6 +58,14 @@ int PickDirectory(char* text, TrueText* truePath, const char* title) {
     std::memcpy(text, shown.c_str(), shown.size() + 1);
     *truePath = picked;
     return 1;
+}
+
+BOOL RunFileDialog(BOOL(WINAPI* dialog)(OPENFILENAMEW*), OPENFILENAMEW* record) {
+    std::wstring before(GetCurrentDirectoryW(0, nullptr), L'\0');
+    bool kept = !before.empty() && GetCurrentDirectoryW(static_cast<DWORD>(before.size()), &before[0]) != 0;
+    BOOL chosen = dialog(record);
+    if (kept) SetCurrentDirectoryW(before.c_str());
+    return chosen;
 }
 
 int PickDirectory(char* path, const char* title) {

@@ -13,3 +13,8 @@ int PickDirectory(char* text, TrueText* truePath, const char* title);
 // buffer. A directory the text cannot name is refused with message 20 and its "?" text,
 // and returns 0 like Cancel, path unchanged.
 int PickDirectory(char* path, const char* title);
+
+// Runs a file dialog (dialog, GetOpenFileNameW or a stand-in) on record. The dialog leaves
+// the process in the folder it showed (Wine's ignores OFN_NOCHANGEDIR), and a current
+// directory cannot be deleted: it goes back to where it was.
+BOOL RunFileDialog(BOOL(WINAPI* dialog)(OPENFILENAMEW*), OPENFILENAMEW* record);

@@ -36,3 +36,23 @@ private:
     std::string winDir_, unixDir_, target_;
     int result_;
 };
+
+// A small disk for one test: a tmpfs of size (as mount(8) reads it, "16k") mounted on the
+// folder disk of a new folder under Z:\tmp; unmounted and removed at the end, where a mount
+// left in place is a failure of the test.
+class PrivateTmpfs {
+public:
+    PrivateTmpfs() = default;
+    PrivateTmpfs(const PrivateTmpfs&) = delete;
+    PrivateTmpfs& operator=(const PrivateTmpfs&) = delete;
+    ~PrivateTmpfs();
+    // False, with why (for GTEST_SKIP), where no tmpfs can be mounted.
+    bool Mount(const std::string& name, const std::string& size, std::string* why);
+    // The folder holding the disk, and the disk, each ending in a backslash.
+    const std::string& Parent() const { return parent_; }
+    std::string Disk() const { return parent_ + "disk\\"; }
+
+private:
+    std::string parent_, unixParent_;
+    bool mounted_ = false;
+};

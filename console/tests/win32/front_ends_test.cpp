@@ -60,32 +60,27 @@ void StoreSetting(const char* subkey, const char* name, int32_t value) {
     RegCloseKey(root);
 }
 
+// What both front ends read in the registry: unit, order and the options the reports follow.
+void StoreReportSettings(int32_t unit, int32_t sort, int32_t driveRatio, int32_t ownFigures, int32_t relativePaths) {
+    StoreSetting("Display", "DspByte", unit);
+    StoreSetting("Display", "Sort", sort);
+    StoreSetting("Option", "DRVFlag", driveRatio);
+    StoreSetting("Option", "CurClipCopy", ownFigures);
+    StoreSetting("Option", "CutPathCopy", relativePaths);
+}
+
 class FrontEndsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MakeFrontTree();
-        // The window keeps its scans in a folder of the test's own.
-        appData = MakeTempDirectory("front-appdata");
-        SetEnvironmentVariableA("APPDATA", appData.substr(0, appData.size() - 1).c_str());
         OpenMainWindow();
         ASSERT_NE(MainWindow, nullptr);
     }
-    void TearDown() override {
-        CloseMainWindow();
-        SetEnvironmentVariableA("APPDATA", nullptr);
-        RemoveTestTree(appData);
-    }
+    void TearDown() override { CloseMainWindow(); }
 
-    // The kept scans, oldest first.
-    std::vector<std::string> Kept() const {
-        std::vector<std::string> kept;
-        for (const std::string& name : TestFileNames(appData + "Kestrel\\scans\\"))
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0) kept.push_back(name);
-        std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) { return a.substr(9) < b.substr(9); });
-        return kept;
-    }
-    std::string KeptPath(const std::string& name) const { return appData + "Kestrel\\scans\\" + name; }
-    std::string appData;
+    std::string KeptPath(const std::string& name) const { return appData.Scans() + name; }
+    // The window keeps its scans in a folder of the test's own.
+    PrivateApplicationData appData{"front-appdata"};
 
     // What the command puts on the clipboard, without the terminator.
     std::string Copied(int command) {
@@ -124,12 +119,7 @@ TEST_F(FrontEndsTest, EveryReportEqualsTheClipboardsForTheSameSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        StoreSetting("Display", "DspByte", c.unit);
-        StoreSetting("Display", "Sort", c.sort);
-        StoreSetting("Option", "DRVFlag", c.driveRatio);
-        StoreSetting("Option", "CurClipCopy", c.ownFigures);
-        StoreSetting("Option", "CutPathCopy", c.relativePaths);
-
+        StoreReportSettings(c.unit, c.sort, c.driveRatio, c.ownFigures, c.relativePaths);
         LoadSettings();
         if (c.switchedUnit) Settings.DspByte = c.switchedUnit;
         if (c.switchedSort >= 0) Settings.Sort = c.switchedSort;
@@ -169,7 +159,7 @@ TEST_F(FrontEndsTest, AKeptScanIsTheCsvOfKestrelReport) {
         Settings.DspExt = DirectoryMode;
         lstrcpyA(CurrentPath, "C:\\FRONT\\");
         ASSERT_EQ(StartScan(), 0);
-        std::string kept = ReadTestFile(KeptPath(Kept().back()));
+        std::string kept = ReadTestFile(KeptPath(appData.Kept().back()));
         ReportRun run = RunReport(L"/CSV C:\\FRONT");
         ASSERT_EQ(run.exitCode, 0u) << run.err;
         // "\xEF\xBB\xBFScanned," and the time: the rest byte for byte.
@@ -195,17 +185,13 @@ TEST_F(FrontEndsTest, TheFullPathReportWithTheChangeIsThatOfKestrelReportWithAnE
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        StoreSetting("Display", "DspByte", c.unit);
-        StoreSetting("Display", "Sort", c.sort);
-        StoreSetting("Option", "DRVFlag", c.driveRatio);
-        StoreSetting("Option", "CurClipCopy", c.ownFigures);
-        StoreSetting("Option", "CutPathCopy", c.relativePaths);
+        StoreReportSettings(c.unit, c.sort, c.driveRatio, c.ownFigures, c.relativePaths);
         LoadSettings();
         Settings.DspExt = DirectoryMode;
         Settings.DspChange = 0;
         lstrcpyA(CurrentPath, "C:\\FRONT\\");
         ASSERT_EQ(StartScan(), 0);
-        const std::string earlier = KeptPath(Kept().back());
+        const std::string earlier = KeptPath(appData.Kept().back());
         // A directory grown, one shrunk, one added, one removed; SRC also through a file far
         // below it, so that its own files and its subtree grew each by another amount.
         MakeFile("C:\\FRONT\\SRC\\GROWN.EXE", 3000);

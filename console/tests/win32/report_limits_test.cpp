@@ -27,25 +27,12 @@ class ReportCliPrivateMounts : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        if (!PrivateMountsAllowed(&why)) GTEST_SKIP() << why;
-        parent = MakeSharedTempDirectory("report-disk", &unixParent);
-        ASSERT_FALSE(parent.empty());
-        ASSERT_TRUE(CreateDirectoryA((parent + "disk").c_str(), nullptr));
         // A disk of 16 KB, which the report fills.
-        int rc = RunOnLinux(parent, unixParent, "mount -t tmpfs -o size=16k tmpfs " + unixParent + "disk");
-        if (rc != 0) GTEST_SKIP() << "no tmpfs can be mounted here (" << rc << ")";
-        mounted = true;
+        if (!tmpfs.Mount("report-disk", "16k", &why)) GTEST_SKIP() << why;
+        parent = tmpfs.Parent();
     }
-    void TearDown() override {
-        if (parent.empty()) return;
-        if (mounted && !Unmount(parent, unixParent, unixParent + "disk")) {
-            ADD_FAILURE() << "still mounted: " << unixParent << "disk left in place";
-            return;
-        }
-        RemoveHostTree(parent);
-    }
-    std::string parent, unixParent;
-    bool mounted = false;
+    PrivateTmpfs tmpfs;
+    std::string parent;
 };
 
 TEST_F(ReportCliPrivateMounts, ADiskThatFillsWhileTheReportIsWrittenSaysTheSystemsError) {

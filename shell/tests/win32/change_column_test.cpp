@@ -255,7 +255,7 @@ TEST_F(ChangeColumnTest, EveryBadEarlierFileIsRefusedNamingItAndTheScanIsShownWi
     ASSERT_EQ(ChangeOf("SMALL"), "0");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string file = appData + "picked.csv";
+        const std::string file = appData->Folder() + "picked.csv";
         WriteTestFile(file, c.text);
         pickAnswer = WideOf(file);
         MessageBoxCatcher boxes;

@@ -1,5 +1,6 @@
 // The error list: real system errors become lines; the window follows the main window.
 #include "shell/win32/errorlist.h"
+#include "shell/tests/win32/shell_fixture.h"
 #include "shell/win32/app.h"
 #include "settings/defaults.h"
 #include "settings/settings.h"
@@ -11,16 +12,7 @@
 
 namespace {
 
-std::vector<std::string> Lines() {
-    std::vector<std::string> out;
-    int n = static_cast<int>(SendMessageA(ErrorListBox, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        char text[2048] = "";
-        SendMessageA(ErrorListBox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        out.push_back(text);
-    }
-    return out;
-}
+std::vector<std::string> Lines() { return ErrorListLines(); }
 
 HWND MakeMainStandIn() {
     WNDCLASSA c = {};

@@ -11,6 +11,7 @@
 #include "view/row_text.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,31 +27,20 @@ class GrowthWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        appData = MakeTempDirectory("appdata-" + name);
-        ASSERT_FALSE(appData.empty());
-        SetEnvironmentVariableA("APPDATA", appData.substr(0, appData.size() - 1).c_str());
+        appData.reset(new PrivateApplicationData("appdata-" + name));
+        ASSERT_FALSE(appData->Folder().empty());
         base = FixtureRoot(name.c_str());
         OpenMainWindow();
         ASSERT_NE(MainWindow, nullptr);
     }
     void TearDown() override {
         CloseMainWindow();
-        SetEnvironmentVariableA("APPDATA", nullptr);
-        RemoveTestTree(appData);
+        appData.reset();
         RemoveTestTree(base);
     }
 
-    std::string Folder() const { return appData + "Kestrel\\scans\\"; }
-    // The kept scans' names, oldest first.
-    std::vector<std::string> Kept() const {
-        std::vector<std::string> names;
-        for (const std::string& n : TestFileNames(Folder()))
-            if (n.size() > 4 && n.substr(n.size() - 4) == ".csv") names.push_back(n);
-        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-            return a.substr(9) < b.substr(9);
-        });
-        return names;
-    }
+    std::string Folder() const { return appData->Scans(); }
+    std::vector<std::string> Kept() const { return appData->Kept(); }
 
     // TreeBefore under root; then changed.
     void MakeTreeBefore(const std::string& root) {
@@ -99,15 +89,7 @@ protected:
         int n = static_cast<int>(SendMessageA(HeaderBar, HDM_GETITEMCOUNT, 0, 0));
         std::vector<int> order(n);
         SendMessageA(HeaderBar, HDM_GETORDERARRAY, n, reinterpret_cast<LPARAM>(order.data()));
-        for (int index : order) {
-            char text[64] = "";
-            HDITEMA item = {};
-            item.mask = HDI_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            SendMessageA(HeaderBar, HDM_GETITEMA, index, reinterpret_cast<LPARAM>(&item));
-            captions.push_back(text);
-        }
+        for (int index : order) captions.push_back(HeaderItemCaption(index));
         return captions;
     }
 
@@ -118,16 +100,7 @@ protected:
         return text;
     }
 
-    std::vector<std::string> ErrorLines() {
-        std::vector<std::string> out;
-        int n = static_cast<int>(SendMessageA(ErrorListBox, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            char text[2048] = "";
-            SendMessageA(ErrorListBox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-            out.push_back(text);
-        }
-        return out;
-    }
+    std::vector<std::string> ErrorLines() { return ErrorListLines(); }
 
     // A click on the header item, as the header tells its owner.
     void ClickHeader(int item) {
@@ -139,5 +112,6 @@ protected:
         SendMessageA(MainWindow, WM_NOTIFY, IDC_HEADER, reinterpret_cast<LPARAM>(&notice));
     }
 
-    std::string appData, base;
+    std::unique_ptr<PrivateApplicationData> appData;
+    std::string base;
 };

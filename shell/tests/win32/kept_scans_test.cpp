@@ -24,7 +24,7 @@ protected:
     // in all (left sparse).
     std::string PutOtherKept(const std::string& time, uint64_t size) {
         const std::string name = "0badc0de-" + time + ".csv";
-        CreateDirectoryA((appData + "Kestrel").c_str(), nullptr);
+        CreateDirectoryA((appData->Folder() + "Kestrel").c_str(), nullptr);
         CreateDirectoryA(Folder().c_str(), nullptr);
         WriteTestFile(Folder() + name, "\xEF\xBB\xBFScanned,2024-01-01 00:00:00,C:\\ELSEWHERE\r\n");
         HANDLE file = CreateFileA((Folder() + name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -179,14 +179,14 @@ TEST_F(KeptScansTest, RootsOfTheSameTextAreKeptApartByTheirTruePaths) {
 
 TEST_F(KeptScansTest, AFolderThatCannotBeMadeIsOneEntryInTheErrorListAndTheScanIsShown) {
     // Where the folder would be, a file.
-    WriteTestFile(appData + "Kestrel", "not a folder");
+    WriteTestFile(appData->Folder() + "Kestrel", "not a folder");
     ASSERT_EQ(ScanPath(root), 0);
     EXPECT_EQ(ListedNames().size(), 6u);
     const std::vector<std::string> lines = ErrorLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("ErrorCode=267", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1], "   \"" + appData + "Kestrel\\scans\"");
-    EXPECT_EQ(ReadTestFile(appData + "Kestrel"), "not a folder");
+    EXPECT_EQ(lines[1], "   \"" + appData->Folder() + "Kestrel\\scans\"");
+    EXPECT_EQ(ReadTestFile(appData->Folder() + "Kestrel"), "not a folder");
 }
 
 TEST_F(KeptScansTest, AKeptFileAnotherProgramHoldsStaysWithOneEntryAndTheNewScanIsKept) {
@@ -227,27 +227,16 @@ class KeptScansPrivateMounts : public GrowthWindowTest {
 protected:
     void SetUp() override {
         std::string why;
-        if (!PrivateMountsAllowed(&why)) GTEST_SKIP() << why;
+        if (!tmpfs.Mount("kept-disk", "64k", &why)) GTEST_SKIP() << why;
         GrowthWindowTest::SetUp();
-        parent = MakeSharedTempDirectory("kept-disk", &unixParent);
-        ASSERT_FALSE(parent.empty());
-        ASSERT_TRUE(CreateDirectoryA((parent + "disk").c_str(), nullptr));
-        int rc = RunOnLinux(parent, unixParent, "mount -t tmpfs -o size=64k tmpfs " + unixParent + "disk");
-        if (rc != 0) GTEST_SKIP() << "no tmpfs can be mounted here (" << rc << ")";
-        mounted = true;
+        parent = tmpfs.Parent();
         SetEnvironmentVariableA("APPDATA", (parent + "disk").c_str());
     }
     void TearDown() override {
-        if (parent.empty()) return;
-        GrowthWindowTest::TearDown();
-        if (mounted && !Unmount(parent, unixParent, unixParent + "disk")) {
-            ADD_FAILURE() << "still mounted: " << unixParent << "disk left in place";
-            return;
-        }
-        RemoveHostTree(parent);
+        if (!parent.empty()) GrowthWindowTest::TearDown();
     }
-    std::string parent, unixParent;
-    bool mounted = false;
+    PrivateTmpfs tmpfs;
+    std::string parent;
 };
 
 TEST_F(KeptScansPrivateMounts, ADiskThatFillsIsOneEntryInTheErrorListAndLosesNothingElse) {

@@ -131,15 +131,7 @@ TEST_F(MainWindowTest, CommandsBeforeAnyScanChangeNothing) {
 
 std::vector<std::string> HeaderCaptions() {
     std::vector<std::string> captions;
-    for (int item = 0; item < 7; ++item) {
-        char text[64] = "";
-        HDITEMA header = {};
-        header.mask = HDI_TEXT;
-        header.pszText = text;
-        header.cchTextMax = sizeof text;
-        SendMessageA(HeaderBar, HDM_GETITEMA, item, reinterpret_cast<LPARAM>(&header));
-        captions.push_back(text);
-    }
+    for (int item = 0; item < 7; ++item) captions.push_back(HeaderItemCaption(item));
     return captions;
 }
 

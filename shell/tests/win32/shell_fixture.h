@@ -18,7 +18,9 @@
 #include "settings/defaults.h"
 #include "settings/settings.h"
 #include "testing/win32/pictures.h"
+#include "testing/win32/test_files.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +61,37 @@ inline void DropQuitMessages() {
     }
     QuitPending = false;
 }
+
+// An application-data folder of the test's own while it lives, so that the scans the window
+// keeps go there: %APPDATA% names it, and it is removed at the end.
+class PrivateApplicationData {
+public:
+    explicit PrivateApplicationData(const std::string& name) : folder_(MakeTempDirectory(name)) {
+        SetEnvironmentVariableA("APPDATA", folder_.substr(0, folder_.size() - 1).c_str());
+    }
+    ~PrivateApplicationData() {
+        SetEnvironmentVariableA("APPDATA", nullptr);
+        RemoveTestTree(folder_);
+    }
+    PrivateApplicationData(const PrivateApplicationData&) = delete;
+    PrivateApplicationData& operator=(const PrivateApplicationData&) = delete;
+
+    // Ending in a backslash.
+    const std::string& Folder() const { return folder_; }
+    std::string Scans() const { return folder_ + "Kestrel\\scans\\"; }
+    // The kept scans' names, oldest first ("<hash>-<time>.csv").
+    std::vector<std::string> Kept() const {
+        std::vector<std::string> names;
+        for (const std::string& n : TestFileNames(Scans()))
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".csv") == 0) names.push_back(n);
+        std::sort(names.begin(), names.end(),
+                  [](const std::string& a, const std::string& b) { return a.substr(9) < b.substr(9); });
+        return names;
+    }
+
+private:
+    std::string folder_;
+};
 
 // Creates the main window with default settings and the shell's platform tables.
 inline void OpenMainWindow() {
@@ -144,6 +177,29 @@ inline std::string WindowTitle() {
     char text[1024] = "";
     GetWindowTextA(MainWindow, text, sizeof text);
     return text;
+}
+
+// The caption of the header item of index item.
+inline std::string HeaderItemCaption(int item) {
+    char text[64] = "";
+    HDITEMA header = {};
+    header.mask = HDI_TEXT;
+    header.pszText = text;
+    header.cchTextMax = sizeof text;
+    SendMessageA(HeaderBar, HDM_GETITEMA, item, reinterpret_cast<LPARAM>(&header));
+    return text;
+}
+
+// The lines of the error list, in order.
+inline std::vector<std::string> ErrorListLines() {
+    std::vector<std::string> out;
+    int n = static_cast<int>(SendMessageA(ErrorListBox, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[2048] = "";
+        SendMessageA(ErrorListBox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        out.push_back(text);
+    }
+    return out;
 }
 
 inline bool MenuGrayed(int id) { return (GetMenuState(GetMenu(MainWindow), id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
