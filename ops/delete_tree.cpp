@@ -155,10 +155,12 @@ uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed) {
     if (!error && (t->info.attributes & AttrReadOnly) && !(access & FsWriteAttributes)) {
         // Read-only, which its listing did not say (or the chosen directory, which has
         // no listing here): its attributes are cleared through a handle that may write them.
-        FsNode* first = t->node;
+        FsNode* writable = nullptr;
         uint64_t index = t->info.fileIndex;
-        error = d.fs.Open(t->parent, t->name.c_str(), access | FsWriteAttributes, &t->node);
-        d.fs.Close(first);
+        error = d.fs.Open(t->parent, t->name.c_str(), access | FsWriteAttributes, &writable);
+        d.fs.Close(t->node);
+        // No handle is kept that was closed, whatever a failed open left in writable.
+        t->node = error ? nullptr : writable;
         if (error) return error;
         error = d.fs.Query(t->node, &t->info);
         if (!error && t->info.fileIndex != index) error = ErrorEntryChanged;
@@ -182,6 +184,16 @@ uint32_t StillThere(const Deletion& d, const Target& t) {
     if (d.fs.Open(t.parent, t.name.c_str(), FsExamine, &again) != 0) return 0;
     d.fs.Close(again);
     return ErrorEntryChanged;
+}
+
+uint32_t KeptAttributes(const FsInfo& info) { return info.attributes & ~static_cast<uint32_t>(AttrDirectory); }
+
+void PutAttributesBack(const Deletion& d, const Target& t) {
+    FsNode* again = nullptr;
+    if (d.fs.Open(t.parent, t.name.c_str(), FsExamine | FsWriteAttributes, &again) != 0) return;
+    FsInfo now = {};
+    if (d.fs.Query(again, &now) == 0 && IdentityOf(now) == IdentityOf(t.info)) d.fs.SetAttributes(again, KeptAttributes(t.info));
+    d.fs.Close(again);
 }
 
 uint32_t Refusal(Deletion& d, const Target& t) {
@@ -225,10 +237,14 @@ int DeleteEntry(Deletion& d, Target* t, bool chosen) {
         // The attributes belong to the file, not to the name: an entry that stays, or a
         // file that keeps another name (a hard link outside the tree), gets them back
         // through the handle still held.
-        if (cleared && (error || (t->info.links > 1 && !(t->info.attributes & AttrDirectory))))
-            d.fs.SetAttributes(t->node, t->info.attributes & ~static_cast<uint32_t>(AttrDirectory));
+        bool restored = cleared && (error || (t->info.links > 1 && !(t->info.attributes & AttrDirectory)));
+        if (restored) d.fs.SetAttributes(t->node, KeptAttributes(t->info));
         CloseTarget(d, t);
         if (!error) error = d.ops.EnsureGone ? d.ops.EnsureGone(t->parent, t->name.c_str(), t->info) : StillThere(d, *t);
+        // A removal can fail once the handle is closed (Wine unlinks only then, and a
+        // name something is mounted on stays): the same file, if its name still reaches
+        // it, gets its attributes back.
+        if (error && cleared && !restored) PutAttributesBack(d, *t);
     }
     if (error) ReportKept(d, error, t->text);
     return error ? 0 : 1;

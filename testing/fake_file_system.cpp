@@ -172,6 +172,7 @@ struct FsNode {
     uint32_t failAt = UINT32_MAX;
     uint64_t read = 0;
     std::string via;          // the path it was reached by, through aliases
+    std::string alsoNamed;    // the file's other name, as its entry told at the open
 };
 
 namespace {
@@ -270,7 +271,7 @@ uint32_t OpenDirectoryKey(const std::string& reached, const std::string& via, Fs
     auto bad = Fake().unreadable.find(key);
     if (bad != Fake().unreadable.end()) return bad->second;
     auto fail = Fake().failAfter.find(key);
-    *node = new FsNode{key, "", "", 0, fail == Fake().failAfter.end() ? UINT32_MAX : fail->second, 0, via};
+    *node = new FsNode{key, "", "", 0, fail == Fake().failAfter.end() ? UINT32_MAX : fail->second, 0, via, ""};
     return 0;
 }
 
@@ -288,7 +289,7 @@ uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode*
         if (found->attributes & AttrDirectory)
             return OpenDirectoryKey(parentKey + entryKey + "\\", parent->via + entryKey + "\\", node);
         if (access & FsList) return 267;
-        *node = new FsNode{"", parentKey, entryKey, 0, UINT32_MAX, 0, parent->via + entryKey};
+        *node = new FsNode{"", parentKey, entryKey, 0, UINT32_MAX, 0, parent->via + entryKey, found->alsoNamed};
         return 0;
     } else {
         std::u16string path = name;
@@ -302,10 +303,11 @@ uint32_t FakeOpen(FsNode* parent, const char16_t* name, uint32_t access, FsNode*
         if (!dir) return ErrorPathNotFound;
         parentKey = *dir;
         entryKey = key.substr(slash + 1);
-        if (!EntryIn(parentKey, entryKey)) return ErrorFileNotFound;
     }
+    const FakeEntry* found = EntryIn(parentKey, entryKey);
+    if (!found) return ErrorFileNotFound;
     if (access & FsList) return 267;
-    *node = new FsNode{"", parentKey, entryKey, 0, UINT32_MAX, 0, parentKey + entryKey};
+    *node = new FsNode{"", parentKey, entryKey, 0, UINT32_MAX, 0, parentKey + entryKey, found->alsoNamed};
     return 0;
 }
 
@@ -332,7 +334,7 @@ uint32_t FakeQuery(FsNode* node, FsInfo* info) {
     info->attributes = e->attributes;
     info->size = e->size;
     info->fileIndex = IdentityOfKey(node->parentKey + node->entryKey) + e->serial;
-    info->links = 1;
+    info->links = e->alsoNamed.empty() ? 1 : 2;
     return 0;
 }
 
@@ -426,8 +428,14 @@ uint32_t FakeSetAttributes(FsNode* node, uint32_t attributes) {
         if (!SplitDirectoryKey(node->key, &parentKey, &entryKey)) return 5;
     }
     FakeEntry* e = EntryIn(parentKey, entryKey);
-    if (!e) return ErrorFileNotFound;
-    e->attributes = (attributes & ~AttrDirectory) | (e->attributes & AttrDirectory);
+    // The handle still reaches the file through its other name.
+    size_t slash = LastSeparator(node->alsoNamed, node->alsoNamed.size());
+    FakeEntry* other = slash == std::string::npos
+                           ? nullptr
+                           : EntryIn(node->alsoNamed.substr(0, slash + 1), node->alsoNamed.substr(slash + 1));
+    if (!e && !other) return ErrorFileNotFound;
+    for (FakeEntry* named : {e, other})
+        if (named) named->attributes = (attributes & ~AttrDirectory) | (named->attributes & AttrDirectory);
     return 0;
 }
 

@@ -26,6 +26,9 @@ struct FakeEntry {
     std::u16string listedAs;
     // Another entry put under the same name has another serial, and so another identity.
     uint64_t serial = 0;
+    // The path of another name of this file (a hard link, "C:\\OUT\\x.txt"): attributes
+    // belong to the file, so both names have the same, even once this one is removed.
+    std::string alsoNamed;
 
     FakeEntry(std::string name = "", uint32_t attributes = 0, uint64_t size = 0, uint64_t compressedSize = 0)
         : name(std::move(name)), attributes(attributes), size(size), compressedSize(compressedSize) {}

@@ -439,17 +439,37 @@ TEST_F(DeleteTreeTest, NamesNoWindowsEntryCanHaveGoThroughTheHostSide) {
     EXPECT_EQ(Fake().messages, OneDeletionError());
 }
 
-// Attributes belong to the entry: a read-only directory that stays (a file in it was
-// declined) keeps them.
-TEST_F(DeleteTreeTest, AReadOnlyDirectoryThatStaysKeepsItsAttributes) {
-    MarkReadOnly("C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt");
-    MarkReadOnly("C:\\WORK\\DOCS\\OLD");
-    state.answers = {true, false, true};   // the tree yes, c.txt no, OLD yes
-    Delete();
-    ASSERT_EQ(state.questions.size(), 3u);
-    EXPECT_TRUE(Exists("C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt"));
-    ASSERT_TRUE(Exists("C:\\WORK\\DOCS\\OLD"));
-    EXPECT_TRUE(Entry("C:\\WORK\\DOCS\\OLD")->attributes & AttrReadOnly);
+// Attributes belong to the file, not to a name: a read-only entry that stays keeps them,
+// and so does a file's other name outside the tree once the tree's name is gone.
+TEST_F(DeleteTreeTest, AReadOnlyFileOrDirectoryKeepsItsAttributeWhereverItStays) {
+    const struct {
+        const char* what;
+        std::vector<const char*> readOnly;
+        std::function<void()> arrange;
+        std::deque<bool> answers;   // empty: nothing is asked about read-only entries
+        const char* kept;           // must still be there, read-only
+    } cases[] = {
+        {"a directory that stays since a file in it was declined",
+         {"C:\\WORK\\DOCS\\OLD\\DEEP\\c.txt", "C:\\WORK\\DOCS\\OLD"}, [] {},
+         {true, false, true},   // the tree yes, c.txt no, OLD yes
+         "C:\\WORK\\DOCS\\OLD"},
+        // As under Wine for a name something is mounted on, which fails only at the close.
+        {"a file whose removal reported done removed nothing", {"C:\\WORK\\DOCS\\a.txt"},
+         [] { Fake().removeIgnored.insert("C:\\WORK\\DOCS\\a.txt"); }, {}, "C:\\WORK\\DOCS\\a.txt"},
+        {"a file with another name outside the tree", {"C:\\WORK\\DOCS\\a.txt", "C:\\WORK\\keep.txt"},
+         [] { Entry("C:\\WORK\\DOCS\\a.txt")->alsoNamed = "C:\\WORK\\keep.txt"; }, {}, "C:\\WORK\\keep.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const char* path : c.readOnly) MarkReadOnly(path);
+        c.arrange();
+        Settings.AllDelFlag = c.answers.empty() ? 0 : 1;
+        state.answers = c.answers;
+        Delete();
+        ASSERT_TRUE(Exists(c.kept));
+        EXPECT_TRUE(Entry(c.kept)->attributes & AttrReadOnly);
+    }
 }
 
 TEST_F(DeleteTreeTest, AChosenPathThatIsNowALinkLosesOnlyTheLink) {

@@ -105,6 +105,21 @@ TEST_F(PrivateMounts, TheDeletionLeavesAFolderMountedInTheTreeAsItIs) {
     }
 }
 
+// A read-only file mounted on a file of the tree cannot go (the name is a mount point),
+// and the attribute cleared to remove it is the outside file's: it is put back.
+TEST_F(PrivateMounts, AReadOnlyFileMountedOnAFileOfTheTreeStaysReadOnly) {
+    WriteTestFile(parent + "OUTSIDE\\ro.txt", "outside");
+    ASSERT_TRUE(SetFileAttributesA((parent + "OUTSIDE\\ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    WriteTestFile(parent + "tree\\ro.txt", "");
+    Bind("OUTSIDE/ro.txt", "tree/ro.txt");
+    EXPECT_EQ(DeleteTree(RecordingRun(), ops, (parent + "tree").c_str(), ScanRoot, 1), 0);
+    EXPECT_TRUE(Exists("tree\\ro.txt"));
+    EXPECT_TRUE(Logged(ERROR_SHARING_VIOLATION, "tree\\ro.txt"));
+    EXPECT_EQ(RunOnLinux(parent, unixParent, "test \"$(stat -c %a '" + unixParent + "OUTSIDE/ro.txt')\" = 444"), 0);
+    EXPECT_EQ(ReadTestFile(parent + "OUTSIDE\\ro.txt"), "outside");
+    SetFileAttributesA((parent + "OUTSIDE\\ro.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // The scan counts what is mounted, as it always has, but goes round the tree only once.
 TEST_F(PrivateMounts, TheScanOfATreeHoldingItsOwnParentDoesNotGoRound) {
     Bind("", "tree/sub/mnt");
