@@ -131,7 +131,9 @@ uint32_t Reached(const WalkRun& run, const WalkPlace& at, FsNode* dir, bool* kno
 uint32_t OpenPlace(WalkRun& run, const WalkPlace& at, FsNode** dir, bool* known, FsIdentity* self) {
     uint32_t error = run.fs.Open(at.parent, at.name, FsList, dir);
     if (error == 0) return Reached(run, at, *dir, known, self);
-    if (error == ErrorFileNotFound && at.parent && HostLacksName(at.name, at.nameUnits))
+    // A name the host lacks that reaches nothing, or a file, does not reach the listed directory.
+    if ((error == ErrorFileNotFound || error == ErrorPathNotFound || error == ErrorDirectory) && at.parent &&
+        HostLacksName(at.name, at.nameUnits))
         return ErrorNoUnicodeTranslation;
     return ListingError(error);
 }

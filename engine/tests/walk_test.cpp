@@ -228,14 +228,16 @@ TEST_F(WalkTest, ADirectoryMetAgainBelowItselfIsCountedNotEntered) {
 }
 
 // A host lists a directory whose name is no UTF-8 under U+FFFD: beside one truly so named
-// (TWIN) its name opens the other, alone (LONE) it opens nothing. Each such row stands
-// with zero counts, marked, and a line that says why; the other's files count once.
+// (TWIN) its name opens the other, beside a file so named (FILE) it opens that file, alone
+// (LONE) it opens nothing. Each such row stands with zero counts, marked, and a line that
+// says why; the other's files count once.
 TEST_F(WalkTest, ADirectoryListedUnderANameThatReachesAnotherIsCountedFromTheListingAndMarked) {
-    AddFakeTree(u"C:\\R\\", {u"\uFFFD\uFFFD\\valid.txt 7"});
-    FakeEntry twin("\xFF\xFE", AttrDirectory), lone("x\xFE", AttrDirectory);
+    AddFakeTree(u"C:\\R\\", {u"\uFFFD\uFFFD\\valid.txt 7", u"y\uFFFD 9"});
+    FakeEntry twin("\xFF\xFE", AttrDirectory), lone("x\xFE", AttrDirectory), file("y\xFE", AttrDirectory);
     twin.listedAs = u"\uFFFD\uFFFD";
     lone.listedAs = u"x\uFFFD";
-    for (FakeEntry* e : {&twin, &lone}) {
+    file.listedAs = u"y\uFFFD";
+    for (FakeEntry* e : {&twin, &lone, &file}) {
         Fake().dirs["C:\\R\\"].push_back(*e);
         AddFakeTree("C:\\R\\" + e->name + "\\", {"hidden.txt 5"});
     }
@@ -253,13 +255,15 @@ TEST_F(WalkTest, ADirectoryListedUnderANameThatReachesAnotherIsCountedFromTheLis
             EXPECT_EQ(row.sizeOwn, 7u);
         }
     }
-    EXPECT_EQ(marked, 2u);
+    EXPECT_EQ(marked, 3u);
     EXPECT_EQ(counted, 1u);
-    EXPECT_EQ(Row("C:\\R\\")->subdirsOwn, 3u);
-    ASSERT_EQ(Fake().log.size(), 2u);
+    EXPECT_EQ(Row("C:\\R\\")->subdirsOwn, 4u);
+    EXPECT_EQ(Row("C:\\R\\")->filesOwn, 1u);
+    ASSERT_EQ(Fake().log.size(), 3u);
     for (const FakeLogLine& line : Fake().log) EXPECT_EQ(line.error, ErrorNoUnicodeTranslation) << line.text;
     EXPECT_EQ(Fake().log[0].text, "C:\\R\\??\\*.*");
     EXPECT_EQ(Fake().log[1].text, "C:\\R\\x?\\*.*");
+    EXPECT_EQ(Fake().log[2].text, "C:\\R\\y?\\*.*");
 }
 
 TEST_F(WalkTest, PathsPastTheBufferAreReportedAndSkipped) {
