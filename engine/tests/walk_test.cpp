@@ -227,6 +227,20 @@ TEST_F(WalkTest, ADirectoryMetAgainBelowItselfIsCountedNotEntered) {
     EXPECT_EQ(Fake().log[0].text, "C:\\R\\SUB\\LOOP");
 }
 
+// One folder shown twice side by side (bound at A and at B) is no cycle: once the walk
+// has left A, B is walked as well.
+TEST_F(WalkTest, OneFolderShownTwiceSideBySideIsWalkedAtBoth) {
+    AddFakeTree("C:\\OUT\\", {"o.txt 4"});
+    AddFakeTree("C:\\R\\", {"A\\", "B\\"});
+    Fake().aliases["C:\\R\\A\\"] = "C:\\OUT\\";
+    Fake().aliases["C:\\R\\B\\"] = "C:\\OUT\\";
+    Walk("C:\\R\\");
+    ASSERT_EQ(Names(), (std::vector<std::string>{"C:\\R\\A\\", "C:\\R\\B\\", "C:\\R\\"}));
+    EXPECT_EQ(Row("C:\\R\\A\\")->sizeOwn, 4u);
+    EXPECT_EQ(Row("C:\\R\\B\\")->sizeOwn, 4u);
+    EXPECT_TRUE(Fake().log.empty());
+}
+
 // A host lists a directory whose name is no UTF-8 under U+FFFD: beside one truly so named
 // (TWIN) its name opens the other, beside a file so named (FILE) it opens that file, alone
 // (LONE) it opens nothing. Each such row stands with zero counts, marked, and a line that
