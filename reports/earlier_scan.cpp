@@ -9,13 +9,17 @@ namespace {
 
 const char RemovedState[] = "removed";
 
-bool ParseNumber(const std::string& text, uint64_t* value) {
+// Growth is the signed difference of two sizes: a size past this compares with none.
+const uint64_t MostBytes = INT64_MAX;
+const uint64_t DeepestDepth = 1000;
+
+bool ParseNumber(const std::string& text, uint64_t most, uint64_t* value) {
     if (text.empty() || text.size() > 20) return false;
     uint64_t v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (v > (UINT64_MAX - digit) / 10) return false;
+        if (v > (most - digit) / 10) return false;
         v = v * 10 + digit;
     }
     *value = v;
@@ -47,20 +51,21 @@ const std::string* Field(const std::vector<std::string>& record, int column) {
 // total's own figures are left empty).
 bool ReadRow(const std::vector<std::string>& record, const Columns& c, EarlierRow* row) {
     const std::string *kind = Field(record, c.kind), *path = Field(record, c.path), *bytes = Field(record, c.bytes);
-    if (!kind || !path || !bytes || !(row->kind = KindOf(*kind)) || path->empty() || !ParseNumber(*bytes, &row->bytes))
+    if (!kind || !path || !bytes || !(row->kind = KindOf(*kind)) || path->empty() ||
+        !ParseNumber(*bytes, MostBytes, &row->bytes))
         return false;
     uint64_t value = 0;
     row->depth = 0;
     if (c.depth >= 0) {
         const std::string* depth = Field(record, c.depth);
-        if (!depth || !ParseNumber(*depth, &value) || value > 1000) return false;
+        if (!depth || !ParseNumber(*depth, DeepestDepth, &value)) return false;
         row->depth = static_cast<int32_t>(value);
     }
     row->ownBytes = row->bytes;
     if (c.ownBytes >= 0) {
         const std::string* own = Field(record, c.ownBytes);
         bool left = row->kind == CsvKindTotal && (!own || own->empty());
-        if (!left && (!own || !ParseNumber(*own, &row->ownBytes))) return false;
+        if (!left && (!own || !ParseNumber(*own, MostBytes, &row->ownBytes))) return false;
     }
     row->path.assign(*path);
     return true;

@@ -183,6 +183,11 @@ TEST(EarlierScan, EachWayOfNotBeingTheCsvOfAScanIsNamedWithItsLine) {
         {"a size of one character below 0", Heading + "dir,C:\\WORK\\A,1,/,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
         {"a negative size", Heading + RootFiles + "dir,C:\\WORK\\A,1,-5,0,0,0,0,0,0,0\r\n", EarlierBadRow, 4},
         {"a size past 64 bits", Heading + "dir,C:\\WORK\\A,1,99999999999999999999,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
+        // Growth is the signed difference of two sizes: none past 2^63 - 1 can be compared.
+        {"a size of 2^63", Heading + "dir,C:\\WORK\\A,1,9223372036854775808,0,0,0,5,0,0,0\r\n", EarlierBadRow, 3},
+        {"a size of 2^64 - 1", Heading + "dir,C:\\WORK\\A,1,18446744073709551615,0,0,0,5,0,0,0\r\n", EarlierBadRow, 3},
+        {"own bytes of 2^63", Heading + "dir,C:\\WORK\\A,1,5,0,0,0,9223372036854775808,0,0,0\r\n", EarlierBadRow, 3},
+        {"a depth past 1000", Heading + "dir,C:\\WORK\\A,1001,5,0,0,0,5,0,0,0\r\n", EarlierBadRow, 3},
         {"no path", Heading + "dir,,1,5,0,0,0,0,0,0,0\r\n", EarlierBadRow, 3},
         {"no figures", Heading + "dir,C:\\WORK\\A\r\n", EarlierBadRow, 3},
         {"an unknown kind", Heading + "folder,C:\\WORK\\A,1,5,0,0,0,5,0,0,0\r\n", EarlierBadRow, 3},

@@ -141,6 +141,21 @@ TEST_F(GrowthTest, AddedGrownAndRemovedDirectoriesByGrowthLargestFirst) {
     }));
 }
 
+// The largest size an earlier CSV may give: a directory of 2^63 - 1 bytes gone since is
+// the largest shrinking, listed last before the total, with its sign.
+TEST_F(GrowthTest, AVanishedDirectoryOfTheLargestSizeReadShrinksByAllOfIt) {
+    AddWorkFiles();
+    Scan("C:\\WORK");
+    std::string csv = Csv();
+    size_t total = csv.find("TOTAL,");
+    ASSERT_NE(total, std::string::npos);
+    csv.insert(total, "dir,C:\\WORK\\GONE,1,9223372036854775807,0,0,0,9223372036854775807,0,0,0\r\n");
+    ReadEarlier(csv);
+    std::vector<Growth> listed = ListedGrowth();
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_EQ(listed[listed.size() - 2], (Growth{"dir", "C:\\WORK\\GONE", -INT64_MAX, GrowthRemoved}));
+}
+
 TEST_F(GrowthTest, TheReportFollowsTheUnitAndTheRelativePathsOption) {
     ScanChangedWorkTree();
     ListedGrowth();
