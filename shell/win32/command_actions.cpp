@@ -194,9 +194,12 @@ void LaunchFilerOn(const TrueText& directoryPath) {
     // overruns its buffer on a name of a thousand characters.
     HINSTANCE result = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));
     if (!program.empty() && program.size() < MAX_PATH) {
+        // No working directory can be that long either (Wine's shell aborts on one): the
+        // file manager then starts where Kestrel is, and still gets the directory.
         std::wstring directory(directoryPath.begin(), directoryPath.end());
         result = ShellExecuteW(MainWindow, nullptr, reinterpret_cast<const wchar_t*>(program.c_str()),
-                               QuotedArgument(directoryPath).c_str(), directory.c_str(), SW_SHOWNORMAL);
+                               QuotedArgument(directoryPath).c_str(),
+                               directory.size() < MAX_PATH ? directory.c_str() : nullptr, SW_SHOWNORMAL);
     }
     ReportStartResult(Settings.ExeApl, result);
 }

@@ -447,16 +447,23 @@ std::string FilerRecord(const std::u16string& record, int command) {
     return lines.str();
 }
 
+// No working directory can be MAX_PATH long: past that the file manager starts where
+// Kestrel is (Wine's shell aborted on such a directory) and still gets the directory whole.
 TEST_F(TrueNamesShellTest, TheFileManagerGetsTheCurrentDirectoryWhole) {
-    MakeTrueTree(root, {u"FM\\with blank\\inner\\f 1", u"FM\\café\\inner\\f 20"});
+    const std::u16string longName(250, u'L');
+    MakeTrueTree(root, {u"FM\\with blank\\inner\\f 1", u"FM\\café\\inner\\f 20", u"FM\\" + longName + u"\\inner\\f 300"});
     GetModuleFileNameA(nullptr, Settings.ExeApl, sizeof Settings.ExeApl);
     std::u16string record = root + u"filer.txt";
-    for (uint64_t size : {1, 20}) {
+    wchar_t own[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, own);
+    for (uint64_t size : {1, 20, 300}) {
         ASSERT_EQ(Scan(u"FM"), 0);
         ASSERT_TRUE(OpenRowOfSize(size));
         std::u16string directory = CurrentTruePath;
-        std::string expected = Utf8(directory) + "\n" + Utf8(directory.substr(0, directory.size() - 1)) + "\n";
-        EXPECT_EQ(FilerRecord(record, CMD_LAUNCHFILER), expected) << size;
+        std::u16string working = directory.size() < MAX_PATH ? directory.substr(0, directory.size() - 1)
+                                                             : reinterpret_cast<const char16_t*>(own);
+        ASSERT_EQ(directory.size() >= MAX_PATH, size == 300) << Utf8(directory);
+        EXPECT_EQ(FilerRecord(record, CMD_LAUNCHFILER), Utf8(directory) + "\n" + Utf8(working) + "\n") << size;
     }
 }
 
