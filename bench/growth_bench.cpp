@@ -7,6 +7,7 @@
 //        growth_bench.exe /memory:off|on <wide directory>         (one measured process)
 #include "bench/bench_window.h"
 #include "bench/rounds.h"
+#include "engine/earlier_figures.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "reports/win32/kept_scan_files.h"
@@ -62,7 +63,8 @@ int MeasureMemory(bool compare, const std::string& wide) {
     Settings.KeepScans = 1;
     Settings.DspChange = compare ? 1 : 0;
     if (!Scan(wide)) return 1;
-    std::printf("%.1f\n", PeakMegabytes());
+    // Said, so that a comparison that never happened is not taken for a cheap one.
+    std::printf("%.1f %s\n", PeakMegabytes(), ComparedWithEarlier(&DirTab) ? "compared" : "plain");
     DestroyWindow(MainWindow);
     return 0;
 }
@@ -91,6 +93,10 @@ double ChildPeak(const char* self, bool compare, const std::string& wide) {
     CloseHandle(readEnd);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    if (out.find(compare ? " compared" : " plain") == std::string::npos) {
+        std::printf("  the measured process did not do what it was asked: %s\n", out.c_str());
+        return 0;
+    }
     return std::atof(out.c_str());
 }
 

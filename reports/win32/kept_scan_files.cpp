@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace {
@@ -130,7 +131,7 @@ bool CreateWorkFile(const TrueText& folder, WorkFile* work) {
 TrueText RenameWorkFile(const TrueText& folder, uint32_t hash, WorkFile* work) {
     KeptStamp stamp = StampNow();
     for (int tries = 0; tries < 1000; ++tries, Later(&stamp)) {
-        const TrueText kept = InFolder(folder, KeptScanName(hash, stamp));
+        TrueText kept = InFolder(folder, KeptScanName(hash, stamp));   // moved out, not copied
         if (MoveFileExW(work->path.c_str(), LongPathOf(kept).c_str(), 0)) return kept;
         work->error = GetLastError();
         if (work->error != ERROR_FILE_EXISTS && work->error != ERROR_ALREADY_EXISTS) break;
@@ -168,39 +169,58 @@ TrueText KeptScansFolder(bool make, uint32_t* error) {
     return scans;
 }
 
-TrueText KeepScan(const RunObserver& observer, const std::string& scanTime) {
+namespace {
+
+// *kept is set the moment the file is in place, before what may not be kept goes.
+void Keep(const RunObserver& observer, const std::string& scanTime, WorkFile* held, TrueText* kept) {
     std::string root;
-    if (!CsvRootPath(&root)) return TrueText();
+    if (!CsvRootPath(&root)) return;
     uint32_t error = 0;
     const TrueText folder = KeptScansFolder(true, &error);
     if (folder.empty()) {
         TrueText data = ApplicationData();
         LogFailure(observer, error, data.empty() ? TrueText(u"%APPDATA%\\Kestrel\\scans") : data + u"\\Kestrel\\scans");
-        return TrueText();
+        return;
     }
     RemoveLeftoverWorkFiles(folder, WorkPrefix);
-    WorkFile work;
+    WorkFile& work = *held;
     const uint32_t hash = KeptRootHash(root);
     const TrueText named = InFolder(folder, KeptScanName(hash, StampNow()));
     if (!CreateWorkFile(folder, &work)) {
         LogFailure(observer, work.error, named);
-        return TrueText();
+        return;
     }
     TextSink sink = {&work, PutInWorkFile};
     const bool written = WriteScanCsvInPathOrder(sink, scanTime.c_str()) == 0 && work.error == 0;
     CloseHandle(work.handle);
-    TrueText kept;
-    if (written) kept = RenameWorkFile(folder, hash, &work);
-    if (kept.empty()) {
+    work.handle = INVALID_HANDLE_VALUE;
+    if (written) *kept = RenameWorkFile(folder, hash, &work);
+    if (kept->empty()) {
         DeleteFileW(work.path.c_str());
         LogFailure(observer, work.error != 0 ? work.error : ERROR_WRITE_FAULT, named);
-        return TrueText();
+        return;
     }
-    RemoveWhatMayNotBeKept(observer, folder, kept, root);
+    work.path.clear();
+    RemoveWhatMayNotBeKept(observer, folder, *kept, root);
+}
+
+}  // namespace
+
+TrueText KeepScan(const RunObserver& observer, const std::string& scanTime) {
+    WorkFile work;
+    TrueText kept;
+    try {
+        Keep(observer, scanTime, &work, &kept);
+    } catch (const std::bad_alloc&) {
+        // What was being written goes; what was kept before stays.
+        if (work.handle != INVALID_HANDLE_VALUE) CloseHandle(work.handle);
+        if (!work.path.empty()) DeleteFileW(work.path.c_str());
+        observer.LogError(ERROR_NOT_ENOUGH_MEMORY, "%APPDATA%\\Kestrel\\scans");
+    }
     return kept;
 }
 
-TrueText FindEarlierKeptScan(const std::string& root, const TrueText& except) {
+TrueText FindEarlierKeptScan(const std::string& root, const TrueText& except) try {
     uint32_t error = 0;
     const TrueText folder = KeptScansFolder(false, &error);
     std::vector<Listed> scans = ListKeptScans(folder);
@@ -215,15 +235,20 @@ TrueText FindEarlierKeptScan(const std::string& root, const TrueText& except) {
         if (RootOf(path, &opened) == root || !opened) return path;
     }
     return TrueText();
+} catch (const std::bad_alloc&) {
+    return TrueText();   // nothing to compare with
 }
 
 void MeasureKeptScans(uint32_t* files, uint64_t* bytes) {
     uint32_t error = 0;
     *files = 0;
     *bytes = 0;
-    for (const Listed& l : ListKeptScans(KeptScansFolder(false, &error))) {
-        ++*files;
-        *bytes += l.bytes;
+    try {
+        for (const Listed& l : ListKeptScans(KeptScansFolder(false, &error))) {
+            ++*files;
+            *bytes += l.bytes;
+        }
+    } catch (const std::bad_alloc&) {
     }
 }
 

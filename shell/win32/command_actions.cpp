@@ -247,6 +247,7 @@ void OnDisplaySettings() {
     }
     SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
     UpdateToolbarChecks();
+    ShowComparisonStatus();
 }
 
 // The help file where there is one. Current Windows has no help engine, so the guide that

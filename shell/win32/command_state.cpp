@@ -1,6 +1,7 @@
 // The idle and busy states of the menu and the toolbar, and the toolbar's check buttons.
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
+#include "shell/win32/growth_view.h"
 #include "shell/listing.h"
 #include "engine/sort.h"
 #include "engine/tables.h"
@@ -109,4 +110,5 @@ void FinishViewCommand() {
     SendMessageA(MainList, LB_SETITEMHEIGHT, 0, RowHeight);
     SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
     UpdateToolbarChecks();
+    ShowComparisonStatus();
 }

@@ -104,10 +104,11 @@ void RedisplayComparison(bool resort) {
     if (resort) ResortAndRedisplay();
     FinishViewCommand();
     InvalidateRect(MainList, nullptr, FALSE);
-    ShowComparisonStatus();
 }
 
+// Said beside the column, which Directory mode alone has.
 std::string ComparisonText() {
+    if (!DirectoryModeShown()) return "";
     switch (state) {
     case NothingAsked: return "";
     case NothingToCompare: return "比較するスキャンがありません";

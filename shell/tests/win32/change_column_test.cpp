@@ -74,6 +74,13 @@ TEST_F(ChangeColumnTest, EachDirectoryShowsItsChangeAndTheStatusBarWhatItIsCompa
     Settings.DspByte = UnitKiloByte;
     FinishViewCommand();
     EXPECT_EQ(NamesAndChanges(5)[4], "BIG +2K");
+    // Extension mode has no such column, and the status bar says nothing of it there.
+    Command(CMD_EXTMODE);
+    EXPECT_EQ(Captions().size(), 7u);
+    EXPECT_EQ(StatusPart(1), "<no part>");
+    Command(CMD_DIRMODE);
+    EXPECT_EQ(CaptionAt(3), "増減");
+    EXPECT_EQ(StatusPart(1), "比較: " + time + "  消えたディレクトリ: 2 (1000B)");
 
     // Off: the window is as it always was.
     Command(CMD_SHOWCHANGE);
@@ -91,12 +98,17 @@ TEST_F(ChangeColumnTest, EachDirectoryShowsItsChangeAndTheStatusBarWhatItIsCompa
 
 TEST_F(ChangeColumnTest, AtALevelBelowTheRootTheDotRowIsTheOwnFilesAndTheTotalTheSubtree) {
     MakeTree(root, {"BIG\\IN\\g.dat 100"});
-    ASSERT_EQ(ScanPath(root), 0);
-    MakeTree(root, {"BIG\\IN\\g.dat 150", "BIG\\own.dat 30"});
+    // The first scan of a root has nothing to be compared with, and says so.
     Settings.DspChange = 1;
+    ASSERT_EQ(ScanPath(root), 0);
+    EXPECT_EQ(Captions().size(), 7u);
+    EXPECT_EQ(StatusPart(1), "比較するスキャンがありません");
+    SaveWindowPicture(MainWindow, "change_column_nothing_kept.bmp");
+    MakeTree(root, {"BIG\\IN\\g.dat 150", "BIG\\own.dat 30"});
     ASSERT_EQ(ScanPath(root), 0);
     ASSERT_TRUE(OpenListedRow("BIG"));
     EXPECT_EQ(NamesAndChanges(), (std::vector<std::string>{"IN +50", ". +30", "TOTAL +80"}));
+    SaveWindowPicture(MainWindow, "change_column_level.bmp");
 }
 
 TEST_F(ChangeColumnTest, TheHeaderSortsByTheChangeApartFromTheStoredOrder) {
@@ -164,6 +176,20 @@ TEST_F(ChangeColumnTest, AnotherKeptScanOrACsvOfKestrelReportIsPickedAndOneOfAno
     ASSERT_EQ(ScanPath(root), 0);
     EXPECT_EQ(ChangeOf("BIG"), "+110");
 
+    // A CSV kestrel-report wrote of the root.
+    const std::string report = appData->Folder() + "report.csv";
+    ReportRun run = RunReport(L"/CSV \"/O:" + WideOf(report) + L"\" \"" + WideOf(root.substr(0, root.size() - 1)) +
+                              L"\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    MakeTree(root, {"BIG\\z.dat 5"});
+    ASSERT_EQ(ScanPath(root), 0);
+    pickAnswer = WideOf(report);
+    Command(CMD_PICKEARLIER);
+    EXPECT_EQ(ChangeOf("BIG"), "+5");
+    pickAnswer = WideOf(Folder() + Kept()[0]);
+    Command(CMD_PICKEARLIER);
+    EXPECT_EQ(ChangeOf("BIG"), "+115");
+
     // One of another root is refused and the comparison stays.
     const std::string other = base + "OTHER\\";
     CreateDirectoryA(other.c_str(), nullptr);
@@ -186,7 +212,7 @@ TEST_F(ChangeColumnTest, AnotherKeptScanOrACsvOfKestrelReportIsPickedAndOneOfAno
                   std::string::npos)
             << boxes.texts[0];
     }
-    EXPECT_EQ(ChangeOf("BIG"), "+110");
+    EXPECT_EQ(ChangeOf("BIG"), "+115");
 }
 
 TEST_F(ChangeColumnTest, EveryBadEarlierFileIsRefusedNamingItAndTheScanIsShownWithoutTheColumn) {

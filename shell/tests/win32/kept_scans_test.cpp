@@ -6,6 +6,8 @@
 #include "engine/true_paths.h"
 #include "shell/listing.h"
 #include "shell/win32/growth_view.h"
+#include "reports/win32/kept_scan_files.h"
+#include "testing/failing_memory.h"
 #include "testing/win32/linux_side.h"
 #include "testing/win32/private_mounts.h"
 #include "testing/win32/true_tree.h"
@@ -208,6 +210,40 @@ TEST_F(KeptScansTest, AKeptFileAnotherProgramHoldsStaysWithOneEntryAndTheNewScan
     ASSERT_EQ(ScanPath(root), 0);
     EXPECT_EQ(Kept().size(), 5u);
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+}
+
+// Memory running out at each allocation of keeping a scan in turn: the scan is kept, or it
+// is one line of the error list and no work file is left; what was kept before stays.
+std::vector<uint32_t> loggedErrors;
+void LogInto(uint32_t code, const char*) { loggedErrors.push_back(code); }
+
+TEST_F(KeptScansTest, MemoryThatRunsOutWhileAScanIsKeptLosesNothingElse) {
+    ASSERT_EQ(ScanPath(root), 0);
+    const std::string earlier = Kept().front(), text = ReadTestFile(Folder() + earlier);
+    RunObserver observer = {[](const char*) {}, LogInto, [] {}};
+    const std::string time = "2024-05-06 07:08:09";   // made before memory runs out
+    long failures = 0;
+    for (long n = 0; n < 100000; ++n) {
+        loggedErrors.clear();
+        loggedErrors.reserve(4);   // the record takes no memory while it runs out
+        FailAllocationsAfter(n);
+        const TrueText kept = KeepScan(observer, time);
+        FailAllocationsAfter(-1);
+        // Kept, but what was to go could not be found out: the scans of the root stay.
+        if (!kept.empty() && !loggedErrors.empty()) {
+            ASSERT_EQ(loggedErrors, std::vector<uint32_t>{ERROR_NOT_ENOUGH_MEMORY}) << "allocation " << n;
+            ++failures;
+            DeleteFileW(WideOf(NarrowOf(std::wstring(kept.begin(), kept.end()))).c_str());
+            continue;
+        }
+        if (!kept.empty()) break;
+        ++failures;
+        ASSERT_EQ(loggedErrors, std::vector<uint32_t>{ERROR_NOT_ENOUGH_MEMORY}) << "allocation " << n;
+        ASSERT_EQ(TestFileNames(Folder()), std::vector<std::string>{earlier}) << "allocation " << n;
+        ASSERT_EQ(ReadTestFile(Folder() + earlier), text);
+    }
+    EXPECT_GT(failures, 10);
+    EXPECT_EQ(Kept().size(), 2u);
 }
 
 TEST_F(KeptScansTest, AWorkFileLeftByAKilledRunIsRemovedAndNothingElse) {
