@@ -154,6 +154,18 @@ int main(int argc, char** argv) {
     std::printf("  %-44s %9.2fx\n", "ratio", rounds::Median(peakOn) / rounds::Median(peakOff));
 
     std::printf("tree %s: the window's scan without and with keeping it\n", second.c_str());
+    // Keeping alone, beside the scan, is steadier than the difference of two scans on a
+    // loaded machine.
+    Settings.KeepScans = 1;
+    std::vector<double> scans, keeps;
+    for (int r = 0; r < count; ++r) {
+        scans.push_back(rounds::Time([&] { Scan(second); }));
+        keeps.push_back(rounds::Time([] { KeepScan(*ShellRun.observer, "2024-05-06 07:08:09"); }));
+    }
+    Report("the window's scan, not kept", scans, "s");
+    Report("keeping it alone", keeps, "s");
+    std::printf("  %-44s %9.1f %%\n", "keeping's share of the scan",
+                100.0 * rounds::Median(keeps) / rounds::Median(scans));
     rounds::Compare(
         "not kept",
         [&] {

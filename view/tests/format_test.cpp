@@ -100,6 +100,32 @@ TEST(FormatSizeCell, EachUnit) {
         EXPECT_EQ(SizeCell(c.bytes, c.unit), c.text) << c.bytes << " unit " << c.unit;
 }
 
+TEST(FormatChangeCell, SignedInTheUnitOrNew) {
+    struct Case {
+        int64_t change;
+        bool isNew;
+        int unit;
+        const char* cell;
+    } cases[] = {
+        {1234, false, UnitByte, "+1,234"},
+        {-56, false, UnitByte, "-56"},
+        {0, false, UnitByte, "0"},
+        {700, true, UnitByte, "new"},
+        {0, true, UnitKiloByte, "new"},
+        {3000, false, UnitKiloByte, "+3K"},
+        {-500, false, UnitKiloByte, "-0K"},   // shrunk by less than half a kilobyte
+        {0, false, UnitKiloByte, "0K"},
+        {-3 * 1048576LL, false, UnitMegaByte, "-3M"},
+        {INT64_MIN, false, UnitByte, "-9,223,372,036,854,775,808"},
+        {INT64_MAX, false, UnitByte, "+9,223,372,036,854,775,807"},
+    };
+    for (const Case& c : cases) {
+        char out[FormatBufferSize];
+        FormatChangeCell(c.change, c.isNew, c.unit, out);
+        EXPECT_STREQ(out, c.cell) << c.change;
+    }
+}
+
 TEST(RatioPercent, PrintedAndTruncated) {
     struct Case { uint64_t value, base; const char* text; int whole; };
     const Case cases[] = {

@@ -7,8 +7,11 @@
 #include "shell/win32/commands.h"
 #include "shell/win32/growth_view.h"
 #include "settings/win32/registry.h"
+#include "testing/win32/dialog_windows.h"
 #include "testing/win32/pictures.h"
 #include "view/change_view.h"
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -104,11 +107,18 @@ TEST_F(ChangeColumnTest, AtALevelBelowTheRootTheDotRowIsTheOwnFilesAndTheTotalTh
     EXPECT_EQ(Captions().size(), 7u);
     EXPECT_EQ(StatusPart(1), "比較するスキャンがありません");
     SaveWindowPicture(MainWindow, "change_column_nothing_kept.bmp");
-    MakeTree(root, {"BIG\\IN\\g.dat 150", "BIG\\own.dat 30"});
+    MakeTree(root, {"BIG\\IN\\g.dat 150", "BIG\\own.dat 20"});
     ASSERT_EQ(ScanPath(root), 0);
     ASSERT_TRUE(OpenListedRow("BIG"));
-    EXPECT_EQ(NamesAndChanges(), (std::vector<std::string>{"IN +50", ". +30", "TOTAL +80"}));
+    EXPECT_EQ(NamesAndChanges(), (std::vector<std::string>{"IN +50", ". +20", "TOTAL +70"}));
     SaveWindowPicture(MainWindow, "change_column_level.bmp");
+    // In the order of the change, smallest first, the "." row takes its place by its own
+    // files' change (+20), not its subtree's (+70).
+    Command(CMD_DIRUP);
+    ClickHeader(ChangeColumn);
+    ClickHeader(ChangeColumn);
+    ASSERT_TRUE(OpenListedRow("BIG"));
+    EXPECT_EQ(NamesAndChanges(), (std::vector<std::string>{". +20", "IN +50", "TOTAL +70"}));
 }
 
 TEST_F(ChangeColumnTest, TheHeaderSortsByTheChangeApartFromTheStoredOrder) {
@@ -213,6 +223,30 @@ TEST_F(ChangeColumnTest, AnotherKeptScanOrACsvOfKestrelReportIsPickedAndOneOfAno
             << boxes.texts[0];
     }
     EXPECT_EQ(ChangeOf("BIG"), "+115");
+}
+
+// The real dialog opens in the kept scans' folder and lists them; Cancel changes nothing.
+TEST_F(ChangeColumnTest, ThePickDialogShowsTheKeptScans) {
+    ScanChangeAndScanAgain();
+    const std::string before = ChangeOf("BIG");
+    OpenFileDialog = GetOpenFileNameW;
+    std::atomic<bool> ended{false};
+    int listed = -1;
+    std::thread helper([&] {
+        HWND dialog = WaitUntilShown("比較するスキャン", ended);
+        if (!dialog) return;
+        Sleep(300);   // the folder's listing fills after the dialog shows
+        HWND view = FindWindowExA(FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr), nullptr,
+                                  "SysListView32", nullptr);
+        if (view) listed = static_cast<int>(SendMessageA(view, LVM_GETITEMCOUNT, 0, 0));
+        SaveWindowPicture(dialog, "change_pick_dialog.bmp");
+        Press(dialog, IDCANCEL);
+    });
+    Command(CMD_PICKEARLIER);
+    ended = true;
+    helper.join();
+    EXPECT_EQ(listed, static_cast<int>(Kept().size()));
+    EXPECT_EQ(ChangeOf("BIG"), before);
 }
 
 TEST_F(ChangeColumnTest, EveryBadEarlierFileIsRefusedNamingItAndTheScanIsShownWithoutTheColumn) {
