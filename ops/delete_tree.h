@@ -22,7 +22,9 @@ struct DeleteOps {
     // never entered. PlainEntry otherwise, with *identity the entry's file index when the
     // check can tell it (0 when it cannot): the entry opened afterwards must have that
     // index, or it was swapped in between. LinkUnknown, with *error, when that cannot be
-    // told: the entry is left alone. listed: the attributes its directory listed.
+    // told, or when the entry is a folder another file system is mounted on that the host
+    // lists as it lists a link (17): the entry is left alone. listed: the attributes its
+    // directory listed.
     int (*CheckLink)(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity,
                      uint32_t* error);
     // Removes the link name of directory itself, never what it points to. node: the link
@@ -31,8 +33,9 @@ struct DeleteOps {
     // Removes the entry name of directory, a name no Windows entry can have (see
     // IsOwnTrueName) that a host lists as it is, and so no Windows open reaches: a file or
     // a link by name, a directory only when empty (123 otherwise: what it holds cannot be
-    // reached), and only while the name holds the entry listedId (its listed file id, 0
-    // when unknown). 0 or an error. Null: such an entry stays with error 123.
+    // reached), never a folder another file system is mounted on (17), and only while the
+    // name holds the entry listedId (its listed file id, 0 when unknown). 0 or an error.
+    // Null: such an entry stays with error 123.
     uint32_t (*RemoveOddName)(FsNode* directory, const char16_t* name, uint64_t listedId);
     // Asked once a removal through the entry's own handle has reported success and the
     // handle is closed: 0 when the name of directory no longer reaches the entry removed

@@ -479,7 +479,7 @@ uint32_t Win32MountOf(FsNode* node, uint64_t* mount) {
     LinuxDescriptor self(node->handle);
     LinuxEntry entry = {};
     if (uint32_t error = self.Examine(&entry)) return error;
-    *mount = entry.mount ? entry.mount : entry.device + 1;
+    *mount = MountNumber(entry);
     return 0;
 }
 

@@ -21,6 +21,10 @@ struct LinuxEntry {
 
 enum : uint32_t { LinuxModeKind = 0170000, LinuxModeLink = 0120000, LinuxModeDirectory = 0040000 };
 
+// A number of the mount an entry lies on, which only compares: the kernel's mount id, or
+// where it tells none, one made of the device.
+inline uint64_t MountNumber(const LinuxEntry& entry) { return entry.mount ? entry.mount : entry.device + 1; }
+
 // The Linux descriptor of an entry's Win32 handle (Win32NodeHandle of an entry the
 // Win32 file system opened), closed with the object.
 class LinuxDescriptor {

@@ -5,18 +5,40 @@
 #include <windows.h>
 #include <string>
 
+namespace {
+
+// A directory of dir's on another mount than dir: a folder another file system is mounted on.
+bool MountedOn(const LinuxDescriptor& dir, const LinuxEntry& entry) {
+    LinuxEntry self = {};
+    return (entry.mode & LinuxModeKind) == LinuxModeDirectory && dir.Examine(&self) == 0 &&
+           MountNumber(self) != MountNumber(entry);
+}
+
+}  // namespace
+
 int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity, uint32_t* error) {
     *identity = 0;
     *error = 0;
-    if (listed & AttrReparsePoint) return LinkEntry;
     // Elsewhere the entry's own handle, opened without following, shows the reparse bit.
-    if (!RunningUnderWine()) return PlainEntry;
+    if (!RunningUnderWine()) return (listed & AttrReparsePoint) ? LinkEntry : PlainEntry;
     LinuxDescriptor dir(Win32NodeHandle(directory));
     std::string linuxName;
     LinuxEntry st = {};
-    if ((*error = dir.Examine(name, &linuxName, &st)) != 0) return LinkUnknown;
+    if ((*error = dir.Examine(name, &linuxName, &st)) != 0) {
+        if (!(listed & AttrReparsePoint)) return LinkUnknown;
+        // Removed as the link it was listed as, or left with the removal's own error.
+        *error = 0;
+        return LinkEntry;
+    }
+    if ((st.mode & LinuxModeKind) == LinuxModeLink) return LinkEntry;
+    if (listed & AttrReparsePoint) {
+        // Wine lists a folder another device is mounted on as it lists a link to a
+        // directory; it is no link to remove, and is left as rm --one-file-system leaves it.
+        *error = MountedOn(dir, st) ? uint32_t{ErrorOtherFileSystem} : uint32_t{ERROR_FILE_INVALID};
+        return LinkUnknown;
+    }
     *identity = st.inode;
-    return (st.mode & LinuxModeKind) == LinuxModeLink ? LinkEntry : PlainEntry;
+    return PlainEntry;
 }
 
 uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
@@ -67,6 +89,7 @@ uint32_t RemoveOddName(FsNode* directory, const char16_t* name, uint64_t listedI
     LinuxEntry st = {};
     if (uint32_t error = dir.Examine(name, &linuxName, &st)) return error;
     uint32_t kind = st.mode & LinuxModeKind;
+    if (MountedOn(dir, st)) return ErrorOtherFileSystem;
     // Still the entry listed; a link is listed with its target's id, and goes as a link.
     if (kind != LinuxModeLink && listedId != 0 && st.inode != listedId) return ERROR_FILE_INVALID;
     uint32_t error = dir.Unlink(linuxName, kind == LinuxModeDirectory);

@@ -65,6 +65,12 @@ protected:
         if (rc != 0) GTEST_SKIP() << "mount --bind failed here (" << rc << ")";
         mounted.push_back(to);
     }
+    void MountTmpfs(const std::string& target) {
+        std::string to = unixParent + target;
+        int rc = RunOnLinux(parent, unixParent, "mount -t tmpfs -o size=64k tmpfs '" + to + "'");
+        if (rc != 0) GTEST_SKIP() << "no tmpfs can be mounted here (" << rc << ")";
+        mounted.push_back(to);
+    }
     bool Exists(const std::string& rel) { return GetFileAttributesA((parent + rel).c_str()) != INVALID_FILE_ATTRIBUTES; }
     bool Logged(DWORD error, const std::string& rel) {
         for (const auto& line : recorded.log)
@@ -79,26 +85,40 @@ protected:
 };
 
 // rm -r --one-file-system leaves such a folder too: whatever is mounted there keeps
-// every file, and so does all beside the tree.
+// every file, and so does all beside the tree. Wine lists a folder another device is
+// mounted on (a tmpfs) as it lists a link to a directory; one with a name no Windows
+// entry can have is reached through the Linux side alone.
 TEST_F(PrivateMounts, TheDeletionLeavesAFolderMountedInTheTreeAsItIs) {
     const struct {
         const char* what;
-        const char* source;
-    } cases[] = {{"the tree's own parent", ""}, {"a folder outside the tree", "OUTSIDE"}};
+        const char* source;   // bound there; null: a tmpfs
+        const char* target;
+    } cases[] = {{"the tree's own parent", "", "tree\\sub\\mnt"},
+                 {"a folder outside the tree", "OUTSIDE", "tree\\sub\\mnt"},
+                 {"a tmpfs", nullptr, "tree\\sub\\mnt"},
+                 {"a folder outside, at a name no Windows entry can have", "OUTSIDE", "tree\\sub\\odd:mnt"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (!Exists("tree\\a.txt")) {
             WriteTestFile(parent + "tree\\a.txt", "a");
             WriteTestFile(parent + "tree\\sub\\b.txt", "b");
         }
-        Bind(c.source, "tree/sub/mnt");
+        std::string target = c.target;
+        std::replace(target.begin(), target.end(), '\\', '/');
+        ASSERT_EQ(RunOnLinux(parent, unixParent, "mkdir -p '" + unixParent + target + "'"), 0);
+        if (c.source) Bind(c.source, target);
+        else MountTmpfs(target);
+        if (!c.source) WriteTestFile(parent + c.target + "\\t.txt", "t");
         recorded.log.clear();
         EXPECT_EQ(DeleteTree(RecordingRun(), ops, (parent + "tree").c_str(), ScanRoot, 1), 0);
         for (const char* kept : {"sibling\\keep.txt", "OUTSIDE\\o.txt", "OUTSIDE\\inner\\i.txt"})
             EXPECT_TRUE(Exists(kept)) << kept;
+        if (!c.source) {
+            EXPECT_TRUE(Exists(std::string(c.target) + "\\t.txt"));
+        }
         EXPECT_FALSE(Exists("tree\\a.txt"));
         EXPECT_FALSE(Exists("tree\\sub\\b.txt"));
-        EXPECT_TRUE(Logged(ERROR_NOT_SAME_DEVICE, "tree\\sub\\mnt"));
+        EXPECT_TRUE(Logged(ERROR_NOT_SAME_DEVICE, c.target));
         EXPECT_TRUE(Logged(ERROR_DIR_NOT_EMPTY, "tree"));
         ASSERT_TRUE(Unmount(parent, unixParent, mounted.back()));
         mounted.pop_back();
