@@ -115,11 +115,10 @@ bool OpenReportOutput(const TrueText& file, unsigned codePage, ReportOutput* out
         const TrueText name = WorkName(TemporaryPrefix, GetCurrentProcessId(), ++serial);
         std::wstring temporary = LongPath(directory + std::wstring(name.begin(), name.end()));
         // Held without letting anyone write or remove it, so that no other run takes it
-        // for a leftover while this one lives.
-        out->handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+        // for a leftover while this one lives; renamed or removed only through this handle.
+        out->handle = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (out->handle != INVALID_HANDLE_VALUE) {
-            out->temporary = std::move(temporary);   // takes no memory: nothing can leave the file behind
             out->error = 0;
             return true;
         }
@@ -139,25 +138,23 @@ bool CommitReportOutput(ReportOutput* out) {
         out->error = GetLastError();
         ok = false;
     }
-    CloseHandle(out->handle);
-    out->handle = INVALID_HANDLE_VALUE;
     if (ok && IsReadOnly(out->target)) {
         out->error = ERROR_ACCESS_DENIED;
         ok = false;
     }
-    if (ok && !MoveFileExW(out->temporary.c_str(), LongPath(out->target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        out->error = GetLastError();
-        ok = false;
+    if (ok) {
+        out->error = RenameHeldFile(out->handle, TrueOf(out->target));
+        ok = out->error == 0;
     }
-    if (!ok) DeleteFileW(out->temporary.c_str());
-    out->temporary.clear();
+    if (!ok) RemoveHeldFileOnClose(out->handle);
+    CloseHandle(out->handle);
+    out->handle = INVALID_HANDLE_VALUE;
     return ok;
 }
 
 void DiscardReportOutput(ReportOutput* out) {
-    if (out->target.empty()) return;
-    if (out->handle != INVALID_HANDLE_VALUE) CloseHandle(out->handle);
+    if (out->target.empty() || out->handle == INVALID_HANDLE_VALUE) return;
+    RemoveHeldFileOnClose(out->handle);
+    CloseHandle(out->handle);
     out->handle = INVALID_HANDLE_VALUE;
-    if (!out->temporary.empty()) DeleteFileW(out->temporary.c_str());
-    out->temporary.clear();
 }

@@ -10,7 +10,6 @@
 struct ReportOutput {
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::wstring target;       // the full path of the file; empty for standard output
-    std::wstring temporary;    // its \\?\ form, removed without a conversion even when memory has run out
     bool console = false;      // standard output is a console: text is converted at the end
     unsigned codePage = 932;   // of the report's bytes, for a console
     std::string held;          // a console's text until the end
@@ -25,7 +24,7 @@ bool ReportOutputPlace(const TrueText& file, DWORD* error);
 // with out->error set.
 bool OpenReportOutput(const TrueText& file, unsigned codePage, ReportOutput* out);
 
-// Completes the output: the temporary file written out, closed and renamed to the file.
+// Completes the output: the temporary file written out, renamed to the file and closed.
 // False when any write or this failed; the temporary file is then gone and out->error set.
 bool CommitReportOutput(ReportOutput* out);
 

@@ -2,6 +2,8 @@
 #include "engine/work_names.h"
 #include "engine/win32/win32_file_system.h"
 #include <windows.h>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 std::wstring LongPathOf(const TrueText& path) {
@@ -57,6 +59,21 @@ struct NtIoStatus {
     ULONG_PTR information;
 };
 typedef LONG(NTAPI* SetInformationFn)(HANDLE, NtIoStatus*, void*, ULONG, ULONG);
+typedef ULONG(NTAPI* StatusToErrorFn)(LONG);
+
+enum : ULONG { ClassRename = 10, ClassDisposition = 13 };
+
+template <typename Fn>
+Fn NtdllExport(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), name)));
+}
+
+LONG SetInformation(HANDLE h, void* information, ULONG bytes, ULONG kind) {
+    static const SetInformationFn setInformation = NtdllExport<SetInformationFn>("NtSetInformationFile");
+    if (!setInformation) return static_cast<LONG>(0xC0000002);   // STATUS_NOT_IMPLEMENTED
+    NtIoStatus io = {};
+    return setInformation(h, &io, information, bytes, kind);
+}
 
 bool IsRunning(uint32_t process) {
     if (process == GetCurrentProcessId()) return true;
@@ -84,9 +101,6 @@ void RemoveLeftoverWorkFiles(const TrueText& dir, const char16_t* prefix) {
 }
 
 void RemoveStaleFile(const TrueText& dir, const TrueText& name) {
-    static SetInformationFn setInformation = reinterpret_cast<SetInformationFn>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
-    if (!setInformation) return;
     // Sharing nothing: the open fails while a run still holds its work file.
     HANDLE h = CreateFileW(LongPathOf(JoinTrue(dir, name)).c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, 0, nullptr,
                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -95,11 +109,34 @@ void RemoveStaleFile(const TrueText& dir, const TrueText& name) {
     bool plain = GetFileInformationByHandle(h, &d) &&
                  !(d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
                  d.nNumberOfLinks == 1 && NamedAsItself(h, dir, name);
-    if (plain) {
-        NtIoStatus io = {};
-        BOOLEAN remove = TRUE;
-        setInformation(h, &io, &remove, sizeof remove, 13);   // FileDispositionInformation
-    }
+    if (plain) RemoveHeldFileOnClose(h);
     CloseHandle(h);
+}
+
+bool RemoveHeldFileOnClose(void* file) {
+    BOOLEAN remove = TRUE;
+    return SetInformation(file, &remove, sizeof remove, ClassDisposition) >= 0;
+}
+
+uint32_t RenameHeldFile(void* file, const TrueText& to) {
+    std::wstring nt = NtPathOf(std::wstring(to.begin(), to.end()).c_str());
+    if (nt.empty()) return ERROR_INVALID_NAME;
+    struct RenameInformation {   // FILE_RENAME_INFORMATION
+        BOOLEAN replace;
+        HANDLE root;
+        ULONG nameBytes;
+        WCHAR name[1];
+    };
+    const size_t nameBytes = nt.size() * sizeof(wchar_t);
+    std::vector<char> block(offsetof(RenameInformation, name) + nameBytes);
+    RenameInformation* rename = reinterpret_cast<RenameInformation*>(block.data());
+    rename->replace = TRUE;
+    rename->root = nullptr;
+    rename->nameBytes = static_cast<ULONG>(nameBytes);
+    std::memcpy(block.data() + offsetof(RenameInformation, name), nt.data(), nameBytes);
+    LONG status = SetInformation(file, block.data(), static_cast<ULONG>(block.size()), ClassRename);
+    if (status >= 0) return 0;
+    static const StatusToErrorFn statusToError = NtdllExport<StatusToErrorFn>("RtlNtStatusToDosError");
+    return statusToError ? statusToError(status) : ERROR_ACCESS_DENIED;
 }
 
