@@ -25,6 +25,3 @@ extern bool PreviousInstance;  // hPrevInstance was non-null
 
 // Warning box with string-table message id, two blanks and detail (or none).
 void ShowStringMessage(int id, const char* detail);
-// Busy (scan or sort running) or idle state of the menu and toolbar.
-void SetCommandState(bool busy);
-void UpdateToolbarChecks();

@@ -1,6 +1,6 @@
 // The idle and busy states of the menu and the toolbar, and the toolbar's check buttons.
+#include "shell/win32/command_state.h"
 #include "shell/win32/app.h"
-#include "shell/win32/commands.h"
 #include "shell/win32/growth_view.h"
 #include "shell/listing.h"
 #include "engine/sort.h"
@@ -16,6 +16,8 @@ namespace {
 // Before the first busy state, then busy or idle.
 enum Phase { Started, Busy, Idle };
 Phase phase = Started;
+const CommandEntry* commands = nullptr;
+size_t commandCount = 0;
 
 void EnableMenuCommand(int id, bool on) {
     EnableMenuItem(GetMenu(MainWindow), id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
@@ -42,6 +44,12 @@ bool Offered(const CommandEntry& c) {
 
 }  // namespace
 
+const CommandEntry* FindCommand(int id) {
+    for (size_t i = 0; i < commandCount; ++i)
+        if (commands[i].id == id) return &commands[i];
+    return nullptr;
+}
+
 bool CommandMayAct(int id) {
     const CommandEntry* c = FindCommand(id);
     if (!c) return false;
@@ -54,8 +62,8 @@ bool CommandOffered(int id) {
 }
 
 void ShowCommandStates() {
-    for (size_t i = 0; i < CommandCount; ++i) {
-        const CommandEntry& c = CommandTable[i];
+    for (size_t i = 0; i < commandCount; ++i) {
+        const CommandEntry& c = commands[i];
         if (c.whileBusy != GrayedWhileBusy && c.whileBusy != OfferedWhileBusy) continue;
         // A command without a menu item or a button is passed over by the platform.
         bool on = Offered(c);
@@ -66,7 +74,9 @@ void ShowCommandStates() {
                    MF_BYCOMMAND | (CommandOffered(CMD_EXIT) ? MF_ENABLED : MF_GRAYED));
 }
 
-void StartCommandStates() {
+void StartCommandStates(const CommandEntry* table, size_t count) {
+    commands = table;
+    commandCount = count;
     phase = Started;
     ShowCommandStates();
 }

@@ -2,7 +2,7 @@
 #include "shell/win32/commands.h"
 #include "shell/win32/app.h"
 #include "shell/win32/command_actions.h"
-#include "shell/win32/growth_view.h"
+#include "shell/win32/change_commands.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/report_commands.h"
 #include "shell/win32/row_menu.h"
@@ -78,55 +78,51 @@ void OnErrorDisplay() {
 // or deletion drains the queue; the busy state also grays those that would start one.
 }  // namespace
 
+// In the toolbar's order first, the buttons' separators before their groups.
 const CommandEntry CommandTable[] = {
-    {CMD_EXIT, OnExit, GrayedWhileBusy, false, nullptr},
-    {CMD_ABOUT, OnAbout, ActsWhileBusy, false, nullptr},
-    {CMD_SPECIFYDIR, SpecifyDirectory, GrayedWhileBusy, false, nullptr},
-    {CMD_ABORT, OnAbort, OfferedWhileBusy, true, nullptr},
-    {CMD_DELETEDIR, OnDeleteDirectory, GrayedWhileBusy, true, nullptr},
-    {CMD_COMPRESSDIR, OnCompressDirectory, GrayedWhileBusy, true, CompressOffered},
-    {CMD_FILERPROGRAM, OnFilerProgram, ActsWhileBusy, false, nullptr},
-    {CMD_DRIVEINFO, OnDriveInfo, GrayedWhileBusy, false, nullptr},
-    {CMD_LAUNCHFILER, OnLaunchFiler, ActsWhileBusy, false, nullptr},
-    {CMD_OTHEROPTIONS, OnOtherOptions, ActsWhileBusy, false, nullptr},
-    {CMD_ENDSOUND, OnEndSound, ActsWhileBusy, false, nullptr},
-    {CMD_EXTMODE, OnExtensionMode, HeldOffWhileBusy, false, nullptr},
-    {CMD_COPYFULLPATH, OnCopyFullPath, HeldOffWhileBusy, false, nullptr},
-    {CMD_COPYCURRENT, OnCopyCurrent, HeldOffWhileBusy, false, nullptr},
-    {CMD_FONT, OnFont, ActsWhileBusy, false, nullptr},
-    {CMD_COPYTREE, OnCopyTree, HeldOffWhileBusy, false, nullptr},
-    {CMD_DISPLAYSETTINGS, OnDisplaySettings, HeldOffWhileBusy, false, nullptr},
-    {CMD_HELP, OnHelp, ActsWhileBusy, false, nullptr},
-    {CMD_WORKDIR, OnWorkDirectory, ActsWhileBusy, false, nullptr},
-    {CMD_ERRORDISPLAY, OnErrorDisplay, ActsWhileBusy, false, nullptr},
-    {CMD_DIRUP, DirectoryUp, GrayedWhileBusy, false, CanGoUp},
-    {CMD_ASCENDING, OnAscending, HeldOffWhileBusy, false, nullptr},
-    {CMD_DESCENDING, OnDescending, HeldOffWhileBusy, false, nullptr},
-    {CMD_DIRMODE, OnDirectoryMode, HeldOffWhileBusy, false, nullptr},
-    {CMD_KEYGAP, OnGapKey, HeldOffWhileBusy, false, nullptr},
-    {CMD_KEYNAME, OnNameKey, HeldOffWhileBusy, false, nullptr},
-    {CMD_KEYSIZE, OnSizeKey, HeldOffWhileBusy, false, nullptr},
-    // The row menu's own: opening a row and copying its path read the tables, as the view
-    // and report commands do; the file manager acts in either state, as its menu command.
-    {CMD_OPENROW, OnOpenRow, HeldOffWhileBusy, false, nullptr},
-    {CMD_ROWFILER, OnRowFiler, ActsWhileBusy, false, nullptr},
-    {CMD_COPYROWPATH, OnCopyRowPath, HeldOffWhileBusy, false, nullptr},
-    {CMD_SHOWCHANGE, OnShowChange, HeldOffWhileBusy, false, nullptr},
-    {CMD_PICKEARLIER, OnPickEarlier, HeldOffWhileBusy, false, nullptr},
+    {CMD_SPECIFYDIR, SpecifyDirectory, GrayedWhileBusy, false, nullptr, {PushButton, 0, true}},
+    {CMD_DIRUP, DirectoryUp, GrayedWhileBusy, false, CanGoUp, {PushButton, 1, false}},
+    {CMD_DELETEDIR, OnDeleteDirectory, GrayedWhileBusy, true, nullptr, {PushButton, 2, false}},
+    {CMD_COMPRESSDIR, OnCompressDirectory, GrayedWhileBusy, true, CompressOffered, {PushButton, 3, false}},
+    {CMD_LAUNCHFILER, OnLaunchFiler, ActsWhileBusy, false, nullptr, {PushButton, 4, false}},
+    {CMD_DRIVEINFO, OnDriveInfo, GrayedWhileBusy, false, nullptr, {PushButton, 5, false}},
+    {CMD_ABORT, OnAbort, OfferedWhileBusy, true, nullptr, {PushButton, 6, false}},
+    {CMD_DIRMODE, OnDirectoryMode, HeldOffWhileBusy, false, nullptr, {GroupedToggleButton, 9, true}},
+    {CMD_EXTMODE, OnExtensionMode, HeldOffWhileBusy, false, nullptr, {GroupedToggleButton, 10, false}},
+    {CMD_ASCENDING, OnAscending, HeldOffWhileBusy, false, nullptr, {GroupedToggleButton, 7, true}},
+    {CMD_DESCENDING, OnDescending, HeldOffWhileBusy, false, nullptr, {GroupedToggleButton, 8, false}},
+    {CMD_KEYNAME, OnNameKey, HeldOffWhileBusy, false, nullptr, {GroupedToggleButton, 11, true}},
+    {CMD_KEYSIZE, OnSizeKey, HeldOffWhileBusy, false, nullptr, {GroupedToggleButton, 12, false}},
+    {CMD_KEYGAP, OnGapKey, HeldOffWhileBusy, false, nullptr, {GroupedToggleButton, 13, false}},
+    {CMD_SHOWCHANGE, OnShowChange, HeldOffWhileBusy, false, nullptr, {ToggleButton, 14, true}},
+    {CMD_EXIT, OnExit, GrayedWhileBusy, false, nullptr, {}},
+    {CMD_ABOUT, OnAbout, ActsWhileBusy, false, nullptr, {}},
+    {CMD_FILERPROGRAM, OnFilerProgram, ActsWhileBusy, false, nullptr, {}},
+    {CMD_OTHEROPTIONS, OnOtherOptions, ActsWhileBusy, false, nullptr, {}},
+    {CMD_ENDSOUND, OnEndSound, ActsWhileBusy, false, nullptr, {}},
+    {CMD_COPYFULLPATH, OnCopyFullPath, HeldOffWhileBusy, false, nullptr, {}},
+    {CMD_COPYCURRENT, OnCopyCurrent, HeldOffWhileBusy, false, nullptr, {}},
+    {CMD_FONT, OnFont, ActsWhileBusy, false, nullptr, {}},
+    {CMD_COPYTREE, OnCopyTree, HeldOffWhileBusy, false, nullptr, {}},
+    {CMD_DISPLAYSETTINGS, OnDisplaySettings, HeldOffWhileBusy, false, nullptr, {}},
+    {CMD_HELP, OnHelp, ActsWhileBusy, false, nullptr, {}},
+    {CMD_WORKDIR, OnWorkDirectory, ActsWhileBusy, false, nullptr, {}},
+    {CMD_ERRORDISPLAY, OnErrorDisplay, ActsWhileBusy, false, nullptr, {}},
+    // The row menu's own: opening a row (the list's double click too) and copying its path
+    // read the tables, as the view and report commands do; the file manager acts in either
+    // state, as its menu command.
+    {CMD_OPENROW, OnOpenRow, HeldOffWhileBusy, false, nullptr, {}},
+    {CMD_ROWFILER, OnRowFiler, ActsWhileBusy, false, nullptr, {}},
+    {CMD_COPYROWPATH, OnCopyRowPath, HeldOffWhileBusy, false, nullptr, {}},
+    {CMD_PICKEARLIER, OnPickEarlier, HeldOffWhileBusy, false, nullptr, {}},
 };
 const size_t CommandCount = sizeof CommandTable / sizeof CommandTable[0];
-
-const CommandEntry* FindCommand(int id) {
-    for (const CommandEntry& c : CommandTable)
-        if (c.id == id) return &c;
-    return nullptr;
-}
 
 void DispatchCommand(WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
     if (lParam != 0 && reinterpret_cast<HWND>(lParam) == MainList) {
-        if (HIWORD(wParam) == LBN_DBLCLK && CommandMayAct(CMD_OPENROW)) OnOpenRow();
-        return;
+        if (HIWORD(wParam) != LBN_DBLCLK) return;
+        id = CMD_OPENROW;
     }
     if (id == CMD_CENTERDIALOG) {
         CenterDialog(reinterpret_cast<HWND>(lParam));

@@ -1,5 +1,6 @@
 #include "shell/win32/deletion.h"
 #include "shell/win32/app.h"
+#include "shell/win32/command_state.h"
 #include "shell/win32/host_shell.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/growth_view.h"

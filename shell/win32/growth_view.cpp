@@ -1,9 +1,6 @@
 #include "shell/win32/growth_view.h"
 #include "shell/win32/app.h"
-#include "shell/win32/commands.h"
 #include "shell/win32/host_shell.h"
-#include "shell/win32/levels.h"
-#include "shell/win32/picker.h"
 #include "drive/drive_line.h"
 #include "engine/earlier_figures.h"
 #include "engine/sort.h"
@@ -26,8 +23,6 @@
 #include <commctrl.h>
 #include <cstring>
 #include <new>
-
-BOOL(WINAPI* OpenFileDialog)(OPENFILENAMEW* dialog) = GetOpenFileNameW;
 
 namespace {
 
@@ -99,13 +94,6 @@ void CompareListedScan() {
     if (!file.empty() && !CompareWith(file)) state = CannotCompare;
 }
 
-// The list shows the comparison: re-sorted when it is in the order of the change.
-void RedisplayComparison(bool resort) {
-    if (resort) ResortAndRedisplay();
-    FinishViewCommand();
-    InvalidateRect(MainList, nullptr, FALSE);
-}
-
 // Said beside the column, which Directory mode alone has.
 std::string ComparisonText() {
     if (!DirectoryModeShown()) return "";
@@ -149,65 +137,21 @@ void ListCompleteScan(const char* path) {
     if (Settings.KeepScans == 0) ownKeptFile = KeepScan(*ShellRun.observer, scanTime);
 }
 
-void OnShowChange() {
-    const bool wasByChange = IsGrowthCode(ListSortCode());
-    Settings.DspChange = Settings.DspChange == 0 ? 1 : 0;
+void FollowChangeSetting() {
     if (Settings.DspChange == 0) {
         EndShownComparison();
     } else if (ScanListed()) {
         CompareListedScan();
     }
-    UpdateChangeDisplayCheck();
-    RedisplayComparison(wasByChange || IsGrowthCode(ListSortCode()));
 }
 
-void OnPickEarlier() {
-    std::string root;
-    if (!ScanListed() || !CsvRootPath(&root)) return;
-    uint32_t error = 0;
-    const TrueText folder = KeptScansFolder(false, &error);
-    std::wstring initial(folder.begin(), folder.end());
-    wchar_t file[PathBufferSize] = L"";
-    static const wchar_t filter[] = L"CSV (*.csv)\0*.csv\0全ﾌｧｲﾙ(*.*)\0*.*\0";
-    OPENFILENAMEW dialog;
-    std::memset(&dialog, 0, sizeof dialog);
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
-    dialog.hwndOwner = MainWindow;
-    dialog.lpstrFilter = filter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = PathBufferSize;
-    dialog.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
-    dialog.lpstrTitle = L"比較するスキャン";
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!RunFileDialog(OpenFileDialog, &dialog)) return;
-    const TrueText picked(reinterpret_cast<const char16_t*>(file));
-    const bool wasByChange = IsGrowthCode(ListSortCode());
+bool ScanRootToCompare(std::string* root) { return ScanListed() && CsvRootPath(root); }
+
+bool ComparePicked(const TrueText& file, const std::string& root) {
     // A file that is refused leaves the comparison that was.
-    if (!CompareWith(picked)) return;
-    pickedFile = picked;
+    if (!CompareWith(file)) return false;
+    pickedFile = file;
     pickedRoot = root;
-    Settings.DspChange = 1;
-    UpdateChangeDisplayCheck();
-    RedisplayComparison(wasByChange || IsGrowthCode(ListSortCode()));
-}
-
-void SortByChange() {
-    if (!ChangeColumnShown()) return;
-    ChangeOrderDescending = IsGrowthCode(ListSortCode()) ? !ChangeOrderDescending : true;
-    ChangeOrderChosen = true;
-    ResortAndRedisplay();
-    FinishViewCommand();
-}
-
-void LeaveChangeOrder() { ChangeOrderChosen = false; }
-
-bool TurnChangeOrder(bool descending) {
-    if (!IsGrowthCode(ListSortCode())) return false;
-    if (ChangeOrderDescending != descending) {
-        ChangeOrderDescending = descending;
-        ResortAndRedisplay();
-    }
     return true;
 }
 

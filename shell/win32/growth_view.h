@@ -1,13 +1,11 @@
 // What grew since the last scan, in the window: each complete scan kept (setting
 // KeepScans), compared with an earlier kept scan of its root or a CSV the user picks,
-// the 増減 column and its order, the comparison named in the status bar, and the
-// full-path report with its change column.
+// the comparison named in the status bar, and the full-path report with its change
+// column. The commands that change what is compared are in change_commands.h.
 #pragma once
 #include <windows.h>
+#include "engine/true_name.h"
 #include <string>
-
-// The file dialog of the pick command; tests put a stand-in here.
-extern BOOL(WINAPI* OpenFileDialog)(OPENFILENAMEW* dialog);
 
 // A scan of CurrentPath starts: its time is noted for its CSV, and nothing is compared.
 void NoteScanStart();
@@ -17,19 +15,15 @@ void NoteScanStart();
 // message shown for an earlier file that could not be compared with.
 void ListCompleteScan(const char* path);
 
-// 40101: the 増減 column on or off.
-void OnShowChange();
-// 40102: another earlier scan to compare with, kept or written by kestrel-report.
-void OnPickEarlier();
-
-// A click on the 増減 header: the list by the change, largest growth first; again, the
-// other way.
-void SortByChange();
-// The list leaves the order of the change for a key of the stored Sort.
-void LeaveChangeOrder();
-// In the order of the change, the direction commands turn it (re-sorting when the
-// direction changes): true when the list is in that order.
-bool TurnChangeOrder(bool descending);
+// The comparison follows DspChange: ended when it is off, made with the earlier scan of the
+// listed scan's root when it is on.
+void FollowChangeSetting();
+// The root of the listed scan as its CSV names it; false when no complete scan is listed.
+bool ScanRootToCompare(std::string* root);
+// The tables compared with file, an earlier scan of root the user picked, which then holds
+// for the next scans of that root; false, the refusal said, when it cannot be compared with
+// (the comparison that was stays).
+bool ComparePicked(const TrueText& file, const std::string& root);
 
 // What the kept scans take, for the options dialog: "保存中のスキャン: 3 件 (12KB)".
 void DescribeKeptScans(char* text, size_t size);

@@ -1,6 +1,6 @@
 #include "shell/win32/main_list.h"
 #include "shell/win32/app.h"
-#include "shell/win32/commands.h"
+#include "shell/win32/command_state.h"
 #include "shell/win32/row_menu.h"
 #include "res/resource.h"
 

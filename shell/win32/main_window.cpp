@@ -4,7 +4,9 @@
 #include "shell/win32/commands.h"
 #include "shell/win32/ctl3d.h"
 #include "shell/win32/errorlist.h"
+#include "shell/win32/change_commands.h"
 #include "shell/win32/growth_view.h"
+#include "shell/win32/list_font.h"
 #include "shell/win32/host_shell.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/main_list.h"
@@ -29,11 +31,6 @@ namespace {
 
 HFONT headerFont;
 bool tablesCreated;
-
-bool CreateListFont() {
-    ListFont = CreateFontIndirectA(reinterpret_cast<const LOGFONTA*>(&Settings.Font));
-    return ListFont != nullptr;
-}
 
 void CreateHeader(HWND window) {
     HeaderBar = CreateWindowExA(0, "SysHeader32", "", WS_CHILD | WS_VISIBLE | WS_BORDER | HDS_BUTTONS,
@@ -76,7 +73,7 @@ bool OnCreate(HWND window) {
         return false;
     }
     if (!CreateListFont()) return false;
-    ToolBar = CreateMainToolbar(window);
+    ToolBar = CreateMainToolbar(window, CommandTable, CommandCount);
     UpdateToolbarChecks();
     StatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | WS_BORDER, "", window, IDC_STATUSBAR);
     UpdateFontMetrics();
@@ -100,7 +97,7 @@ bool OnCreate(HWND window) {
     UpdateErrorDisplayCheck();
     UpdateChangeDisplayCheck();
     SetCanGoUpObserver(ShowCommandStates);
-    StartCommandStates();
+    StartCommandStates(CommandTable, CommandCount);
     WNDCLASSA known;
     bool registered = GetClassInfoA(AppInstance, ErrorWindowClass, &known) || RegisterErrorWindowClass(AppInstance);
     if (!registered && !PreviousInstance) return false;
@@ -236,26 +233,6 @@ void OnKeyDown(WPARAM key) {
 }
 
 }  // namespace
-
-bool ReplaceListFont() {
-    if (ListFont) DeleteObject(ListFont);
-    return CreateListFont();
-}
-
-void UpdateFontMetrics() {
-    HDC dc = GetDC(MainWindow);
-    HGDIOBJ old = SelectObject(dc, ListFont);
-    GetTextMetricsA(dc, &ListFontMetrics);
-    SelectObject(dc, old);
-    ReleaseDC(MainWindow, dc);
-    RowHeight = ListFontMetrics.tmHeight;
-    RECT r;
-    GetWindowRect(ToolBar, &r);
-    HeaderTop = r.bottom - r.top - 2;
-    ListTop = HeaderTop + 20;
-    GetWindowRect(StatusBar, &r);
-    StatusHeight = r.bottom - r.top;
-}
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

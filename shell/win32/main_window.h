@@ -7,7 +7,3 @@ extern const char MainClassName[];     // "KestrelClass"
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Registers the main window class; returns false when the platform refuses.
 bool RegisterMainClass(HINSTANCE instance);
-// Re-reads the list font's metrics and the heights of the toolbar and the status bar.
-void UpdateFontMetrics();
-// Deletes the list font and creates it again from the setting Font; false when that fails.
-bool ReplaceListFont();

@@ -2,7 +2,7 @@
 #include "settings/settings.h"
 #include "shell/win32/host_shell.h"
 #include "shell/win32/app.h"
-#include "shell/win32/commands.h"
+#include "shell/win32/command_state.h"
 #include "shell/win32/growth_view.h"
 #include "shell/win32/levels.h"
 #include "shell/listing.h"

@@ -1,7 +1,7 @@
 #include "shell/win32/row_menu.h"
 #include "shell/win32/app.h"
 #include "shell/win32/command_actions.h"
-#include "shell/win32/commands.h"
+#include "shell/win32/command_state.h"
 #include "shell/win32/levels.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"

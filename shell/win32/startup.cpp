@@ -1,5 +1,6 @@
 #include "shell/win32/startup.h"
 #include "shell/win32/app.h"
+#include "shell/win32/command_state.h"
 #include "shell/win32/levels.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/screen_place.h"

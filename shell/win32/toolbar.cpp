@@ -2,49 +2,38 @@
 #include "shell/win32/app.h"
 #include "res/resource.h"
 #include <commctrl.h>
+#include <vector>
 
 namespace {
 
-// image, command, style; separators have no image and no command.
-const struct {
-    int image;
-    int command;
-    BYTE style;
-} Entries[] = {
-    {0, 0, TBSTYLE_SEP},
-    {0, CMD_SPECIFYDIR, TBSTYLE_BUTTON},
-    {1, CMD_DIRUP, TBSTYLE_BUTTON},
-    {2, CMD_DELETEDIR, TBSTYLE_BUTTON},
-    {3, CMD_COMPRESSDIR, TBSTYLE_BUTTON},
-    {4, CMD_LAUNCHFILER, TBSTYLE_BUTTON},
-    {5, CMD_DRIVEINFO, TBSTYLE_BUTTON},
-    {6, CMD_ABORT, TBSTYLE_BUTTON},
-    {0, 0, TBSTYLE_SEP},
-    {9, CMD_DIRMODE, TBSTYLE_CHECKGROUP},
-    {10, CMD_EXTMODE, TBSTYLE_CHECKGROUP},
-    {0, 0, TBSTYLE_SEP},
-    {7, CMD_ASCENDING, TBSTYLE_CHECKGROUP},
-    {8, CMD_DESCENDING, TBSTYLE_CHECKGROUP},
-    {0, 0, TBSTYLE_SEP},
-    {11, CMD_KEYNAME, TBSTYLE_CHECKGROUP},
-    {12, CMD_KEYSIZE, TBSTYLE_CHECKGROUP},
-    {13, CMD_KEYGAP, TBSTYLE_CHECKGROUP},
-    {0, 0, TBSTYLE_SEP},
-    {14, CMD_SHOWCHANGE, TBSTYLE_CHECK},
-};
-const int EntryCount = sizeof Entries / sizeof Entries[0];
+BYTE StyleOf(ButtonKind kind) {
+    switch (kind) {
+    case ToggleButton: return TBSTYLE_CHECK;
+    case GroupedToggleButton: return TBSTYLE_CHECKGROUP;
+    default: return TBSTYLE_BUTTON;
+    }
+}
+
+void Add(std::vector<TBBUTTON>* buttons, int image, int command, BYTE style) {
+    TBBUTTON button = {};
+    button.iBitmap = image;
+    button.idCommand = command;
+    button.fsState = TBSTATE_ENABLED;
+    button.fsStyle = style;
+    buttons->push_back(button);
+}
 
 }  // namespace
 
-HWND CreateMainToolbar(HWND owner) {
-    TBBUTTON buttons[EntryCount] = {};
-    for (int i = 0; i < EntryCount; ++i) {
-        buttons[i].iBitmap = Entries[i].image;
-        buttons[i].idCommand = Entries[i].command;
-        buttons[i].fsState = TBSTATE_ENABLED;
-        buttons[i].fsStyle = Entries[i].style;
+HWND CreateMainToolbar(HWND owner, const CommandEntry* commands, size_t count) {
+    std::vector<TBBUTTON> buttons;
+    for (size_t i = 0; i < count; ++i) {
+        const ToolbarButton& b = commands[i].button;
+        if (b.kind == NoButton) continue;
+        if (b.groupStart) Add(&buttons, 0, 0, TBSTYLE_SEP);
+        Add(&buttons, b.image, commands[i].id, StyleOf(b.kind));
     }
-    return CreateToolbarEx(owner, WS_CHILD | WS_VISIBLE | WS_BORDER | TBSTYLE_TOOLTIPS, IDC_TOOLBAR,
-                           EntryCount, AppInstance, IDB_BUTTONS, buttons, EntryCount, 0, 0, 16, 16,
-                           sizeof(TBBUTTON));
+    const int n = static_cast<int>(buttons.size());
+    return CreateToolbarEx(owner, WS_CHILD | WS_VISIBLE | WS_BORDER | TBSTYLE_TOOLTIPS, IDC_TOOLBAR, n,
+                           AppInstance, IDB_BUTTONS, buttons.data(), n, 0, 0, 16, 16, sizeof(TBBUTTON));
 }

@@ -1,5 +1,6 @@
-// The main window's toolbar: 20 entries over the button strip, with tooltips.
+// The main window's toolbar: a button over the button strip for each command of the list
+// that has one, in the list's order, with tooltips.
 #pragma once
-#include <windows.h>
+#include "shell/win32/command_state.h"
 
-HWND CreateMainToolbar(HWND owner);
+HWND CreateMainToolbar(HWND owner, const CommandEntry* commands, size_t count);

@@ -4,6 +4,7 @@
 // what vanished, and refuses every earlier file that is no sound scan of the root.
 #include "shell/tests/win32/growth_fixture.h"
 #include "engine/sort.h"
+#include "shell/win32/change_commands.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/growth_view.h"
 #include "settings/win32/registry.h"

@@ -64,6 +64,40 @@ struct StateCase {
     bool hasButton;
 };
 
+// The toolbar as the button strip draws it: each button's picture, command and style, the
+// separators between the groups.
+TEST_F(MainWindowTest, TheToolbarShowsEachButtonWithItsPictureInItsGroup) {
+    const struct {
+        int image, command;
+        BYTE style;
+    } expected[] = {
+        {0, 0, TBSTYLE_SEP},
+        {0, CMD_SPECIFYDIR, TBSTYLE_BUTTON},  {1, CMD_DIRUP, TBSTYLE_BUTTON},
+        {2, CMD_DELETEDIR, TBSTYLE_BUTTON},   {3, CMD_COMPRESSDIR, TBSTYLE_BUTTON},
+        {4, CMD_LAUNCHFILER, TBSTYLE_BUTTON}, {5, CMD_DRIVEINFO, TBSTYLE_BUTTON},
+        {6, CMD_ABORT, TBSTYLE_BUTTON},
+        {0, 0, TBSTYLE_SEP},
+        {9, CMD_DIRMODE, TBSTYLE_CHECKGROUP}, {10, CMD_EXTMODE, TBSTYLE_CHECKGROUP},
+        {0, 0, TBSTYLE_SEP},
+        {7, CMD_ASCENDING, TBSTYLE_CHECKGROUP}, {8, CMD_DESCENDING, TBSTYLE_CHECKGROUP},
+        {0, 0, TBSTYLE_SEP},
+        {11, CMD_KEYNAME, TBSTYLE_CHECKGROUP}, {12, CMD_KEYSIZE, TBSTYLE_CHECKGROUP},
+        {13, CMD_KEYGAP, TBSTYLE_CHECKGROUP},
+        {0, 0, TBSTYLE_SEP},
+        {14, CMD_SHOWCHANGE, TBSTYLE_CHECK},
+    };
+    const int count = static_cast<int>(sizeof expected / sizeof expected[0]);
+    ASSERT_EQ(SendMessageA(ToolBar, TB_BUTTONCOUNT, 0, 0), count);
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button = {};
+        ASSERT_TRUE(SendMessageA(ToolBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button))) << i;
+        EXPECT_EQ(button.fsStyle, expected[i].style) << i;
+        if (expected[i].style == TBSTYLE_SEP) continue;
+        EXPECT_EQ(button.idCommand, expected[i].command) << i;
+        EXPECT_EQ(button.iBitmap, expected[i].image) << i;
+    }
+}
+
 TEST_F(MainWindowTest, BusyAndIdleCommandStates) {
     // At creation: delete, compress and abort grayed, directory up disabled.
     for (int id : {CMD_DELETEDIR, CMD_COMPRESSDIR, CMD_ABORT}) {
