@@ -18,7 +18,7 @@ void QueryDriveEntry(int index, uint32_t type, DriveEntry* entry) {
     uint64_t capacity = 0, freeBytes = 0;
     if (QueryDriveSpace(drive, &capacity, &freeBytes)) {
         entry->capacity = capacity;
-        if (Settings.DRVInf == 0)
+        if (DriveShowsUsedSpace(Settings))
             entry->shownSpace = freeBytes > capacity ? 0 : capacity - freeBytes;
         else
             entry->shownSpace = freeBytes;

@@ -211,7 +211,7 @@ int DeleteEntry(Deletion& d, Target* t, bool chosen) {
     // A link's attributes are its target's: the target is not ours to ask about or change.
     bool cleared = false;
     if (!t->link && (t->info.attributes & AttrReadOnly)) {
-        if (Settings.AllDelFlag != 0) {
+        if (AskBeforeReadOnlyFiles(Settings)) {
             std::string question = "'" + t->text + "' のファイルは読み出し専用ですが削除しますか";
             if (!d.ops.Confirm(question.c_str(), "READ ONLY")) {
                 CloseTarget(d, t);

@@ -121,7 +121,7 @@ int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& ro
                           bool own) {
     SinkWriter writer = {&sink, std::string(), false};
     const size_t ChangeWidth = 13;
-    if (Settings.CutPathCopy == 0) SinkPut(&writer, std::string("[Seach Directory] ") + ScanRoot + "\r\n\n");
+    if (CopyRelativePaths(Settings)) SinkPut(&writer, std::string("[Seach Directory] ") + ScanRoot + "\r\n\n");
     SinkPut(&writer, PadLeft("Change", ChangeWidth) + "     " + DirHeaderNumbers + " " + DirHeaderName + "\r\n");
     char line[RowLineSize];
     for (const GrowthRow& row : rows) {

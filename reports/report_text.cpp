@@ -108,7 +108,7 @@ void BuildExtensionReport(ReportSink* sink) {
 // Full-path report (all rows, own values when the option asks) and current-level report.
 void BuildPathReport(ReportSink* sink, bool levelOnly) {
     const uint32_t n = DirTab.count;
-    const bool relative = !levelOnly && Settings.CutPathCopy == 0;
+    const bool relative = !levelOnly && CopyRelativePaths(Settings);
     if (relative) {
         Put(sink, "[Seach Directory] ");
         Put(sink, CurrentPath);
@@ -277,7 +277,7 @@ bool ComposeReport(ReportKind kind, ReportSink* sink, const unsigned char* conne
 }  // namespace
 
 const char* FullPathReportPath(const char* path) {
-    if (Settings.CutPathCopy != 0 || !LiesBelow932(path, ScanRoot)) return path;
+    if (!CopyRelativePaths(Settings) || !LiesBelow932(path, ScanRoot)) return path;
     return path + std::strlen(ScanRoot);
 }
 
@@ -288,7 +288,7 @@ int ReportSortRequest(ReportKind kind) {
     int request = (Settings.Sort & SortCodeMask);
     if (kind == FullPathReport) {
         request |= FullPathNames;
-        if (Settings.CurClipCopy == 0) request |= OwnValues;
+        if (CopyOwnValues(Settings)) request |= OwnValues;
     }
     return request;
 }

@@ -3,10 +3,10 @@
 ScanOptions ScanOptionsFrom(const SettingsRecord& settings, uint64_t clusterSize) {
     ScanOptions options = {};
     options.sort = settings.Sort;
-    options.minimise = settings.Icon == 0;
-    options.flashUntilRestored = settings.Flash == 0;
+    options.minimise = MinimiseWhileScanning(settings);
+    options.flashUntilRestored = FlashUntilRestored(settings);
     options.wave = settings.WavName;
     options.walk.clusterSize = clusterSize;
-    options.walk.compressedSizes = settings.NTFScmp == 0;
+    options.walk.compressedSizes = CountCompressedSizes(settings);
     return options;
 }

@@ -37,6 +37,20 @@ struct SettingsRecord {
 
 extern SettingsRecord Settings;
 
+// The option flags by what they mean; each is on when it holds 0, whatever else it holds.
+inline bool MinimiseWhileScanning(const SettingsRecord& s) { return s.Icon == 0; }
+inline bool AskBeforeReadOnlyFiles(const SettingsRecord& s) { return s.AllDelFlag != 0; }
+inline bool RatiosOfDriveCapacity(const SettingsRecord& s) { return s.DRVFlag == 0; }
+inline bool DeleteAfterCompressing(const SettingsRecord& s) { return s.LzhDlt == 0; }
+inline bool FlashUntilRestored(const SettingsRecord& s) { return s.Flash == 0; }
+inline bool DriveShowsUsedSpace(const SettingsRecord& s) { return s.DRVInf == 0; }
+inline bool BoldText(const SettingsRecord& s) { return s.Bold == 0; }
+inline bool CountCompressedSizes(const SettingsRecord& s) { return s.NTFScmp == 0; }
+inline bool CopyOwnValues(const SettingsRecord& s) { return s.CurClipCopy == 0; }
+inline bool CopyRelativePaths(const SettingsRecord& s) { return s.CutPathCopy == 0; }
+inline bool DeleteToRecycleBin(const SettingsRecord& s) { return s.RecycleBin == 0; }
+inline bool KeepEachScan(const SettingsRecord& s) { return s.KeepScans == 0; }
+
 enum DisplayMode { ExtensionMode = 0, DirectoryMode = 1 };
 // Directory mode unless DspExt holds the Extension mode value 0.
 inline bool DirectoryModeShown() { return Settings.DspExt != ExtensionMode; }

@@ -73,7 +73,7 @@ void BeforeScan() {
 
 void CutToDrive() { CurrentPath[2] = '\0'; }
 
-void ScanStarts() { Locale->CharUpper(CurrentPath); }
+void UpperCaseCurrentPathText() { Locale->CharUpper(CurrentPath); }
 
 void AfterScan(bool complete) {
     CurrentLevel = 1;

@@ -49,8 +49,9 @@ void ShowTopOf(const char* root);
 void BeforeScan();
 // The drive of CurrentPath gave no information: it is cut to its letter and colon ("Q:").
 void CutToDrive();
-// The scan starts: CurrentPath in upper case, as its rows and the title show it.
-void ScanStarts();
+// The scan starts: the text of CurrentPath in upper case, as its rows and the title show
+// it; its true path keeps the spelling the platform is asked by.
+void UpperCaseCurrentPathText();
 // After a scan of CurrentPath: level 1, and a complete scan's path is the new scan root.
 void AfterScan(bool complete);
 

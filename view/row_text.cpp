@@ -55,7 +55,7 @@ int BuildDirectoryCells(RowCells* cells, int32_t row, bool ownValues, uint32_t* 
     const bool isTotal = index == last;
 
     DirRecord shown;
-    if (ownValues && Settings.CurClipCopy == 0 && index >= 1 && index <= last) {
+    if (ownValues && CopyOwnValues(Settings) && index >= 1 && index <= last) {
         shown = DirTab.rows[index];
         shown.subdirsTree = shown.subdirsOwn;
         shown.filesTree = shown.filesOwn;
@@ -113,7 +113,7 @@ int BuildExtensionCells(RowCells* cells, int32_t row, uint32_t* barColour) {
 }  // namespace
 
 uint64_t RatioBase() {
-    if (Settings.DRVFlag == 0) return ScanDriveCapacity;
+    if (RatiosOfDriveCapacity(Settings)) return ScanDriveCapacity;
     if (DirectoryModeShown()) return DirTab.count != 0 ? DirTab.rows[DirTab.count].sizeTree : 0;
     return ExtTab.count != 0 ? ExtTab.rows[ExtTab.count].size : 0;
 }

@@ -180,7 +180,7 @@ int PutReport(const ReportArguments& args, EarlierScan* earlier, const std::stri
     Comparison comparison;
     if (!CompareWithEarlierScan(std::move(*earlier), &comparison)) throw std::bad_alloc();
     std::vector<GrowthRow> growth;
-    const bool own = args.choice == ChoosePaths && Settings.CurClipCopy == 0;
+    const bool own = args.choice == ChoosePaths && CopyOwnValues(Settings);
     if (!ListGrowth(comparison, own, &growth)) return -1;
     if (args.choice == ChooseCsv) return WriteGrowthCsv(sink, scanTime.c_str(), growth);
     return WriteGrowthPathReport(sink, growth, comparison.root, own);

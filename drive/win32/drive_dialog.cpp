@@ -76,7 +76,7 @@ void DrawGauge(HDC dc, const DriveEntry& e, int left, int top, int cw, int gh) {
     FormatDrivePercent(percent, text);
     SetTextColor(dc, PercentText);
     TextOutA(dc, left + 43 * cw, top, text, static_cast<int>(std::strlen(text)));
-    if (Settings.Bold == 0) TextOutA(dc, left + 43 * cw + 1, top, text, static_cast<int>(std::strlen(text)));
+    if (BoldText(Settings)) TextOutA(dc, left + 43 * cw + 1, top, text, static_cast<int>(std::strlen(text)));
 }
 
 void OnDrawItem(HWND dialog, const DRAWITEMSTRUCT* draw) {
@@ -104,7 +104,7 @@ void OnDrawItem(HWND dialog, const DRAWITEMSTRUCT* draw) {
     r.left = left + 27;
     r.right = draw->rcItem.right + 1;
     DrawTextA(dc, row, -1, &r, DT_SINGLELINE | DT_VCENTER);
-    if (Settings.Bold == 0) {
+    if (BoldText(Settings)) {
         r.left = left + 26;
         r.right = draw->rcItem.right;
         DrawTextA(dc, row, -1, &r, DT_SINGLELINE | DT_VCENTER);

@@ -240,7 +240,7 @@ int ArchiveDirectory(const RunPlatform& platform, HWND owner, const char* path) 
 int CompressDirectory(const RunPlatform& platform, HWND owner, const DeleteOps& deletion, const char* path,
                       const TrueText& truePath) {
     int result = ArchiveDirectory(platform, owner, path, truePath);
-    if (result == 0 && archiveMade && Settings.LzhDlt == 0)
+    if (result == 0 && archiveMade && DeleteAfterCompressing(Settings))
         ArchiveDeleteTree(platform, deletion, path, truePath, ScanRoot, MayRemoveArchived, &archived);
     return result;
 }

@@ -142,7 +142,7 @@ void OnDeleteDirectory() {
     CopyWholeChars932(path, sizeof path, row->name);   // the rescan frees the row's name
     const DirFigures figures = FiguresOf(*row);
     bool answered = false;
-    if (Settings.RecycleBin == 0) {
+    if (DeleteToRecycleBin(Settings)) {
         answered = RecycleChosenDirectory(path, target, figures);
         if (!answered) {
             NoUpAtRoot();

@@ -134,7 +134,7 @@ void ListCompleteScan(const char* path) {
     ShowDriveStatus(path);
     SendMessageA(MainList, WM_RECALCCOLUMNS, 0, 0);
     ShowComparisonStatus();
-    if (Settings.KeepScans == 0) ownKeptFile = KeepScan(*ShellRun.observer, scanTime);
+    if (KeepEachScan(Settings)) ownKeptFile = KeepScan(*ShellRun.observer, scanTime);
 }
 
 void FollowChangeSetting() {
@@ -185,7 +185,7 @@ bool GrowthReportShown() { return ChangeColumnShown() && state == Compared; }
 
 bool GrowthReportText(std::string* text) {
     std::vector<GrowthRow> rows;
-    const bool own = Settings.CurClipCopy == 0;
+    const bool own = CopyOwnValues(Settings);
     TextSink sink = {text, [](void* context, const char* bytes, size_t n) {
                          static_cast<std::string*>(context)->append(bytes, n);
                          return true;

@@ -78,7 +78,7 @@ int StartScan() {
         return -1;
     }
     // Upper case is for the rows and the title; the platform is asked by the spelling.
-    ScanStarts();
+    UpperCaseCurrentPathText();
     SetWindowTextA(MainWindow, CurrentPath);
     ClearListForScan(MainList);
     SetCommandState(true);

@@ -71,7 +71,7 @@ void DrawTexts(HDC dc, const RECT& row, int margin, const RowCells* cells) {
             // A name wider than its column is cut between characters, leaving a gap before the bar.
             if (item == NameColumn) cell = FittedName(dc, cell, width - margin, cut, sizeof cut);
             DrawTextA(dc, cell, -1, &text, format);
-            if (Settings.Bold == 0) {
+            if (BoldText(Settings)) {
                 OffsetRect(&text, 1, 0);
                 DrawTextA(dc, cell, -1, &text, format);
             }
