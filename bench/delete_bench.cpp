@@ -123,8 +123,8 @@ int main(int argc, char** argv) {
     InstallShellHost();
     ApplyDefaults(&Settings);
     if (!CreateMainWindow(SW_SHOWNORMAL)) return 1;
-    std::strcpy(ScanRoot, copies.c_str());
-    std::strcpy(CurrentPath, copies.c_str());
+    SetScanRoot(copies.c_str(), ScanRootTruePath);
+    SetCurrentPath(copies.c_str(), CurrentTruePath);
 
     DeleteOps full = WindowDeletion(DirFigures{0, 0, 0});
     full.Confirm = Yes;

@@ -66,9 +66,9 @@ int main() {
         auto start = std::chrono::steady_clock::now();
         ScanWithSettings(FakeRun(), path);
         double scanMs = Milliseconds(start);
-        std::strcpy(ScanRoot, path);
-        std::strcpy(CurrentPath, path);
-        CurrentLevel = 1;
+        SetScanRoot(path, ScanRootTruePath);
+        SetCurrentPath(path, CurrentTruePath);
+        SetCurrentLevel(1);
 
         uint64_t fullBytes = 0, treeBytes = 0, levelBytes = 0;
         start = std::chrono::steady_clock::now();

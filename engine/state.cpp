@@ -4,7 +4,4 @@ volatile bool AbortFlag = false;
 bool QuitPending = false;
 uint64_t ScanDriveClusterSize = 0;
 uint64_t ScanDriveCapacity = 0;
-int CurrentLevel = 1;
-char CurrentPath[PathBufferSize];
-char ScanRoot[PathBufferSize];
 int CompareMode = ByComponent;

@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-TrueText CurrentTruePath;
-TrueText ScanRootTruePath;
 
 namespace {
 
@@ -109,19 +107,6 @@ void ReleaseTruePaths(DirTable* table) {
     table->truePaths = nullptr;
 }
 
-void SetCurrentPath(const char* text) {
-    size_t n = std::strlen(text);
-    if (n >= PathBufferSize) n = PathBufferSize - 1;
-    std::memmove(CurrentPath, text, n);
-    CurrentPath[n] = '\0';
-    if (!Fs->ToTrue(CurrentPath, &CurrentTruePath)) CurrentTruePath.clear();
-}
-
-void SetCurrentPath(const char* text, const TrueText& truePath) {
-    SetCurrentPath(text);
-    CurrentTruePath = truePath;
-}
-
 std::string TextOfTruePath(const TrueText& path, bool* lossy) {
     std::string text;
     *lossy = false;
@@ -144,12 +129,6 @@ std::string TextOfTruePath(const TrueText& path, bool* lossy) {
     return text;
 }
 
-void FollowCurrentPath() {
-    bool lossy = false;
-    if (SameFolded932(TextOfTruePath(CurrentTruePath, &lossy).c_str(), CurrentPath)) return;
-    SetCurrentPath(CurrentPath);
-}
-
 bool TrueAttributes(const TrueText& path, uint32_t* attributes) {
     FsNode* node = nullptr;
     if (Fs->Open(nullptr, path.c_str(), FsExamine, &node) != 0) return false;
@@ -158,9 +137,4 @@ bool TrueAttributes(const TrueText& path, uint32_t* attributes) {
     Fs->Close(node);
     *attributes = info.attributes;
     return found;
-}
-
-void CurrentPathToScanRoot() {
-    std::memmove(CurrentPath, ScanRoot, std::strlen(ScanRoot) + 1);
-    CurrentTruePath = ScanRootTruePath;
 }

@@ -5,6 +5,7 @@
 // the row's name, so it moves with the row through every sort and copy.
 #pragma once
 #include "engine/file_system.h"
+#include "engine/places.h"
 #include "engine/table_types.h"
 #include <cstdint>
 
@@ -42,26 +43,10 @@ bool LossyRowPathLiesBelow(const DirTable* table, const DirRecord* row, const Tr
 // Releases what the table keeps; EmptyTables and DestroyTables call it.
 void ReleaseTruePaths(DirTable* table);
 
-// The true form of the current directory and of the last scan's root, each ending
-// in a backslash, kept beside CurrentPath and ScanRoot.
-extern TrueText CurrentTruePath;
-extern TrueText ScanRootTruePath;
-
-// CurrentPath := text as the user or the picker spelt it, with its true form.
-void SetCurrentPath(const char* text);
-// CurrentPath := text, the shown form of truePath (a name the code page lacks shows
-// as "?", so the text alone cannot name it), with truePath as its true form.
-void SetCurrentPath(const char* text, const TrueText& truePath);
-
 // The code page 932 text of a true path (or any true text), each character the code
 // page lacks shown as "?" (lossy then set).
 std::string TextOfTruePath(const TrueText& path, bool* lossy);
-// Keeps CurrentTruePath the true form of CurrentPath: one set by its text alone
-// (they no longer agree, case aside) brings its own spelling.
-void FollowCurrentPath();
 
 // The attributes of the entry at a true path, asked through its own handle; false
 // when it is not there.
 bool TrueAttributes(const TrueText& path, uint32_t* attributes);
-// CurrentPath := ScanRoot, with its true form.
-void CurrentPathToScanRoot();

@@ -36,18 +36,23 @@ void ChooseDirectory(const char* text, const TrueText& truePath) { SetCurrentPat
 void AllowUpUnlessAtRoot() { AllowUp(!ListedAtDriveRoot()); }
 
 void OpenLevel(const char* path, const TrueText& truePath) {
-    CopyWholeChars932(CurrentPath, PathBufferSize - 1, path);
-    std::strcat(CurrentPath, "\\");
-    CurrentTruePath = truePath + u"\\";
-    CurrentLevel += 1;
+    char text[PathBufferSize];
+    CopyWholeChars932(text, PathBufferSize - 1, path);
+    std::strcat(text, "\\");
+    SetCurrentPath(text, truePath + u"\\");
+    SetCurrentLevel(CurrentLevel + 1);
     AllowUp(true);
 }
 
 UpStep GoUp() {
     if (ListedAtDriveRoot()) return UpNowhere;
-    CurrentLevel -= 1;
-    ParentDirectory932(CurrentPath);
-    CutTrueToParent(&CurrentTruePath);
+    SetCurrentLevel(CurrentLevel - 1);
+    char text[PathBufferSize];
+    std::strcpy(text, CurrentPath);
+    ParentDirectory932(text);
+    TrueText truePath = CurrentTruePath;
+    CutTrueToParent(&truePath);
+    SetCurrentPath(text, truePath);
     if (CurrentLevel == 1) {
         if (ListedAtDriveRoot()) AllowUp(false);
         return UpToTop;
@@ -56,28 +61,38 @@ UpStep GoUp() {
 }
 
 void ShowTop() {
-    CurrentLevel = 1;
+    SetCurrentLevel(1);
     CurrentPathToScanRoot();
 }
 
 void ShowTopOf(const char* root) {
-    CurrentLevel = 1;
+    SetCurrentLevel(1);
     if (std::strcmp(root, ScanRoot) == 0) CurrentPathToScanRoot();
     else if (root != CurrentPath) SetCurrentPath(root);
 }
 
 void BeforeScan() {
-    FollowCurrentPath();
-    if (CurrentTruePath.empty() || CurrentTruePath.back() != u'\\') CurrentTruePath.push_back(u'\\');
+    if (!CurrentTruePath.empty() && CurrentTruePath.back() == u'\\') return;
+    TrueText truePath = CurrentTruePath;
+    truePath.push_back(u'\\');
+    SetCurrentPath(CurrentPath, truePath);
 }
 
-void CutToDrive() { CurrentPath[2] = '\0'; }
+void CutToDrive() {
+    char drive[3] = {CurrentPath[0], CurrentPath[1], '\0'};
+    SetCurrentPath(drive);
+}
 
-void UpperCaseCurrentPathText() { Locale->CharUpper(CurrentPath); }
+void UpperCaseCurrentPathText() {
+    char text[PathBufferSize];
+    std::strcpy(text, CurrentPath);
+    Locale->CharUpper(text);
+    SetCurrentPath(text, CurrentTruePath);
+}
+
+void ScannedAs(const char* text) { SetCurrentPath(text, CurrentTruePath); }
 
 void AfterScan(bool complete) {
-    CurrentLevel = 1;
-    if (!complete) return;
-    std::memmove(ScanRoot, CurrentPath, std::strlen(CurrentPath) + 1);
-    ScanRootTruePath = CurrentTruePath;
+    SetCurrentLevel(1);
+    if (complete) SetScanRoot(CurrentPath, CurrentTruePath);
 }

@@ -1,8 +1,7 @@
-// What the main list shows: the listed directory (CurrentPath), the level of its rows
-// (CurrentLevel), the root of the last complete scan (ScanRoot), their true forms, and
-// whether the user can go up from there. These are written here and nowhere else but
-// the scan's own normalising of the path it is given and the settings load; the toolbar
-// and the commands only read them.
+// What the main list shows as the user moves: the listed directory and its level, the
+// root of the last complete scan (the places of engine/places.h, each its text and its
+// true path in one record), and whether the user can go up from there. The window moves
+// them through these steps only; the toolbar and the commands read them.
 #pragma once
 #include "engine/file_system.h"
 
@@ -44,14 +43,17 @@ void ShowTop();
 // by, or another directory as its text says.
 void ShowTopOf(const char* root);
 
-// Before a scan of CurrentPath is asked for: its true form agrees with its text (a path set
-// by its text alone brings its own spelling) and ends in a backslash.
+// Before a scan of CurrentPath is asked for: its true path ends in a backslash.
 void BeforeScan();
-// The drive of CurrentPath gave no information: it is cut to its letter and colon ("Q:").
+// The drive of CurrentPath gave no information: it is cut to its letter and colon ("Q:"),
+// its true path with it.
 void CutToDrive();
 // The scan starts: the text of CurrentPath in upper case, as its rows and the title show
 // it; its true path keeps the spelling the platform is asked by.
 void UpperCaseCurrentPathText();
+// The scan of CurrentPath named it by text (closed by a backslash where it lacked one),
+// which becomes its text; the true path stays.
+void ScannedAs(const char* text);
 // After a scan of CurrentPath: level 1, and a complete scan's path is the new scan root.
 void AfterScan(bool complete);
 

@@ -15,7 +15,7 @@ void TableFixture::SetUp() {
     Settings.DspByte = UnitByte;
     Settings.DRVFlag = 1;
     Settings.CurClipCopy = 1;
-    CurrentLevel = 1;
+    SetCurrentLevel(1);
     CompareMode = ByComponent;
     ScanDriveCapacity = 0;
     DotRowIndex = -1;
@@ -28,7 +28,7 @@ void TableFixture::TearDown() {
     DirTab = DirTable{};
     ExtTab = ExtTable{};
     Settings = saved;
-    CurrentLevel = 1;
+    SetCurrentLevel(1);
     DotRowIndex = -1;
 }
 

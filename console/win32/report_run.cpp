@@ -246,9 +246,9 @@ bool Scan(ReportRun& r) {
     EndProgress();
     if (AbortFlag || QuitPending || TablesReleased) return false;
     // As the window keeps them after a complete scan, for the reports that read them.
-    std::strcpy(ScanRoot, r.path);
-    ScanRootTruePath = r.full;
-    AppendTrueBackslash(&ScanRootTruePath);
+    TrueText root = r.full;
+    AppendTrueBackslash(&root);
+    SetScanRoot(r.path, root);
     CurrentPathToScanRoot();
     return true;
 }

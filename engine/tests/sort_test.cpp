@@ -72,7 +72,7 @@ protected:
     void SetUp() override {
         InstallFakeHost();
         Fake().disks["C:\\"] = FakeDisk{};
-        std::strcpy(CurrentPath, "C:\\");
+        SetCurrentPath("C:\\", CurrentTruePath);
         ScanDriveClusterSize = 4096;
         QuitPending = false;
         ResetDrainClock();

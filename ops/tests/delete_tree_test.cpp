@@ -121,9 +121,9 @@ protected:
         AbortFlag = false;
         disk = &state;
         Settings.AllDelFlag = 1;
-        std::strcpy(ScanRoot, "C:\\WORK\\");
-        std::strcpy(CurrentPath, "C:\\WORK\\DOCS\\");
-        CurrentLevel = 2;
+        SetScanRoot("C:\\WORK\\", ScanRootTruePath);
+        SetCurrentPath("C:\\WORK\\DOCS\\", CurrentTruePath);
+        SetCurrentLevel(2);
         AddFakeTree("C:\\", {"WORK\\"});
         AddFakeTree("C:\\WORK\\", {"keep.txt 10", "DOCS\\a.txt 1", "DOCS\\OLD\\b.txt 2",
                                     "DOCS\\OLD\\DEEP\\c.txt 3", "DOCS\\NEW\\d.txt 4"});

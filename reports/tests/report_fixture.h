@@ -88,12 +88,13 @@ protected:
     }
     void TearDown() override {
         TableFixture::TearDown();
-        ScanRoot[0] = CurrentPath[0] = '\0';
+        SetScanRoot("", ScanRootTruePath);
+        SetCurrentPath("", CurrentTruePath);
     }
 
     void SetRoot(const char* root) {
-        std::strcpy(ScanRoot, root);
-        std::strcpy(CurrentPath, root);
+        SetScanRoot(root, ScanRootTruePath);
+        SetCurrentPath(root, CurrentTruePath);
     }
 
     // The order the command gives the table before an all-directories report.

@@ -63,16 +63,16 @@ TEST_F(ScannedReportTest, AnAbortedScanCopiesNothing) {
 TEST_F(ScannedReportTest, TheLevelReportOfADirectoryOfSharedTextIsItsOwn) {
     AddFakeTree(u"C:\\UNI\\", {u"café\\sub\\a 100", u"cafè\\sub\\a 20000"});
     Scan("C:\\UNI\\");
-    CurrentLevel = 2;
-    std::strcpy(CurrentPath, "C:\\UNI\\caf?\\");
+    SetCurrentLevel(2);
+    SetCurrentPath("C:\\UNI\\caf?\\", CurrentTruePath);
     const struct { const char16_t* name; const char* size; } levels[] = {{u"café", "100"}, {u"cafè", "20,000"}};
     for (const auto& level : levels) {
-        CurrentTruePath = u"C:\\UNI\\" + std::u16string(level.name) + u"\\";
+        SetCurrentPath(CurrentPath, u"C:\\UNI\\" + std::u16string(level.name) + u"\\");
         std::string report = Report(LevelReport);
         EXPECT_EQ(ReportPaths(report), (std::vector<std::string>{R"(C:\UNI\caf?\sub)"})) << level.size;
         EXPECT_NE(report.find(std::string(" ") + level.size + " "), std::string::npos) << report;
     }
-    CurrentTruePath.clear();
+    SetCurrentPath(CurrentPath, TrueText());
 }
 
 }  // namespace

@@ -180,8 +180,8 @@ TEST_F(ReportTest, CurrentLevelReportBelowTheRootListsOnlyTheOpenedDirectory) {
     SetDirs(LookalikeTree());
     SortDirTable(FakeObserver(), Settings.Sort);
     for (const Case& c : cases) {
-        std::strcpy(CurrentPath, c.current);
-        CurrentLevel = 2;
+        SetCurrentPath(c.current, CurrentTruePath);
+        SetCurrentLevel(2);
         std::string report = Report(LevelReport);
         EXPECT_EQ(ReportPaths(report), c.paths) << c.current << "\n" << report;
         EXPECT_EQ(report.substr(0, std::strlen(PathHeader) + 2), std::string(PathHeader) + "\r\n");
@@ -198,10 +198,10 @@ TEST_F(ReportTest, CurrentLevelMatchesDoubleByteCharactersExactly) {
         {"\\.", 1, 2, 2, 0, 0, 0, 0, 0, 0},
         {"\\TOTAL", 1, 4, 4, 2, 2, 30, 30, 8162, 8162},
     });
-    std::strcpy(CurrentPath, "C:\\WORK\\ア\\");
-    CurrentLevel = 2;
+    SetCurrentPath("C:\\WORK\\ア\\", CurrentTruePath);
+    SetCurrentLevel(2);
     EXPECT_EQ(ReportPaths(Report(LevelReport)), Texts{"C:\\WORK\\ア\\Y"});
-    std::strcpy(CurrentPath, "C:\\WORK\\ヂ\\");
+    SetCurrentPath("C:\\WORK\\ヂ\\", CurrentTruePath);
     EXPECT_EQ(ReportPaths(Report(LevelReport)), Texts{"C:\\WORK\\ヂ\\X"});
 }
 

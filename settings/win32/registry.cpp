@@ -99,8 +99,8 @@ void LoadSettings() {
     if (n == 0 || n >= sizeof temp) temp[0] = '\0';
     ReadStringValue(root, "Option", "LhaWork", temp, Settings.LhaWork, sizeof Settings.LhaWork);
 
-    CurrentLevel = 1;
-    CurrentPath[0] = '\0';
+    SetCurrentLevel(1);
+    SetCurrentPath("", TrueText());
 
     char fontText[FontTextSize];
     ReadStringValue(root, "Display", "Font", DefaultFontText, fontText, sizeof fontText);

@@ -13,19 +13,19 @@ class ListingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallFakeHost();
-        ScanRoot[0] = '\0';
-        ScanRootTruePath.clear();
-        CurrentLevel = 1;
+        SetScanRoot("", TrueText());
+        SetCurrentLevel(1);
     }
     void TearDown() override {
-        CurrentPath[0] = ScanRoot[0] = '\0';
-        CurrentLevel = 1;
+        SetCurrentPath("", CurrentTruePath);
+        SetScanRoot("", ScanRootTruePath);
+        SetCurrentLevel(1);
         AllowUp(false);
     }
     // Listed: path at level, up allowed or not.
     void Listed(const char* path, int level, bool up) {
         ChooseDirectory(path);
-        CurrentLevel = level;
+        SetCurrentLevel(level);
         AllowUp(up);
     }
 };
@@ -59,8 +59,7 @@ TEST_F(ListingTest, UpGoesToTheParentLevelAndAboveTheRootAsksForAScan) {
 }
 
 TEST_F(ListingTest, ACompleteScanIsTheNewRootAndAnyScanListsLevelOne) {
-    std::strcpy(ScanRoot, "C:\\OLD\\");
-    ScanRootTruePath = u"C:\\OLD\\";
+    SetScanRoot("C:\\OLD\\", u"C:\\OLD\\");
     Listed("C:\\NEW\\", 3, true);
     AfterScan(false);
     EXPECT_EQ(CurrentLevel, 1);
@@ -98,6 +97,27 @@ TEST_F(ListingTest, TheToolbarHearsOfEveryChangeOfUp) {
     EXPECT_FALSE(CanGoUp());
     EXPECT_EQ(heard, 2);
     SetCanGoUpObserver(nullptr);
+}
+
+// Every step that changes the listed directory changes its text and its true path
+// together: they differ at most in case.
+TEST_F(ListingTest, EachStepKeepsTheTextAndTheTruePathInStep) {
+    const struct {
+        const char* name;
+        void (*step)();
+        const char* text;
+        const char16_t* truePath;
+    } cases[] = {
+        {"the drive gave no information", CutToDrive, "q:", u"q:"},
+        {"the scan starts", UpperCaseCurrentPathText, "Q:\\DATA\\SUB", u"q:\\Data\\sub"},
+        {"a scan is asked for", BeforeScan, "q:\\Data\\sub", u"q:\\Data\\sub\\"},
+    };
+    for (const auto& c : cases) {
+        ChooseDirectory("q:\\Data\\sub", u"q:\\Data\\sub");
+        c.step();
+        EXPECT_STREQ(CurrentPath, c.text) << c.name;
+        EXPECT_TRUE(CurrentTruePath == c.truePath) << c.name;
+    }
 }
 
 }  // namespace

@@ -181,7 +181,6 @@ std::wstring QuotedArgument(const TrueText& path) {
 }  // namespace
 
 void OnLaunchFiler() {
-    FollowCurrentPath();
     LaunchFilerOn(CurrentTruePath);
 }
 

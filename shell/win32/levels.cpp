@@ -61,22 +61,24 @@ void ReturnToScanRoot() {
 
 }  // namespace
 
-int StartScan() {
-    if (ScanRunning) return -1;
-    BeforeScan();
-    int drive = (CurrentPath[0] & ~0x20) - 64;   // A is 1, whatever the case
+namespace {
+
+enum Refusal { Scannable, NoDriveInformation, NoDirectory };
+
+// Whether the directory can be scanned: its drive answers (its cluster size and capacity
+// then noted for the scan) and it is a directory.
+Refusal CheckScannable(const char* text, const TrueText& truePath) {
+    int drive = (text[0] & ~0x20) - 64;   // A is 1, whatever the case
     uint64_t capacity = 0, freeBytes = 0;
-    if (!QueryClusterSize(drive, &ScanDriveClusterSize) || !QueryDriveSpace(drive, &capacity, &freeBytes)) {
-        CutToDrive();
-        ShowStringMessage(MSG_NODRIVEINFO, CurrentPath);
-        return -1;
-    }
+    if (!QueryClusterSize(drive, &ScanDriveClusterSize) || !QueryDriveSpace(drive, &capacity, &freeBytes))
+        return NoDriveInformation;
     ScanDriveCapacity = capacity;
     // A directory removed or replaced by a file since it was chosen would scan as an empty row.
-    if (!IsDirectory(CurrentTruePath)) {
-        ShowStringMessage(MSG_NOFILE, CurrentPath);
-        return -1;
-    }
+    return IsDirectory(truePath) ? Scannable : NoDirectory;
+}
+
+// The scan of the listed directory, once it is found scannable, and its top level listed.
+void ScanListedDirectory() {
     // Upper case is for the rows and the title; the platform is asked by the spelling.
     UpperCaseCurrentPathText();
     SetWindowTextA(MainWindow, CurrentPath);
@@ -97,20 +99,55 @@ int StartScan() {
     }
     SetCommandState(false);
     AbortFlag = false;
+}
+
+}  // namespace
+
+int StartScan() {
+    if (ScanRunning) return -1;
+    BeforeScan();
+    switch (CheckScannable(CurrentPath, CurrentTruePath)) {
+    case NoDriveInformation:
+        CutToDrive();
+        ShowStringMessage(MSG_NODRIVEINFO, CurrentPath);
+        return -1;
+    case NoDirectory: ShowStringMessage(MSG_NOFILE, CurrentPath); return -1;
+    case Scannable: break;
+    }
+    ScanListedDirectory();
+    return 0;
+}
+
+int StartScanOf(const char* text, const TrueText& truePath) {
+    if (ScanRunning) return -1;
+    switch (CheckScannable(text, truePath)) {
+    case NoDriveInformation: {
+        const char drive[3] = {text[0], text[1], '\0'};
+        ShowStringMessage(MSG_NODRIVEINFO, drive);
+        return -1;
+    }
+    case NoDirectory: ShowStringMessage(MSG_NOFILE, text); return -1;
+    case Scannable: break;
+    }
+    ChooseDirectory(text, truePath);
+    ScanListedDirectory();
     return 0;
 }
 
 void ScanCurrentPath() {
     NoteScanStart();
     ScanProgressBegins(CurrentPath);
-    ScanDirectory(ShellRun, CurrentPath, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    // The scan closes the text with a backslash where it lacks one.
+    char text[PathBufferSize];
+    lstrcpyA(text, CurrentPath);
+    ScanDirectory(ShellRun, text, &CurrentTruePath, ScanOptionsFrom(Settings, ScanDriveClusterSize));
+    ScannedAs(text);
     ScanProgressEnds();
 }
 
 void SpecifyDirectory() {
     // The picker starts in the current directory as the platform reaches it, and gives
     // back the chosen one the same way: its text may not name it.
-    FollowCurrentPath();
     char path[PathBufferSize];
     lstrcpyA(path, CurrentPath);
     TrueText truePath = CurrentTruePath;

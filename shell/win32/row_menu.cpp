@@ -64,7 +64,6 @@ bool SelectedRowPath(TrueText* path, std::string* text) {
         return false;
     }
     if (!row->name || !TruePathOfRow(&DirTab, row, path)) {
-        FollowCurrentPath();
         *path = CurrentTruePath;
         TrimTrueBackslash(path);
     }

@@ -104,14 +104,7 @@ void StartFromCommandLine(const std::vector<TrueText>& args) {
     if (truePath.back() != u'\\') truePath.push_back(u'\\');
     // The start-up path becomes the current directory only once it is scanned; the
     // scan asks the platform by the spelling given and shows it upper-cased.
-    char before[PathBufferSize];
-    lstrcpyA(before, CurrentPath);
-    const TrueText trueBefore = CurrentTruePath;
-    ChooseDirectory(path, truePath);
-    if (StartScan() != 0) {
-        ChooseDirectory(before, trueBefore);
-        return;
-    }
+    if (StartScanOf(path, truePath) != 0) return;
     if (!ListedAtDriveRoot()) AllowUp(true);
 }
 

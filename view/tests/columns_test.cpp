@@ -48,7 +48,7 @@ TEST_F(ColumnsTest, WidthsAreTheWidestPaddedCellOfEachColumn) {
 
 TEST_F(ColumnsTest, EveryTableRowIsMeasuredNotOnlyTheListed) {
     SetDirs(WorkTree());
-    CurrentLevel = 2;            // OLD is not on the top level, yet its cells count
+    SetCurrentLevel(2);            // OLD is not on the top level, yet its cells count
     Ruler ruler;
     MeasureColumnWidths(MeasureSevenPerByte, &ruler);
     EXPECT_NE(std::find(ruler.measured.begin(), ruler.measured.end(), "  OLD "), ruler.measured.end());

@@ -105,7 +105,7 @@ TEST_F(ListContentsTest, ExtensionModeListsEveryRowWhateverTheLevel) {
     SetExts(WorkExtensions());
     ListBoxOps ops = Ops();
     for (int level : {1, 3}) {
-        CurrentLevel = level;
+        SetCurrentLevel(level);
         items.clear();
         FillTopLevel(&ops);
         EXPECT_EQ(items, (std::vector<int32_t>{0, 1, 2})) << "level " << level;
@@ -120,7 +120,7 @@ TEST_F(ListContentsTest, EmptyTablesListNothing) {
     FillTopLevel(&ops);
     EXPECT_TRUE(items.empty());
     Settings.DspExt = DirectoryMode;
-    CurrentLevel = 2;
+    SetCurrentLevel(2);
     FillDirectoryLevel(&ops, "C:\\T\\A\\");
     EXPECT_TRUE(items.empty());
     EXPECT_EQ(DotRowIndex, -1);
@@ -143,7 +143,7 @@ TEST_F(ListContentsTest, OpenedDirectoryPlacesItsDotRowWhereTheSortPutsIt) {
         SetDirs(DeepTree());
         Sort(c.code);
         items.clear();
-        CurrentLevel = 2;
+        SetCurrentLevel(2);
         ListBoxOps ops = Ops();
         FillDirectoryLevel(&ops, "C:\\T\\A\\");
         EXPECT_EQ(Listed(), c.expected) << "sort code " << c.code;
@@ -153,7 +153,7 @@ TEST_F(ListContentsTest, OpenedDirectoryPlacesItsDotRowWhereTheSortPutsIt) {
 TEST_F(ListContentsTest, OpenedDirectoryViewHoldsOwnValuesAndSubtreeTotals) {
     SetDirs(DeepTree());
     Sort(0);
-    CurrentLevel = 2;
+    SetCurrentLevel(2);
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "C:\\T\\A\\");
     ASSERT_GE(DotRowIndex, 1);
@@ -175,7 +175,7 @@ TEST_F(ListContentsTest, OpenedDirectoryViewHoldsOwnValuesAndSubtreeTotals) {
 TEST_F(ListContentsTest, OpenedDirectoryPathMatchesWithoutLetterCase) {
     SetDirs(DeepTree());
     Sort(0);
-    CurrentLevel = 2;
+    SetCurrentLevel(2);
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "c:\\t\\a\\");
     EXPECT_EQ(Listed(), (Labels{"C:\\T\\A\\-X", ".", "C:\\T\\A\\B", "C:\\T\\A\\C", "TOTAL"}));
@@ -184,7 +184,7 @@ TEST_F(ListContentsTest, OpenedDirectoryPathMatchesWithoutLetterCase) {
 TEST_F(ListContentsTest, SiblingThatOnlyBeginsLikeTheListedPathIsNotListed) {
     SetDirs(DeepTree());
     Sort(0);
-    CurrentLevel = 2;
+    SetCurrentLevel(2);
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "C:\\T\\A\\");
     for (const std::string& label : Listed()) EXPECT_NE(label, "C:\\T\\AB\\X");
@@ -196,7 +196,7 @@ TEST_F(ListContentsTest, SiblingThatOnlyBeginsLikeTheListedPathIsNotListed) {
 TEST_F(ListContentsTest, UnknownPathGivesNoDotRowAndTheWholeTotal) {
     SetDirs(DeepTree());
     Sort(0);
-    CurrentLevel = 2;
+    SetCurrentLevel(2);
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "C:\\T\\Q\\");
     EXPECT_EQ(DotRowIndex, -1);
@@ -215,7 +215,7 @@ TEST_F(ListContentsTest, DoubleByteTrailBytesAreNotFoldedAsLetters) {
         {"\\.", 1, 2, 2, 0, 0, 0, 0, 0, 0},
         {"\\TOTAL", 1, 4, 4, 2, 2, 12, 12, 2, 2},
     });
-    CurrentLevel = 2;
+    SetCurrentLevel(2);
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "C:\\\x83\x41\\");
     EXPECT_STREQ(DirTab.rows[DotRowIndex].name, "C:\\\x83\x41");
@@ -225,7 +225,7 @@ TEST_F(ListContentsTest, DoubleByteTrailBytesAreNotFoldedAsLetters) {
 TEST_F(ListContentsTest, DirectoryWithoutSubdirectoriesListsDotAndTotal) {
     SetDirs(DeepTree());
     Sort(2);
-    CurrentLevel = 3;
+    SetCurrentLevel(3);
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "C:\\T\\A\\B\\");
     EXPECT_EQ(Listed(), (Labels{".", "TOTAL"}));

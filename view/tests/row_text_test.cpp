@@ -145,7 +145,7 @@ TEST_F(RowTextTest, OwnValuesOptionShowsTheDirectorysOwnFigures) {
 
 TEST_F(RowTextTest, DeeperLevelShowsTheLevelCopiesAgainstTheWholeScan) {
     SetDirs(WorkTree());
-    CurrentLevel = 2;
+    SetCurrentLevel(2);
     DotRowIndex = 2;             // DOCS is listed
     DotRow = DirTab.rows[2];
     DotRow.subdirsTree = 1, DotRow.filesTree = 2, DotRow.sizeTree = 3000, DotRow.gapTree = 5192;
@@ -229,7 +229,7 @@ TEST_F(RowTextTest, ExtensionRows) {
     SetExts(WorkExtensions());
     Settings.DspExt = ExtensionMode;
     ScanDriveCapacity = 27200;
-    CurrentLevel = 2;            // the level view plays no part
+    SetCurrentLevel(2);            // the level view plays no part
     DotRowIndex = 1;
     for (const Case& c : cases) {
         Settings.DspByte = c.unit;

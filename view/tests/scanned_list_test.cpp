@@ -46,7 +46,7 @@ protected:
     void TearDown() override {
         EndFakeScan();
         Settings = saved;
-        CurrentLevel = 1;
+        SetCurrentLevel(1);
         DotRowIndex = -1;
     }
 
@@ -79,7 +79,7 @@ TEST_F(ScannedListTest, TopLevelThenAnOpenedDirectory) {
                        }));
 
     items.clear();
-    CurrentLevel = 2;
+    SetCurrentLevel(2);
     FillDirectoryLevel(&ops, "C:\\WORK\\DOCS\\");
     EXPECT_EQ(Shown(), (std::vector<ShownRow>{
                            {" .", "        3,000       5,192  22.06%    2/   1"},
@@ -106,7 +106,7 @@ TEST_F(ScannedListTest, ADirectoryOfTheSameTextAsAnotherListsItsOwnRows) {
     const struct { const char16_t* name; const char* sub; } levels[] = {{u"café", "100"}, {u"cafè", "20,000"}};
     for (const auto& level : levels) {
         items.clear();
-        CurrentLevel = 2;
+        SetCurrentLevel(2);
         TrueText truePath = u"C:\\UNI\\" + std::u16string(level.name) + u"\\";
         FillDirectoryLevel(&ops, "C:\\UNI\\caf?\\", &truePath);
         std::vector<ShownRow> shown = Shown();

@@ -125,7 +125,7 @@ TEST_F(FrontEndsTest, EveryReportEqualsTheClipboardsForTheSameSettings) {
         if (c.switchedSort >= 0) Settings.Sort = c.switchedSort;
         if (c.switchedDriveRatio) Settings.DRVFlag = 0;
         Settings.DspExt = DirectoryMode;
-        lstrcpyA(CurrentPath, "C:\\FRONT\\");
+        SetCurrentPath("C:\\FRONT\\");
         ASSERT_EQ(StartScan(), 0);
         const std::string paths = Copied(CMD_COPYFULLPATH);
         const std::string tree = Copied(CMD_COPYTREE);
@@ -157,7 +157,7 @@ TEST_F(FrontEndsTest, AKeptScanIsTheCsvOfKestrelReport) {
         StoreSetting("Display", "Sort", sort);
         LoadSettings();
         Settings.DspExt = DirectoryMode;
-        lstrcpyA(CurrentPath, "C:\\FRONT\\");
+        SetCurrentPath("C:\\FRONT\\");
         ASSERT_EQ(StartScan(), 0);
         std::string kept = ReadTestFile(KeptPath(appData.Kept().back()));
         ReportRun run = RunReport(L"/CSV C:\\FRONT");
@@ -189,7 +189,7 @@ TEST_F(FrontEndsTest, TheFullPathReportWithTheChangeIsThatOfKestrelReportWithAnE
         LoadSettings();
         Settings.DspExt = DirectoryMode;
         Settings.DspChange = 0;
-        lstrcpyA(CurrentPath, "C:\\FRONT\\");
+        SetCurrentPath("C:\\FRONT\\");
         ASSERT_EQ(StartScan(), 0);
         const std::string earlier = KeptPath(appData.Kept().back());
         // A directory grown, one shrunk, one added, one removed; SRC also through a file far

@@ -199,9 +199,9 @@ TEST_F(Win32WalkDifferentialTest, APlainTreeGivesTheRowsReportsAndErrorsOfTheNar
         std::snprintf(path, sizeof path, "%s", root.c_str());
         errorLines.clear();
         ScanDirectory({Fs, &recording}, path, nullptr, ScanOptionsFrom(Settings, ScanDriveClusterSize));
-        lstrcpyA(ScanRoot, path);
-        lstrcpyA(CurrentPath, path);
-        CurrentLevel = 1;
+        SetScanRoot(path, ScanRootTruePath);
+        SetCurrentPath(path, CurrentTruePath);
+        SetCurrentLevel(1);
         Seen walked = Look();
 
         EmptyTables(&DirTab, &ExtTab);

@@ -128,8 +128,8 @@ protected:
         // 表 ends in the byte of a backslash: its files must still be found.
         CreateDirectoryA((src + "\\表").c_str(), nullptr);
         WriteTestFile(src + "\\表\\能.txt", Text(3000));
-        lstrcpyA(CurrentPath, root.c_str());
-        lstrcpyA(ScanRoot, root.c_str());
+        SetCurrentPath(root.c_str(), CurrentTruePath);
+        SetScanRoot(root.c_str(), ScanRootTruePath);
         SetEnvironmentVariableA("KESTREL_STAND_IN_MARK", (root + "mark").c_str());
     }
     void TearDown() override {

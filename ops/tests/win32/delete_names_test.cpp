@@ -53,8 +53,8 @@ protected:
         Dir(L"OUTSIDE");
         File(L"OUTSIDE\\keep.txt");
         File(L"target.txt");
-        std::strcpy(ScanRoot, narrowRoot.c_str());
-        std::strcpy(CurrentPath, narrowRoot.c_str());
+        SetScanRoot(narrowRoot.c_str(), ScanRootTruePath);
+        SetCurrentPath(narrowRoot.c_str(), CurrentTruePath);
     }
     void TearDown() override {
         DestroyTables(&DirTab, &ExtTab);

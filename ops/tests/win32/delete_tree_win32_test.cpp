@@ -46,7 +46,10 @@ bool Answer(const char* text, const char* caption) {
 void NoState(bool) {}
 void ScanOnly(const char* root) {
     ShowTopOf(root);
-    ScanWithSettings(RecordingRun(), CurrentPath);
+    char path[PathBufferSize];
+    std::strcpy(path, CurrentPath);
+    ScanWithSettings(RecordingRun(), path);
+    SetCurrentPath(path, CurrentTruePath);
 }
 void Collect(void*, int32_t row) { rec->listed.push_back(row); }
 void Reset(void*) { rec->listed.clear(); }
@@ -96,8 +99,8 @@ protected:
         File("OUTSIDE\\INNER\\deep.txt", "deep");
         Dir("EMPTYTARGET");
         File("target.txt", "target");
-        std::strcpy(ScanRoot, root.c_str());
-        std::strcpy(CurrentPath, root.c_str());
+        SetScanRoot(root.c_str(), ScanRootTruePath);
+        SetCurrentPath(root.c_str(), CurrentTruePath);
     }
     void TearDown() override {
         AbortFlag = false;

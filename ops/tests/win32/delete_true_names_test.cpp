@@ -45,8 +45,8 @@ protected:
         ASSERT_EQ(CreateTables(&DirTab, &ExtTab), 0);
         root = TrueTempDirectory("deltrue");
         ASSERT_FALSE(root.empty());
-        std::strcpy(ScanRoot, Text(root).c_str());
-        std::strcpy(CurrentPath, ScanRoot);
+        SetScanRoot(Text(root).c_str(), ScanRootTruePath);
+        SetCurrentPath(ScanRoot, CurrentTruePath);
     }
     void TearDown() override {
         DestroyTables(&DirTab, &ExtTab);

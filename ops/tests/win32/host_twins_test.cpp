@@ -41,8 +41,8 @@ protected:
         std::string tree = unixDir + "TREE/";
         ASSERT_EQ(0, OnLinux("mkdir -p " + tree + TwinName + " " + tree + ValidName + " && printf abc > " + tree +
                              ValidName + "/valid.txt && printf 12345 > " + tree + TwinName + "/hidden.txt"));
-        std::strcpy(ScanRoot, dir.c_str());
-        std::strcpy(CurrentPath, dir.c_str());
+        SetScanRoot(dir.c_str(), ScanRootTruePath);
+        SetCurrentPath(dir.c_str(), CurrentTruePath);
     }
     void TearDown() override {
         if (dir.empty()) return;

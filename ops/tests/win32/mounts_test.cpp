@@ -45,8 +45,8 @@ protected:
         for (const char* file : {"tree\\a.txt", "tree\\sub\\b.txt", "sibling\\keep.txt", "OUTSIDE\\o.txt",
                                  "OUTSIDE\\inner\\i.txt"})
             WriteTestFile(parent + file, file);
-        std::strcpy(ScanRoot, parent.c_str());
-        std::strcpy(CurrentPath, parent.c_str());
+        SetScanRoot(parent.c_str(), ScanRootTruePath);
+        SetCurrentPath(parent.c_str(), CurrentTruePath);
     }
     void TearDown() override {
         if (parent.empty()) return;

@@ -89,8 +89,8 @@ protected:
 };
 
 TEST_F(Registry, FirstRunGivesEveryDefault) {
-    CurrentLevel = 7;
-    std::strcpy(CurrentPath, "C:\\old\\");
+    SetCurrentLevel(7);
+    SetCurrentPath("C:\\old\\", CurrentTruePath);
     LoadSettings();
     ExpectSameSettings(Defaults(), Settings);
     EXPECT_EQ(1, CurrentLevel);

@@ -49,12 +49,13 @@ protected:
         InstallShellHost();
         ApplyDefaults(&Settings);
         Settings.Sort = SortNameAscending;
-        CurrentPath[0] = ScanRoot[0] = '\0';
-        CurrentLevel = 1;
+        SetCurrentPath("", CurrentTruePath);
+        SetScanRoot("", ScanRootTruePath);
+        SetCurrentLevel(1);
         AbortFlag = false;
         ScanRunning = false;
         ASSERT_NE(CreateMainWindow(SW_SHOWNORMAL), nullptr);
-        lstrcpyA(CurrentPath, "C:\\WORK\\");
+        SetCurrentPath("C:\\WORK\\");
         ASSERT_EQ(StartScan(), 0);
         AbortFlag = false;
     }

@@ -697,7 +697,7 @@ TEST_F(MainWindowTest, DirectoryUpBeforeAnyCompleteScanScansTheParent) {
     // After a first scan that was aborted the button stays enabled, and acts.
     CloseMainWindow();
     OpenMainWindow();
-    lstrcpyA(CurrentPath, (top + "Alpha\\").c_str());
+    SetCurrentPath((top + "Alpha\\").c_str());
     {
         MessageBoxCatcher catcher;   // presses OK in the picker
         PostWhenRowsExist posting({CMD_ABORT});
@@ -758,7 +758,7 @@ TEST_F(MainWindowTest, StartDirectoriesThatCannotBeScanned) {
         ExtTab.count = 0;
         SendMessageA(MainList, LB_RESETCONTENT, 0, 0);
         MessageBoxCatcher catcher;
-        lstrcpyA(CurrentPath, "C:\\BEFORE\\");
+        SetCurrentPath("C:\\BEFORE\\");
         StartFromArguments(c.args);
         if (!c.scanned) { EXPECT_STREQ(CurrentPath, "C:\\BEFORE\\") << c.args[0]; }
         if (c.boxText) {

@@ -76,8 +76,8 @@ TEST_F(ReportCommandsTest, FullPathCommandCopiesAndReturnsToTheUsersOrder) {
     SetDirs(WorkTree());
     Settings.Sort = SortSizeDescending;
     SortDirTable(FakeObserver(), Settings.Sort);
-    CurrentLevel = 2;
-    std::strcpy(CurrentPath, "C:\\WORK\\DOCS\\");
+    SetCurrentLevel(2);
+    SetCurrentPath("C:\\WORK\\DOCS\\");
     OnCopyFullPath();
     // The user's key orders the whole table, at every depth.
     EXPECT_EQ(ReadClipboard(MainWindow).bytes, ClipboardBlock(Lines({

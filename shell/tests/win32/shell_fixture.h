@@ -105,9 +105,9 @@ inline void OpenMainWindow() {
     ApplyDefaults(&Settings);
     Settings.Xpos = 10;
     Settings.Ypos = 10;
-    CurrentPath[0] = '\0';
-    ScanRoot[0] = '\0';
-    CurrentLevel = 1;
+    SetCurrentPath("", CurrentTruePath);
+    SetScanRoot("", ScanRootTruePath);
+    SetCurrentLevel(1);
     AbortFlag = false;
     ScanRunning = false;
     CreateMainWindow(SW_SHOWNORMAL);
@@ -122,7 +122,7 @@ inline void CloseMainWindow() {
 }
 
 inline int ScanPath(const std::string& path) {
-    lstrcpyA(CurrentPath, path.c_str());
+    SetCurrentPath(path.c_str());
     return StartScan();
 }
 

@@ -201,7 +201,7 @@ TEST_F(DrawRowTest, ExtensionModeLeavesTheDirsColumnUndrawn) {
 }
 
 TEST_F(DrawRowTest, LevelTotalRowIsRed) {
-    CurrentLevel = 2;
+    SetCurrentLevel(2);
     DotRowIndex = 2;
     DotRow = DirTab.rows[2];
     DotRow.sizeTree = DotRow.sizeOwn;
