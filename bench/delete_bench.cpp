@@ -35,7 +35,7 @@ const DeleteOps ops = Win32DeleteOps();
 void RemoveChecked(FsNode* parent, const char16_t* name, uint32_t listed) {
     uint64_t identity = 0;
     uint32_t error = 0;
-    int check = ops.CheckLink(parent, name, listed, &identity, &error);
+    int check = ops.CheckLink(parent, name, listed, true, &identity, &error);
     if (check == LinkEntry) {
         if (ops.RemoveLink(parent, name, nullptr) == 0) ++removed;
         return;
@@ -99,9 +99,10 @@ void BareLoop(const std::wstring& dir) {
     if (RemoveDirectoryW(dir.c_str())) ++removed;
 }
 
-int TimedCheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity, uint32_t* error) {
+int TimedCheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
+                   uint32_t* error) {
     profile::Timer t(profile::LinkCheckOp);
-    return CheckLink(directory, name, listed, identity, error);
+    return CheckLink(directory, name, listed, listedAlone, identity, error);
 }
 
 bool Yes(const char*, const char*) { return true; }

@@ -57,6 +57,7 @@ struct Listed {
     std::string text;
     uint32_t attributes;
     uint64_t fileId;
+    bool alone = true;   // no other entry of the listing has its name
 };
 
 // An entry about to go: where it is, how it is shown, and what was found when it was reached.
@@ -71,6 +72,7 @@ struct Target {
     bool link = false;
     bool odd = false;        // a name no Windows entry can have: removed through the host side
     bool listable = true;    // a directory whose listing can be read
+    bool listedAlone = true; // no other entry of its listing has its name
 };
 
 // A directory held open while its entries go.
@@ -96,10 +98,18 @@ TrueText Below(const TrueText& relative, const TrueText& name) {
 uint32_t ListEntries(const Deletion& d, FsNode* directory, std::vector<Listed>* out) {
     FsEntry entry;
     uint32_t end;
+    std::vector<size_t> lacking;   // entries whose name the host lacks
     while ((end = d.fs.Next(directory, &entry)) == 0) {
         if (IsDotName(entry)) continue;
+        if (HostLacksName(entry.name, entry.nameUnits)) lacking.push_back(out->size());
         out->push_back({TrueText(entry.name, entry.nameUnits), entry.text, entry.attributes, entry.fileId});
     }
+    // Only such a name is listed for two entries. Neither is then looked for by the
+    // host's bytes: which one is reached must not hang on which the listing shows first.
+    for (size_t i = 0; i < lacking.size(); ++i)
+        for (size_t j = i + 1; j < lacking.size(); ++j)
+            if ((*out)[lacking[i]].name == (*out)[lacking[j]].name)
+                (*out)[lacking[i]].alone = (*out)[lacking[j]].alone = false;
     return end == ErrorNoMoreFiles ? 0 : end;
 }
 
@@ -128,7 +138,7 @@ uint32_t OpenListedEntry(Deletion& d, Target* t, uint32_t listed) {
 uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed) {
     uint64_t identity = 0;
     uint32_t error = 0;
-    int check = d.ops.CheckLink(t->parent, t->name.c_str(), listed, &identity, &error);
+    int check = d.ops.CheckLink(t->parent, t->name.c_str(), listed, t->listedAlone, &identity, &error);
     if (check == LinkUnknown) return error ? error : ErrorEntryChanged;
     if (check == PlainEntry && identity != 0)
         if (uint32_t other = ReachedOther(t->name.data(), t->name.size(), t->listedId, identity)) return other;
@@ -290,6 +300,7 @@ int DeleteFrames(Deletion& d, std::vector<Frame>* frames, bool removeFirst, int 
         t.text = f.self.text + "\\" + e.text;
         t.relative = Below(f.self.relative, e.name);
         t.listedId = e.fileId;
+        t.listedAlone = e.alone;
         if (!IsOwnTrueName(e.name.data(), e.name.size())) {
             // No Windows open reaches it: it goes by name through the host side, or stays.
             t.odd = true;

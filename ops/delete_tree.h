@@ -24,8 +24,9 @@ struct DeleteOps {
     // index, or it was swapped in between. LinkUnknown, with *error, when that cannot be
     // told, or when the entry is a folder another file system is mounted on that the host
     // lists as it lists a link (17): the entry is left alone. listed: the attributes its
-    // directory listed.
-    int (*CheckLink)(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity,
+    // directory listed; listedAlone: no other entry of that listing has the name (a name
+    // the host lacks may be listed for two, see HostLacksName).
+    int (*CheckLink)(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
                      uint32_t* error);
     // Removes the link name of directory itself, never what it points to. node: the link
     // as Fs opened it, when its own handle showed it to be one, else null. 0 or an error.

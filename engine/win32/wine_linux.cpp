@@ -1,5 +1,9 @@
 #include "engine/win32/wine_linux.h"
+#include "engine/true_name.h"
 #include <windows.h>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -7,6 +11,8 @@ typedef LONG(CDECL* HandleToFdFn)(HANDLE, unsigned int, int*, unsigned int*);
 
 enum : long {
     SysClose = 6,
+    SysGetdents64 = 220,
+    SysOpenat = 295,
     SysFstatat64 = 300,
     SysUnlinkat = 301,
     SysStatx = 383,
@@ -15,6 +21,8 @@ enum : long {
     AtEmptyPath = 0x1000,
     StatxBasic = 0x7FF,
     StatxMountId = 0x1000,
+    OpenDirectory = 0200000,   // O_RDONLY | O_DIRECTORY
+    OpenCloseOnExec = 02000000,
 };
 
 enum : long { Enoent = 2, Ebusy = 16, Enotdir = 20, Erofs = 30, Enametoolong = 36, Enosys = 38, Enotempty = 39 };
@@ -103,6 +111,48 @@ uint32_t StatAt(int fd, const char* name, long flags, LinuxEntry* entry) {
     return 0;
 }
 
+// struct linux_dirent64, its name following.
+struct LinuxDirent64 {
+    uint64_t inode;
+    int64_t offset;
+    uint16_t recordBytes;
+    uint8_t type;
+} __attribute__((packed));
+
+// A Linux name that is no UTF-8 is listed with U+FFFD for its bad bytes, which the listed
+// name cannot give back: the directory is read, through a descriptor of its own (the
+// handle's serves Wine's listing), for the one name that is listed so. None when two are,
+// which the listed name cannot tell apart.
+bool FindUndecodableName(int dir, const char16_t* name, std::string* linuxName) {
+    const wchar_t* wide = reinterpret_cast<const wchar_t*>(name);
+    const size_t units = std::wcslen(wide);
+    long fd = SystemCall(SysOpenat, dir, reinterpret_cast<long>("."), OpenDirectory | OpenCloseOnExec, 0);
+    if (fd < 0) return false;
+    int found = 0;
+    std::vector<char> block(32 * 1024);
+    std::vector<wchar_t> decoded;
+    for (;;) {
+        long n = SystemCall(SysGetdents64, fd, reinterpret_cast<long>(block.data()), static_cast<long>(block.size()), 0);
+        if (n <= 0) break;
+        for (long at = 0; at < n;) {
+            const LinuxDirent64* entry = reinterpret_cast<const LinuxDirent64*>(block.data() + at);
+            if (entry->recordBytes == 0) break;
+            at += entry->recordBytes;
+            const char* bytes = reinterpret_cast<const char*>(entry) + sizeof(LinuxDirent64);
+            int length = static_cast<int>(std::strlen(bytes));
+            if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, nullptr, 0) > 0) continue;
+            int got = MultiByteToWideChar(CP_UTF8, 0, bytes, length, nullptr, 0);
+            if (got <= 0 || static_cast<size_t>(got) != units) continue;
+            decoded.resize(static_cast<size_t>(got));
+            MultiByteToWideChar(CP_UTF8, 0, bytes, length, decoded.data(), got);
+            if (std::wmemcmp(decoded.data(), wide, units) != 0) continue;
+            if (++found == 1) linuxName->assign(bytes, static_cast<size_t>(length));
+        }
+    }
+    SystemCall(SysClose, fd, 0, 0, 0);
+    return found == 1;
+}
+
 }  // namespace
 
 bool RunningUnderWine() {
@@ -136,6 +186,14 @@ uint32_t LinuxDescriptor::Examine(const char16_t* name, std::string* linuxName, 
     if (error_) return error_;
     if (!LinuxName(name, linuxName)) return ERROR_INVALID_NAME;
     return Examine(*linuxName, entry);
+}
+
+uint32_t LinuxDescriptor::ExamineListedAlone(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const {
+    uint32_t error = Examine(name, linuxName, entry);
+    if (error == ERROR_FILE_NOT_FOUND && HostLacksName(name, std::char_traits<char16_t>::length(name)) &&
+        FindUndecodableName(fd_, name, linuxName))
+        error = Examine(*linuxName, entry);
+    return error;
 }
 
 uint32_t LinuxDescriptor::Unlink(const std::string& name, bool directory) const {

@@ -43,6 +43,10 @@ public:
     uint32_t Examine(const std::string& name, LinuxEntry* entry) const;
     // The same for a true name, whose Linux name goes to linuxName.
     uint32_t Examine(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const;
+    // The same for a name its listing shows once: one listed with U+FFFD for bytes that
+    // are no UTF-8, which its UTF-8 form does not reach, is found by those bytes (none
+    // when two names are listed so, which the listed name cannot tell apart).
+    uint32_t ExamineListedAlone(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const;
     // Removes the name of this directory (an empty directory with directory set).
     uint32_t Unlink(const std::string& name, bool directory) const;
 

@@ -31,6 +31,7 @@ struct FakeDisk {
     std::vector<std::string> questions;   // "caption|text"
     std::vector<std::string> steps;       // busy, idle, rescan:..., top:..., drive:..., unlink:...
     std::function<void(const std::string&)> onCheck;   // runs as the link check of each path begins
+    std::vector<std::string> notAlone;    // paths checked as listed beside another of their name
 };
 FakeDisk* disk;
 
@@ -55,9 +56,11 @@ bool Confirm(const char* text, const char* caption) {
     disk->answers.pop_front();
     return yes;
 }
-int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity, uint32_t* error) {
+int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
+              uint32_t* error) {
     std::string path = PathOf(directory, name);
     if (disk->onCheck) disk->onCheck(path);
+    if (!listedAlone) disk->notAlone.push_back(path);
     *identity = disk->swapped.count(path) ? 1 : 0;
     if (disk->unknown.count(path)) { *error = 32; return LinkUnknown; }
     return (listed & AttrReparsePoint) || disk->links.count(path) ? LinkEntry : PlainEntry;
@@ -414,6 +417,24 @@ INSTANTIATE_TEST_SUITE_P(
                        {"C:\\WORK\\DOCS\\??", "C:\\WORK\\DOCS\\OLD"},
                        {"1113 C:\\WORK\\DOCS\\??", "145 C:\\WORK\\DOCS"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A host lists a name that is no UTF-8 with U+FFFD, so two entries may be listed under
+// one name: the check is told so for both, and for nothing listed once (a name of U+FFFD
+// beside another one, or beside the same name in another directory).
+TEST_F(DeleteTreeTest, TheCheckIsToldOfEveryNameListedForTwoEntries) {
+    AddFakeTree(u"C:\\WORK\\DOCS\\", {u"\uFFFD\uFFFD\\valid.txt 1", u"NEW\\\uFFFD\uFFFD 2"});
+    auto& docs = Fake().dirs["C:\\WORK\\DOCS\\"];
+    FakeEntry twin("\xFF\xFE", AttrDirectory), lone("a\xFF", 0x20, 1);
+    twin.listedAs = u"\uFFFD\uFFFD";
+    lone.listedAs = u"a\uFFFD";
+    docs.insert(docs.begin() + 1, twin);
+    docs.push_back(lone);
+    Delete();
+    ASSERT_EQ(state.notAlone.size(), 2u);
+    EXPECT_EQ(state.notAlone[0], state.notAlone[1]);
+    EXPECT_EQ(state.notAlone[0].compare(0, 13, "C:\\WORK\\DOCS\\"), 0) << state.notAlone[0];
+    EXPECT_EQ(state.notAlone[0].find('\\', 13), std::string::npos) << state.notAlone[0];
+}
 
 // A name no Windows entry can have (a host lists a mail file's "…:2,S" as it is) goes by
 // name through its directory's host side, asked about when read-only like any other; a

@@ -14,9 +14,16 @@ bool MountedOn(const LinuxDescriptor& dir, const LinuxEntry& entry) {
            MountNumber(self) != MountNumber(entry);
 }
 
+// The Linux name a true name stands for as it is, "" when none.
+std::string LinuxNameOf(const char16_t* name) {
+    std::string bytes;
+    return LinuxName(name, &bytes) ? bytes : std::string();
+}
+
 }  // namespace
 
-int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity, uint32_t* error) {
+int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
+              uint32_t* error) {
     *identity = 0;
     *error = 0;
     // Elsewhere the entry's own handle, opened without following, shows the reparse bit.
@@ -24,13 +31,19 @@ int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t
     LinuxDescriptor dir(Win32NodeHandle(directory));
     std::string linuxName;
     LinuxEntry st = {};
-    if ((*error = dir.Examine(name, &linuxName, &st)) != 0) {
+    *error = listedAlone ? dir.ExamineListedAlone(name, &linuxName, &st) : dir.Examine(name, &linuxName, &st);
+    if (*error != 0) {
         if (!(listed & AttrReparsePoint)) return LinkUnknown;
         // Removed as the link it was listed as, or left with the removal's own error.
         *error = 0;
         return LinkEntry;
     }
-    if ((st.mode & LinuxModeKind) == LinuxModeLink) return LinkEntry;
+    if ((st.mode & LinuxModeKind) == LinuxModeLink) {
+        // The removal of a link goes by the name's own bytes.
+        if (linuxName == LinuxNameOf(name)) return LinkEntry;
+        *error = ERROR_NO_UNICODE_TRANSLATION;
+        return LinkUnknown;
+    }
     if (listed & AttrReparsePoint) {
         // Wine lists a folder another device is mounted on as it lists a link to a
         // directory; it is no link to remove, and is left as rm --one-file-system leaves it.
@@ -73,11 +86,15 @@ uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsIn
     LinuxDescriptor dir(Win32NodeHandle(directory));
     std::string linuxName;
     LinuxEntry st = {};
-    uint32_t error = dir.Examine(name, &linuxName, &st);
+    uint32_t error = dir.ExamineListedAlone(name, &linuxName, &st);
     if (error == ERROR_FILE_NOT_FOUND) return 0;
     if (error) return error;
-    // Another entry holds the name now, put there after the check: it stays, and is named.
-    if (st.inode != removed.fileIndex) return ERROR_FILE_INVALID;
+    if (st.inode != removed.fileIndex) {
+        // Bytes that are no UTF-8 are another entry's, listed under the name once the
+        // one truly so named went; under the name's own bytes another entry holds the
+        // name now, put there after the check: it stays, and is named.
+        return linuxName == LinuxNameOf(name) ? uint32_t{ERROR_FILE_INVALID} : 0;
+    }
     return dir.Unlink(linuxName, (st.mode & LinuxModeKind) == LinuxModeDirectory);
 }
 

@@ -17,8 +17,11 @@
 
 // As DeleteOps::CheckLink. Under Wine without a Linux descriptor of the directory
 // (a Wine on another host system) only the listed reparse bit can be told, and any
-// other entry that is not a directory is LinkUnknown: it stays.
-int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, uint64_t* identity, uint32_t* error);
+// other entry that is not a directory is LinkUnknown: it stays. A name listed alone is
+// looked for by the bytes that are no UTF-8 it stands for (LinuxDescriptor::ExamineListedAlone);
+// a link found so stays, as one that no name reaches.
+int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
+              uint32_t* error);
 
 // As DeleteOps::RemoveLink.
 uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node);

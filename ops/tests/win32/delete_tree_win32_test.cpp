@@ -316,7 +316,7 @@ TEST_F(DeleteTreeOnDisk, LinkCheckTellsLinksFromPlainEntries) {
         ASSERT_EQ(listed.count(c.name), 1u) << Utf8(c.name);
         uint64_t identity = 0;
         uint32_t error = 0;
-        EXPECT_EQ(CheckLink(tree, c.name, listed[c.name], &identity, &error), c.expected) << Utf8(c.name);
+        EXPECT_EQ(CheckLink(tree, c.name, listed[c.name], true, &identity, &error), c.expected) << Utf8(c.name);
         EXPECT_EQ(error, 0u) << Utf8(c.name);
         if (c.expected == PlainEntry) {
             // Under Wine the check tells the identity the entry's own handle shows.

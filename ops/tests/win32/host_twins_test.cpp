@@ -87,7 +87,36 @@ TEST_F(HostTwins, TheDeletionTakesTheOneItReachesAndLeavesTheOther) {
     EXPECT_EQ(0, OnLinux(std::string("test -f TREE/") + TwinName + "/hidden.txt && ! test -e TREE/" + ValidName));
     EXPECT_TRUE(Logged(ERROR_NO_UNICODE_TRANSLATION, dir + "TREE\\??"));
     EXPECT_TRUE(Logged(ERROR_DIR_NOT_EMPTY, dir + "TREE"));
+    // The one that went is not taken to be still there once the other alone has its name.
+    EXPECT_FALSE(Logged(ERROR_FILE_INVALID, dir + "TREE\\??"));
     for (const auto& line : recorded.log) EXPECT_NE(line.first, static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << line.second;
+}
+
+// A name listed with U+FFFD that the listing shows for no other entry is found by its
+// Linux bytes and deleted, a directory with what it holds; two listed alike cannot be
+// told apart by the name and stay, and a link so found stays too.
+TEST_F(HostTwins, ANameListedForOneEntryAloneIsDeleted) {
+    ASSERT_EQ(0, OnLinux("cd TREE && mkdir a$(printf '\\377') && printf 12 > a$(printf '\\377')/inside.txt && "
+                         "printf 123 > b$(printf '\\376') && mkdir c$(printf '\\375') c$(printf '\\374') && "
+                         "mkdir -p d$(printf '\\373')/inner && printf 1 > d$(printf '\\373')/inner/x.txt && "
+                         "printf outside > ../outside.txt && ln -s ../outside.txt e$(printf '\\372')"));
+    // Chosen itself, as its row gives it.
+    std::u16string chosen = std::u16string(dir.begin(), dir.end()) + u"TREE\\d\uFFFD";
+    EXPECT_EQ(DeleteTree(RecordingRun(), ops, (dir + "TREE\\d?").c_str(), TrueText(chosen.begin(), chosen.end()),
+                         ScanRoot, 1),
+              0);
+    EXPECT_EQ(0, OnLinux("! test -e TREE/d$(printf '\\373')"));
+    EXPECT_EQ(DeleteTree(RecordingRun(), ops, (dir + "TREE").c_str(), ScanRoot, 1), 0);
+    EXPECT_EQ(0, OnLinux("cd TREE && ! test -e a$(printf '\\377') && ! test -e b$(printf '\\376') && "
+                         "test -d c$(printf '\\375') && test -d c$(printf '\\374')"));
+    // A link found by such bytes alone stays: it is removed only by its name's own.
+    EXPECT_EQ(0, OnLinux("test -L TREE/e$(printf '\\372') && test \"$(cat outside.txt)\" = outside"));
+    EXPECT_TRUE(Logged(ERROR_NO_UNICODE_TRANSLATION, dir + "TREE\\e?"));
+    EXPECT_TRUE(Logged(ERROR_NO_UNICODE_TRANSLATION, dir + "TREE\\c?"));
+    for (const auto& line : recorded.log) {
+        EXPECT_NE(line.second.compare(0, dir.size() + 6, dir + "TREE\\a?"), 0) << line.first << " " << line.second;
+        EXPECT_NE(line.second, dir + "TREE\\b?") << line.first;
+    }
 }
 
 }  // namespace
