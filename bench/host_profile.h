@@ -6,6 +6,7 @@
 #include "engine/file_system.h"
 #include "engine/host.h"
 #include <windows.h>
+#include <atomic>
 #include <cstdio>
 #include <type_traits>
 
@@ -22,9 +23,10 @@ inline const char* OpName(int op) {
     return names[op];
 }
 
+// Counted on every thread that calls: the scan lists on threads of its own.
 struct Tally {
-    unsigned long calls;
-    long long ticks;
+    std::atomic<unsigned long> calls;
+    std::atomic<long long> ticks;
 };
 
 inline Tally tallies[OpCount];
@@ -102,7 +104,10 @@ inline void Install(RunPlatform* platform) {
     WrapNewerCalls(wrappedFs);
     wrappedFs.Remove = [](FsNode* n) { Timer t(RemoveOp); return innerFs->Remove(n); };
     wrappedFs.SetAttributes = [](FsNode* n, uint32_t a) { Timer t(SetAttributesOp); return innerFs->SetAttributes(n, a); };
-    for (Tally& tally : tallies) tally = Tally{};
+    for (Tally& tally : tallies) {
+        tally.calls = 0;
+        tally.ticks = 0;
+    }
     *platform = {&wrappedFs, &wrappedObserver};
     Pump = &wrappedPump;
     Locale = &wrappedLocale;
@@ -124,10 +129,10 @@ inline void Print(double wholeSeconds) {
         if (!tallies[op].calls) continue;
         double seconds = static_cast<double>(tallies[op].ticks) / frequency.QuadPart;
         inCalls += seconds;
-        std::printf("  %-22s %10lu %10.3f %10.2f\n", OpName(op), tallies[op].calls, seconds,
-                    seconds * 1e6 / tallies[op].calls);
+        unsigned long calls = tallies[op].calls;
+        std::printf("  %-22s %10lu %10.3f %10.2f\n", OpName(op), calls, seconds, seconds * 1e6 / calls);
     }
-    std::printf("  %-22s %10s %10.3f   (of %.3f s; the rest is the program's own work and the clock)\n",
+    std::printf("  %-22s %10s %10.3f   (of %.3f s: the program's own work and the clock, or calls made side by side)\n",
                 "in platform calls", "", inCalls, wholeSeconds);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/file_system.h"
 #include "engine/host.h"
 #include "engine/tables.h"
+#include "engine/walk_ahead.h"
 #include <cstdint>
 
 enum : int32_t { ScanDepthLimit = 100 };
@@ -15,6 +16,9 @@ enum : uint32_t { WalkStatusIntervalMs = 40 };
 struct WalkOptions {
     uint64_t clusterSize;       // of the scanned drive, for every file's gap; 0: no gaps
     bool compressedSizes;       // a compressed file counts the space it takes on disk
+    // The threads that list and what they may hold ahead of the walk; 0 in any field: as
+    // suits the machine (MachineWalkThreads) and the walk (AheadEntriesHeld, AheadDirectoriesOpen).
+    WalkThreading threading = {};
 };
 
 // What the walk meets, as it meets it: each file of a directory, then the directory itself

@@ -1,14 +1,22 @@
 #include "testing/failing_memory.h"
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-long allowed = -1;
+// Counted down by every thread that allocates: a walk lists on threads of its own.
+std::atomic<long> allowed{-1};
+
+// One more allocation may succeed: none once the count is down to 0, all when unarmed.
+bool MaySucceed() {
+    for (long n = allowed.load(); n != 0;)
+        if (n < 0 || allowed.compare_exchange_weak(n, n - 1)) return true;
+    return false;
+}
 
 void* Allocate(std::size_t size) {
-    if (allowed == 0) throw std::bad_alloc();
-    if (allowed > 0) --allowed;
+    if (!MaySucceed()) throw std::bad_alloc();
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }

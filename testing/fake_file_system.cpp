@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -465,21 +466,41 @@ bool FakeFsToTrue(const char* text, TrueText* out) { return FakeToTrue(text, out
 
 std::string FakeNodePath(FsNode* node) { return node->key.empty() ? node->parentKey + node->entryKey : node->key; }
 
+std::recursive_mutex& FakeFileSystemLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+namespace {
+
+// Each call of the table holds the fake's lock: a walk lists on threads of its own.
+template <auto Call>
+struct Locked;
+template <typename R, typename... Args, R (*Call)(Args...)>
+struct Locked<Call> {
+    static R Run(Args... args) {
+        std::lock_guard<std::recursive_mutex> hold(FakeFileSystemLock());
+        return Call(args...);
+    }
+};
+
+}  // namespace
+
 const FsOps& FakeFileSystem() {
     static const FsOps ops = [] {
         FsOps fs = {};
-        fs.Open = FakeOpen;
-        fs.Close = FakeClose;
-        fs.Query = FakeQuery;
-        fs.Identify = FakeIdentify;
-        fs.Next = FakeNext;
-        fs.Read = FakeRead;
-        fs.CompressedSize = FakeCompressedSize;
-        fs.Remove = FakeRemove;
-        fs.SetAttributes = FakeSetAttributes;
-        fs.MountOf = FakeMountOf;
-        fs.ToText = FakeFsToText;
-        fs.ToTrue = FakeFsToTrue;
+        fs.Open = Locked<FakeOpen>::Run;
+        fs.Close = Locked<FakeClose>::Run;
+        fs.Query = Locked<FakeQuery>::Run;
+        fs.Identify = Locked<FakeIdentify>::Run;
+        fs.Next = Locked<FakeNext>::Run;
+        fs.Read = Locked<FakeRead>::Run;
+        fs.CompressedSize = Locked<FakeCompressedSize>::Run;
+        fs.Remove = Locked<FakeRemove>::Run;
+        fs.SetAttributes = Locked<FakeSetAttributes>::Run;
+        fs.MountOf = Locked<FakeMountOf>::Run;
+        fs.ToText = Locked<FakeFsToText>::Run;
+        fs.ToTrue = Locked<FakeFsToTrue>::Run;
         return fs;
     }();
     return ops;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -94,8 +95,11 @@ struct FakeHostState {
 };
 
 // The file system table over the same tree; InstallFakeHost puts it in force as Fs.
+// Each of its calls holds FakeFileSystemLock, since a walk lists on threads of its own:
+// a test that changes the tree from inside a call of a table it wraps holds it too.
 struct FsOps;
 const FsOps& FakeFileSystem();
+std::recursive_mutex& FakeFileSystemLock();
 // The path an open entry of that table stands for: a directory's key (ending in a
 // backslash), or an entry's parent key followed by its name.
 struct FsNode;

@@ -78,6 +78,7 @@ TEST_F(WalkTest, UnreadableAndEmptyDirectoriesGetZeroRowsAndOneReport) {
 // What the listing of a directory's parent handed out, changed on disk at once: GONE
 // removed, SWAPPED replaced by a file of that name.
 uint32_t NextThenChange(FsNode* dir, FsEntry* entry) {
+    std::lock_guard<std::recursive_mutex> hold(FakeFileSystemLock());
     uint32_t error = FakeFileSystem().Next(dir, entry);
     if (error != 0) return error;
     const std::string listed = entry->text;

@@ -1,0 +1,529 @@
+#include "engine/walk_ahead.h"
+#include "engine/state.h"
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// Past six threads the listings contend under Wine (in the server and in ntdll's own
+// lock around directory reads) and gain nothing more (bench/ measures it).
+enum : uint32_t { WalkThreadsGaining = 6, WalkThreadsAsked = 16 };
+
+// What a directory holds for the walk, taken from the front; the taken part is given back
+// once it is the larger part, so that a long listing read while it is taken keeps only
+// what is still ahead.
+template <typename T>
+class HeadQueue {
+public:
+    bool empty() const { return head_ == items_.size(); }
+    size_t size() const { return items_.size() - head_; }
+    T& operator[](size_t i) { return items_[head_ + i]; }
+    // Room for one more, so that the push that follows cannot fail.
+    void Reserve() {
+        if (items_.size() == items_.capacity()) items_.reserve(items_.size() * 2 + 8);
+    }
+    void push_back(T item) { items_.push_back(std::move(item)); }
+    T pop_front() {
+        T item = std::move(items_[head_++]);
+        if (head_ == items_.size()) {
+            items_.clear();
+            head_ = 0;
+        } else if (head_ >= 64 && 2 * head_ >= items_.size()) {
+            items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
+        return item;
+    }
+
+private:
+    std::vector<T> items_;
+    size_t head_ = 0;
+};
+
+// What the walk reads of a listed entry.
+struct HeldEntry {
+    uint32_t attributes;
+    bool lossy;
+    uint64_t size;      // as the walk counts it
+    uint64_t fileId;
+    TrueText name;
+    std::string text;
+};
+
+}  // namespace
+
+struct AheadDir {
+    AheadDir* parent;
+    TrueText name;          // as its parent lists it; the root's full path
+    uint64_t listedId;
+    int32_t depth;
+    size_t textBytes;       // of its path as the walk names it
+
+    // The rest changes under the lock.
+    bool claimed = false;   // a thread is making a call on it
+    bool reached = false;
+    PlaceReached place = {};
+    FsNode* node = nullptr; // while it is listed, or a child is still to be opened through it
+    bool ended = false;
+    uint32_t end = 0;       // how its listing ended
+    HeadQueue<HeldEntry> entries;      // listed, not yet taken
+    HeadQueue<AheadDir*> children;     // the sub-directories to enter among them, not yet entered
+    uint32_t unreached = 0;            // children not yet opened
+    size_t settled = 0;                // leading children with nothing left to do below them
+
+    AheadDir(AheadDir* parent, TrueText name, uint64_t listedId, int32_t depth, size_t textBytes)
+        : parent(parent), name(std::move(name)), listedId(listedId), depth(depth), textBytes(textBytes) {}
+};
+
+uint32_t WalkThreadsFor(unsigned processors, const char* setting) {
+    if (setting && *setting) {
+        char* end = nullptr;
+        long asked = std::strtol(setting, &end, 10);
+        if (*end == '\0' && asked >= 1 && asked <= long{WalkThreadsAsked}) return static_cast<uint32_t>(asked);
+    }
+    return std::max(1u, std::min(processors, unsigned{WalkThreadsGaining}));
+}
+
+uint32_t MachineWalkThreads() {
+    return WalkThreadsFor(std::thread::hardware_concurrency(), std::getenv("KESTREL_SCAN_THREADS"));
+}
+
+SubdirectoryWay WayInto(const FsEntry& entry, int32_t depth, int32_t depthLimit, size_t parentBytes) {
+    // A reparse point is counted but never entered: it may lead outside the tree or back into it.
+    if (depth >= depthLimit || (entry.attributes & AttrReparsePoint)) return SubdirectoryWay::Counted;
+    if (!IsOwnTrueName(entry.name, entry.nameUnits)) return SubdirectoryWay::NotOwnName;
+    // The path, the name and a backslash in a path buffer with its terminator.
+    if (parentBytes + std::strlen(entry.text) + 1 >= PathBufferSize) return SubdirectoryWay::TooLong;
+    return SubdirectoryWay::Entered;
+}
+
+namespace {
+
+// A handle closed when its holder is left, unless kept: memory may run out between the
+// open and what follows it.
+class OpenNode {
+public:
+    OpenNode(const FsOps& fs, FsNode* node) : fs_(fs), node_(node) {}
+    ~OpenNode() {
+        if (node_) fs_.Close(node_);
+    }
+    OpenNode(const OpenNode&) = delete;
+    OpenNode& operator=(const OpenNode&) = delete;
+    void Keep() { node_ = nullptr; }
+
+private:
+    const FsOps& fs_;
+    FsNode* node_;
+};
+
+bool IsSubdirectory(const FsEntry& entry) { return (entry.attributes & AttrDirectory) && !IsDotName(entry); }
+
+// A directory that cannot be opened is reported as the platform's listing of its search
+// pattern reports it, the directory being a path of the pattern: one gone since its
+// parent was listed is a path not found, a file in its place makes a name no entry can
+// have.
+uint32_t ListingError(uint32_t openError) {
+    switch (openError) {
+    case ErrorFileNotFound: return ErrorPathNotFound;
+    case ErrorDirectory: return ErrorInvalidName;
+    default: return openError;
+    }
+}
+
+// Whether the directory dir, open as node, is what its name is to reach: the listed one
+// (when the listing tells it), and none of the directories above it. 0, or why it is not
+// walked. The listed id is its identity, on the root's volume, unless its name is one
+// that may reach another (a name the host lacks) or the listing tells none: only then is
+// the open asked, a round trip per directory under Wine. The directories above it were
+// reached before it was listed and stay as they are.
+uint32_t Recognise(const FsOps& fs, const AheadDir& dir, FsNode* node, uint32_t volume, PlaceReached* place) {
+    if (dir.parent && dir.listedId != 0 && !HostLacksName(dir.name.data(), dir.name.size())) {
+        place->known = true;
+        place->self = {volume, dir.listedId};
+    } else {
+        place->known = fs.Identify(node, &place->self) == 0;
+        if (!place->known) return 0;
+        if (dir.parent)
+            if (uint32_t other = ReachedOther(dir.name.data(), dir.name.size(), dir.listedId, place->self.index))
+                return other;
+    }
+    for (const AheadDir* above = dir.parent; above; above = above->parent)
+        if (above->place.known && above->place.self == place->self) return ErrorDirectoryCycle;
+    return 0;
+}
+
+// Opens dir for its listing, relative to its parent's handle (or by its full path), and
+// recognises it.
+PlaceReached ReachPlace(const FsOps& fs, const AheadDir& dir, FsNode* parent, uint32_t volume, FsNode** node) {
+    PlaceReached place = {};
+    uint32_t error = fs.Open(parent, dir.name.c_str(), FsList, node);
+    if (error != 0) {
+        *node = nullptr;
+        // A name the host lacks that reaches nothing, or a file, does not reach the listed directory.
+        bool missed = error == ErrorFileNotFound || error == ErrorPathNotFound || error == ErrorDirectory;
+        bool lacking = dir.parent && HostLacksName(dir.name.data(), dir.name.size());
+        place.error = missed && lacking ? uint32_t{ErrorNoUnicodeTranslation} : ListingError(error);
+        return place;
+    }
+    OpenNode held(fs, *node);
+    place.error = Recognise(fs, dir, *node, volume, &place);
+    held.Keep();
+    return place;
+}
+
+// The next entry of the directory open as node, sized as the walk counts it.
+uint32_t NextCounted(const FsOps& fs, bool compressedSizes, FsNode* node, FsEntry* entry) {
+    uint32_t result = fs.Next(node, entry);
+    if (result != 0 || !compressedSizes || (entry->attributes & (AttrCompressed | AttrDirectory)) != AttrCompressed ||
+        !IsOwnTrueName(entry->name, entry->nameUnits))
+        return result;
+    FsNode* file = nullptr;
+    if (fs.Open(node, entry->name, FsExamine, &file) == 0) {
+        OpenNode held(fs, file);
+        uint64_t size = entry->size;
+        if (fs.CompressedSize(file, &size) == 0) entry->size = size;
+    }
+    return result;
+}
+
+bool Listable(const AheadDir* dir) { return dir->reached && dir->node && !dir->ended; }
+
+// Nothing more is to be done in it or below it, now or later.
+bool Settled(const AheadDir* dir) {
+    return dir->reached && !dir->claimed && !Listable(dir) && dir->settled == dir->children.size();
+}
+
+}  // namespace
+
+struct WalkAhead::Job {
+    AheadDir* dir = nullptr;
+    bool open = false;
+    explicit operator bool() const { return dir != nullptr; }
+};
+
+WalkAhead::WalkAhead(const FsOps& fs, int32_t depthLimit, bool compressedSizes, const WalkThreading& threading)
+    : fs_(fs),
+      depthLimit_(depthLimit),
+      compressedSizes_(compressedSizes),
+      limits_{threading.threads ? threading.threads : MachineWalkThreads(),
+              threading.entries ? threading.entries : uint32_t{AheadEntriesHeld},
+              threading.directories ? threading.directories : uint32_t{AheadDirectoriesOpen}} {
+    chain_.reserve(static_cast<size_t>(std::max(depthLimit, 0)) + 2);
+    closing_.reserve(limits_.directories + chain_.capacity() + limits_.threads);
+    for (uint32_t i = 1; i < limits_.threads; ++i) {
+        try {
+            workers_.emplace_back(&WalkAhead::Work, this);
+        } catch (const std::system_error&) {
+            break;   // fewer threads list, or the walk alone
+        } catch (...) {
+            Stop();   // memory ran out: no thread may outlive the walk
+            throw;
+        }
+    }
+}
+
+WalkAhead::~WalkAhead() {
+    Stop();
+    while (!chain_.empty()) {
+        AheadDir* dir = chain_.back();
+        chain_.pop_back();
+        Free(dir);
+    }
+}
+
+AheadDir* WalkAhead::Root(const TrueText& path, int32_t depth, size_t textBytes) {
+    std::unique_ptr<AheadDir> root(new AheadDir(nullptr, path, 0, depth, textBytes));
+    std::lock_guard<std::mutex> lock(mutex_);
+    chain_.push_back(root.get());
+    return root.release();
+}
+
+PlaceReached WalkAhead::Reach(AheadDir* dir) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!dir->reached && !outOfMemory_) {
+        if (dir->claimed) {
+            Await(dir, lock);
+            continue;
+        }
+        dir->claimed = true;
+        try {
+            ReachClaimed(dir, lock);
+        } catch (const std::bad_alloc&) {
+            if (!lock.owns_lock()) lock.lock();
+            outOfMemory_ = true;
+        }
+        dir->claimed = false;
+        // Its listing may go on ahead while the walk takes the first entries.
+        if (Listable(dir) && idle_) workWakes_.notify_one();
+    }
+    ThrowIfOutOfMemory();
+    PlaceReached place = dir->place;
+    CloseIfAlone(lock);
+    return place;
+}
+
+uint32_t WalkAhead::Next(AheadDir* dir, FsEntry* entry) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        ThrowIfOutOfMemory();
+        if (!dir->entries.empty()) {
+            Take(dir, entry);
+            return 0;
+        }
+        if (dir->ended) return dir->end;
+        if (dir->claimed) {
+            Await(dir, lock);
+            continue;
+        }
+        dir->claimed = true;
+        try {
+            ListClaimed(dir, lock, true);
+        } catch (const std::bad_alloc&) {
+            if (!lock.owns_lock()) lock.lock();
+            outOfMemory_ = true;
+            dir->claimed = false;
+        }
+        CloseIfAlone(lock);
+    }
+}
+
+AheadDir* WalkAhead::Enter(AheadDir* dir) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    AheadDir* child = dir->children.pop_front();
+    if (dir->settled > 0) --dir->settled;
+    chain_.push_back(child);
+    return child;
+}
+
+void WalkAhead::Leave(AheadDir* dir) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    chain_.pop_back();
+    // Walked to its end: its handle went back once its listing ended and its last child
+    // was opened, and nothing below it is left.
+    if (dir->reached && !dir->claimed && !Listable(dir) && dir->entries.empty() && dir->children.empty() &&
+        !dir->node) {
+        lock.unlock();
+        delete dir;
+        return;
+    }
+    // The walk stops: whatever was listed ahead goes, once no thread lists any more.
+    lock.unlock();
+    Stop();
+    Free(dir);
+}
+
+void WalkAhead::Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_ && !outOfMemory_) {
+        if (!closing_.empty()) {
+            CloseNodes(lock);
+            continue;
+        }
+        Job job = Pick();
+        if (!job) {
+            ++idle_;
+            workWakes_.wait(lock);
+            --idle_;
+            continue;
+        }
+        job.dir->claimed = true;
+        bool listed = false;   // the listing gives the claim back, and the walk may then be done with it
+        try {
+            if (job.open) ReachClaimed(job.dir, lock);
+            if (Listable(job.dir) && !stopping_) {
+                listed = true;
+                ListClaimed(job.dir, lock, false);
+            }
+        } catch (const std::bad_alloc&) {
+            if (!lock.owns_lock()) lock.lock();
+            outOfMemory_ = true;
+            listed = false;
+        }
+        if (!listed) {
+            job.dir->claimed = false;
+            Wake(job.dir);
+        }
+    }
+    // The walk learns of it at its next step; it may be waiting for this thread.
+    if (outOfMemory_) walkWakes_.notify_all();
+}
+
+WalkAhead::Job WalkAhead::Pick() {
+    if (held_ >= limits_.entries) return {};
+    // In the order the walk needs them: below the directory it is in, in listing order,
+    // then what its own listing holds further on, then the same for each directory above.
+    for (size_t level = chain_.size(); level-- > 0;) {
+        AheadDir* dir = chain_[level];
+        if (Job job = InChildren(dir)) return job;
+        if (Listable(dir) && !dir->claimed) return {dir, false};
+    }
+    return {};
+}
+
+WalkAhead::Job WalkAhead::InChildren(AheadDir* dir) {
+    for (size_t i = dir->settled; i < dir->children.size(); ++i) {
+        AheadDir* child = dir->children[i];
+        if (Job job = Below(child)) return job;
+        if (i == dir->settled && Settled(child)) ++dir->settled;
+    }
+    return {};
+}
+
+WalkAhead::Job WalkAhead::Below(AheadDir* dir) {
+    if (!dir->reached) return dir->claimed || open_ >= limits_.directories ? Job{} : Job{dir, true};
+    if (Job job = InChildren(dir)) return job;
+    return Listable(dir) && !dir->claimed ? Job{dir, false} : Job{};
+}
+
+// Opens the claimed dir, with the lock held on entry and on return.
+void WalkAhead::ReachClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock) {
+    FsNode* parent = dir->parent ? dir->parent->node : nullptr;
+    uint32_t volume = volume_;
+    lock.unlock();
+    FsNode* node = nullptr;
+    PlaceReached place = ReachPlace(fs_, *dir, parent, volume, &node);
+    if (place.error != 0 && node) {
+        // Not listed: a directory met again below itself, or one its name does not reach.
+        fs_.Close(node);
+        node = nullptr;
+    }
+    lock.lock();
+    dir->place = place;
+    dir->reached = true;
+    dir->node = node;
+    if (node) ++open_;
+    if (!dir->parent && place.known) volume_ = place.self.volume;
+    if (dir->parent) {
+        --dir->parent->unreached;
+        Release(dir->parent);
+    }
+    Wake(dir);
+}
+
+// Lists the claimed dir, with the lock held on entry and on return: one entry for the
+// walk; for a worker, on to the end, a stop or the bound of what is held ahead.
+void WalkAhead::ListClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock, bool onlyOne) {
+    FsNode* node = dir->node;
+    do {
+        lock.unlock();
+        FsEntry entry;
+        uint32_t result = NextCounted(fs_, compressedSizes_, node, &entry);
+        lock.lock();
+        Publish(dir, result, entry);
+        Wake(dir);
+    } while (!onlyOne && !dir->ended && !stopping_ && !outOfMemory_ && held_ < limits_.entries);
+    dir->claimed = false;
+    Wake(dir);
+}
+
+// What one listing step gave, kept for the walk. Everything that may fail is asked for
+// first, so that a failure leaves the directory as it was.
+void WalkAhead::Publish(AheadDir* dir, uint32_t result, FsEntry& entry) {
+    if (result != 0) {
+        dir->ended = true;
+        dir->end = result;
+        Release(dir);
+        return;
+    }
+    std::unique_ptr<AheadDir> child;
+    if (IsSubdirectory(entry) && WayInto(entry, dir->depth, depthLimit_, dir->textBytes) == SubdirectoryWay::Entered) {
+        child.reset(new AheadDir(dir, TrueText(entry.name, entry.nameUnits), entry.fileId, dir->depth + 1,
+                                 dir->textBytes + std::strlen(entry.text) + 1));
+        dir->children.Reserve();
+    }
+    dir->entries.Reserve();
+    dir->entries.push_back(HeldEntry{entry.attributes, entry.lossy, entry.size, entry.fileId,
+                                     TrueText(entry.name, entry.nameUnits), entry.text});
+    ++held_;
+    if (child) {
+        dir->children.push_back(child.release());
+        ++dir->unreached;
+        if (idle_) workWakes_.notify_one();
+    }
+}
+
+// Gives back dir's handle once no listing or child open needs it.
+void WalkAhead::Release(AheadDir* dir) {
+    if (!dir->node || !dir->ended || dir->unreached != 0) return;
+    closing_.push_back(dir->node);
+    dir->node = nullptr;
+    if (idle_) workWakes_.notify_one();
+}
+
+void WalkAhead::Take(AheadDir* dir, FsEntry* entry) {
+    HeldEntry held = dir->entries.pop_front();
+    --held_;
+    entry->attributes = held.attributes;
+    entry->size = held.size;
+    entry->created = entry->accessed = entry->written = 0;
+    entry->fileId = held.fileId;
+    entry->nameUnits = static_cast<uint32_t>(held.name.size());
+    std::memcpy(entry->name, held.name.c_str(), (held.name.size() + 1) * sizeof(char16_t));
+    entry->lossy = held.lossy;
+    std::memcpy(entry->text, held.text.c_str(), held.text.size() + 1);
+    // Workers that stopped at the bound go on once a quarter of it is taken.
+    if (idle_ && held_ == limits_.entries - std::max(1u, limits_.entries / 4)) workWakes_.notify_all();
+}
+
+// Closes the handles given back, with the lock held on entry and on return.
+void WalkAhead::CloseNodes(std::unique_lock<std::mutex>& lock) {
+    while (!closing_.empty()) {
+        FsNode* node = closing_.back();
+        closing_.pop_back();
+        lock.unlock();
+        fs_.Close(node);
+        lock.lock();
+        --open_;
+        if (idle_ && open_ + 1 == limits_.directories) workWakes_.notify_all();
+    }
+}
+
+// The walk closes what was given back itself when no worker does, or when the workers
+// fall behind: it opens what it enters whatever the bound, and must not outrun it.
+void WalkAhead::CloseIfAlone(std::unique_lock<std::mutex>& lock) {
+    if (workers_.empty() || open_ > limits_.directories + chain_.size()) CloseNodes(lock);
+}
+
+void WalkAhead::Await(AheadDir* dir, std::unique_lock<std::mutex>& lock) {
+    awaited_ = dir;
+    walkWakes_.wait(lock);
+    awaited_ = nullptr;
+}
+
+void WalkAhead::Wake(AheadDir* dir) {
+    if (awaited_ == dir) walkWakes_.notify_one();
+}
+
+// Memory for the listings ran out, in a worker or in the walk's own step: entries may be
+// lost, so the failure comes out of the walk on its own thread, as any allocation of the
+// walk's does.
+void WalkAhead::ThrowIfOutOfMemory() const {
+    if (outOfMemory_) throw std::bad_alloc();
+}
+
+void WalkAhead::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    workWakes_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+    for (FsNode* node : closing_) fs_.Close(node);
+    open_ -= static_cast<uint32_t>(closing_.size());
+    closing_.clear();
+}
+
+// Once no thread lists: dir, the directories listed below it and their handles.
+void WalkAhead::Free(AheadDir* dir) {
+    while (!dir->children.empty()) Free(dir->children.pop_front());
+    if (dir->node) fs_.Close(dir->node);
+    delete dir;
+}
