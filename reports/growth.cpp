@@ -7,6 +7,7 @@
 #include "reports/report_text.h"
 #include "reports/utf8.h"
 #include "settings/settings.h"
+#include "view/list_contents.h"
 #include "view/format.h"
 #include "view/row_text.h"
 #include <algorithm>
@@ -132,7 +133,7 @@ int WriteGrowthPathReport(const TextSink& sink, const std::vector<GrowthRow>& ro
             // The size where the size column is, the other columns left blank.
             text += PadLeft(size, 13) + std::string(30, ' ') + "  " + EarlierPathText(row.removed->path, earlierRoot);
         } else {
-            BuildRowLine(line, static_cast<int32_t>(row.row - 1), true);
+            BuildRowLine(line, ListedLevel, static_cast<int32_t>(row.row - 1), true);
             text += line;
             text += "  ";
             text += row.row == DirTab.count ? "TOTAL" : FullPathReportPath(DirTab.rows[row.row].name);

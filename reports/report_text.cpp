@@ -6,6 +6,7 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "settings/settings.h"
+#include "view/list_contents.h"
 #include "view/row_text.h"
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,7 @@ void BuildExtensionReport(ReportSink* sink) {
     PutLineEnd(sink);
     char line[RowLineSize];
     for (uint32_t i = 1; i <= n; ++i) {
-        BuildRowLine(line, static_cast<int32_t>(i - 1), false);
+        BuildRowLine(line, ListedLevel, static_cast<int32_t>(i - 1), false);
         if (i == n) {
             Put(sink, "  TOTAL");
             PutRight(sink, " ", 7);
@@ -129,7 +130,7 @@ void BuildPathReport(ReportSink* sink, bool levelOnly) {
                                       !LossyRowPathLiesBelow(&DirTab, &row, &CurrentTruePath)))
                 continue;
         }
-        BuildRowLine(line, static_cast<int32_t>(i - 1), !levelOnly);
+        BuildRowLine(line, ListedLevel, static_cast<int32_t>(i - 1), !levelOnly);
         Put(sink, line);
         Put(sink, "  ");
         Put(sink, i == n ? "TOTAL" : levelOnly ? row.name : FullPathReportPath(row.name));
@@ -249,7 +250,7 @@ void BuildTreeReport(ReportSink* sink, const unsigned char* connectors) {
         used += std::strlen(name);
         if (i == 1 && name[0] == '\0') used = openWidth;
         if (used < TreeNameColumns) PutSpaces(sink, TreeNameColumns - used);
-        BuildRowLine(line, static_cast<int32_t>(i - 1), true);
+        BuildRowLine(line, ListedLevel, static_cast<int32_t>(i - 1), true);
         Put(sink, line);
         PutLineEnd(sink);
     }

@@ -18,7 +18,7 @@ void TableFixture::SetUp() {
     SetCurrentLevel(1);
     CompareMode = ByComponent;
     ScanDriveCapacity = 0;
-    DotRowIndex = -1;
+    ListedLevel.dotIndex = -1;
     SetDirs({});
     SetExts({});
 }
@@ -29,7 +29,7 @@ void TableFixture::TearDown() {
     ExtTab = ExtTable{};
     Settings = saved;
     SetCurrentLevel(1);
-    DotRowIndex = -1;
+    ListedLevel.dotIndex = -1;
 }
 
 void TableFixture::SetDirs(const std::vector<FixtureDir>& rows) {

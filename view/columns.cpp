@@ -3,6 +3,7 @@
 #include "engine/sort.h"
 #include "engine/tables.h"
 #include "settings/settings.h"
+#include "view/list_contents.h"
 #include "view/change_view.h"
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +80,7 @@ int32_t MeasureColumnWidths(MeasureTextFn measure, void* context) {
     const uint32_t rows = directories ? DirTab.count : ExtTab.count;
     for (uint32_t r = 0; r < rows; ++r) {
         uint32_t colour;
-        BuildRowCells(cells, static_cast<int32_t>(r), false, &colour);
+        BuildRowCells(cells, ListedLevel, static_cast<int32_t>(r), false, &colour);
         Widen(&widths[0], measure, context, cells->name);
         Widen(&widths[2], measure, context, cells->size);
         Widen(&widths[3], measure, context, cells->gap);

@@ -8,9 +8,7 @@
 #include "settings/settings.h"
 #include <cstring>
 
-int32_t DotRowIndex = -1;
-DirRecord DotRow;
-DirRecord LevelTotalRow;
+LevelRows ListedLevel;
 
 namespace {
 
@@ -31,14 +29,14 @@ uint32_t FindDirectoryRow(const char* dir, const TrueText* truePath) {
 
 void SetLevelView(uint32_t index) {
     const DirRecord& row = DirTab.rows[index];
-    DotRow = row;
-    DotRow.subdirsTree = row.subdirsOwn;
-    DotRow.filesTree = row.filesOwn;
-    DotRow.sizeTree = row.sizeOwn;
-    DotRow.gapTree = row.gapOwn;
-    DotRow.name = DotRowName;
-    LevelTotalRow = row;
-    DotRowIndex = static_cast<int32_t>(index);
+    ListedLevel.dot = row;
+    ListedLevel.dot.subdirsTree = row.subdirsOwn;
+    ListedLevel.dot.filesTree = row.filesOwn;
+    ListedLevel.dot.sizeTree = row.sizeOwn;
+    ListedLevel.dot.gapTree = row.gapOwn;
+    ListedLevel.dot.name = DotRowName;
+    ListedLevel.total = row;
+    ListedLevel.dotIndex = static_cast<int32_t>(index);
 }
 
 // The table row before which the "." row goes: the first that sorts after it; 0 for the end.
@@ -47,10 +45,10 @@ uint32_t DotRowPlace() {
     const int32_t code = ListSortCode();
     int64_t dot = 0, change = 0;
     bool isNew = false;
-    if (IsGrowthCode(code)) ListedRowChange(DotRowIndex - 1, DotRowIndex, &dot, &isNew);
+    if (IsGrowthCode(code)) ListedRowChange(ListedLevel.dotIndex - 1, ListedLevel.dotIndex, &dot, &isNew);
     for (uint32_t k = 1; k <= DirTab.count; ++k) {
         if (!IsGrowthCode(code)) {
-            if (CompareDirRows(code, &DirTab.rows[k], &DotRow) > 0) return k;
+            if (CompareDirRows(code, &DirTab.rows[k], &ListedLevel.dot) > 0) return k;
             continue;
         }
         // Equal changes compare as after, as in the sort.
@@ -63,7 +61,7 @@ uint32_t DotRowPlace() {
 }  // namespace
 
 void FillTopLevel(const ListBoxOps* list) {
-    DotRowIndex = -1;
+    ListedLevel.dotIndex = -1;
     if (!DirectoryModeShown()) {
         for (uint32_t i = 1; i <= ExtTab.count; ++i) Add(list, static_cast<int32_t>(i - 1));
         return;
@@ -75,7 +73,7 @@ void FillTopLevel(const ListBoxOps* list) {
 }
 
 void FillDirectoryLevel(const ListBoxOps* list, const char* path, const TrueText* truePath) {
-    DotRowIndex = -1;
+    ListedLevel.dotIndex = -1;
     if (DirTab.count == 0) return;    // no total row to show either
 
     // The table stores paths without the trailing backslash.
@@ -90,16 +88,16 @@ void FillDirectoryLevel(const ListBoxOps* list, const char* path, const TrueText
         place = DotRowPlace();
     } else {
         // Without a match the total row falls back to the whole scan's.
-        LevelTotalRow = DirTab.rows[DirTab.count];
+        ListedLevel.total = DirTab.rows[DirTab.count];
     }
 
     for (uint32_t l = 1; l <= DirTab.count; ++l) {
-        if (found != 0 && l == place) Add(list, DotRowIndex - 1);
+        if (found != 0 && l == place) Add(list, ListedLevel.dotIndex - 1);
         const DirRecord& row = DirTab.rows[l];
         if (row.depth == CurrentLevel && HasPath(row) && LiesBelow932(row.name, dir) &&
             LossyRowPathLiesBelow(&DirTab, &row, truePath))
             Add(list, static_cast<int32_t>(l - 1));
     }
-    if (found != 0 && place == 0) Add(list, DotRowIndex - 1);
+    if (found != 0 && place == 0) Add(list, ListedLevel.dotIndex - 1);
     Add(list, static_cast<int32_t>(DirTab.count - 1));
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/file_system.h"
 #include "engine/tables.h"
+#include "view/level_rows.h"
 #include <cstdint>
 
 // The list box as the fills see it. The Win32 side adds with LB_ADDSTRING and
@@ -13,12 +14,8 @@ struct ListBoxOps {
     void (*Reset)(void* list);
 };
 
-// The level view, read by BuildRowCells. At level 2 or deeper DotRowIndex is the
-// table index of the listed directory (or -1), DotRow its own values named "\.",
-// LevelTotalRow its subtree totals.
-extern int32_t DotRowIndex;
-extern DirRecord DotRow;
-extern DirRecord LevelTotalRow;
+// The level the fills last listed, for the row texts of its items.
+extern LevelRows ListedLevel;
 
 // Directory mode: the rows of depth CurrentLevel, in table order; Extension mode:
 // every extension row, the total last. The caller empties the list first.

@@ -5,7 +5,6 @@
 #include "settings/settings.h"
 #include "view/change_view.h"
 #include "view/format.h"
-#include "view/list_contents.h"
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -45,13 +44,13 @@ void ClearCells(RowCells* cells) {
     cells->ratio[0] = cells->files[0] = cells->dirs[0] = cells->change[0] = '\0';
 }
 
-int BuildDirectoryCells(RowCells* cells, int32_t row, bool ownValues, uint32_t* barColour) {
+int BuildDirectoryCells(RowCells* cells, const LevelRows& level, int32_t row, bool ownValues, uint32_t* barColour) {
     *barColour = BarBlue;
     if (DirTab.count == 0) return 0;
     const int64_t index = static_cast<int64_t>(row) + 1;
     const int64_t last = DirTab.count;
     const bool deeper = CurrentLevel >= 2;
-    const bool isDot = deeper && index == DotRowIndex;
+    const bool isDot = deeper && index == level.dotIndex;
     const bool isTotal = index == last;
 
     DirRecord shown;
@@ -62,9 +61,9 @@ int BuildDirectoryCells(RowCells* cells, int32_t row, bool ownValues, uint32_t* 
         shown.sizeTree = shown.sizeOwn;
         shown.gapTree = shown.gapOwn;
     } else if (isDot) {
-        shown = DotRow;
+        shown = level.dot;
     } else if (deeper && isTotal) {
-        shown = LevelTotalRow;
+        shown = level.total;
     } else if (index >= 1 && index <= last) {
         shown = DirTab.rows[index];
     } else {
@@ -84,7 +83,7 @@ int BuildDirectoryCells(RowCells* cells, int32_t row, bool ownValues, uint32_t* 
         std::snprintf(cells->dirs, sizeof cells->dirs, "%u", shown.subdirsTree);
     else
         cells->dirs[0] = '\0';
-    BuildChangeCell(row, DotRowIndex, cells->change, sizeof cells->change);
+    BuildChangeCell(row, level.dotIndex, cells->change, sizeof cells->change);
     if (isTotal) *barColour = BarRed;
     return WholeRatio(ratio);
 }
@@ -118,20 +117,20 @@ uint64_t RatioBase() {
     return ExtTab.count != 0 ? ExtTab.rows[ExtTab.count].size : 0;
 }
 
-int BuildRowCells(RowCells* cells, int32_t row, bool ownValues, uint32_t* barColour) {
+int BuildRowCells(RowCells* cells, const LevelRows& level, int32_t row, bool ownValues, uint32_t* barColour) {
     uint32_t colour = BarBlue;
-    int ratio = DirectoryModeShown() ? BuildDirectoryCells(cells, row, ownValues, &colour)
+    int ratio = DirectoryModeShown() ? BuildDirectoryCells(cells, level, row, ownValues, &colour)
                                      : BuildExtensionCells(cells, row, &colour);
     if (barColour != nullptr) *barColour = colour;
     return ratio;
 }
 
-int BuildRowLine(char* line, int32_t row, bool ownValues) {
+int BuildRowLine(char* line, const LevelRows& level, int32_t row, bool ownValues) {
     line[0] = '\0';
     RowCells* cells = static_cast<RowCells*>(std::calloc(1, sizeof(RowCells)));
     if (cells == nullptr) return 0;
     uint32_t colour;
-    int ratio = BuildRowCells(cells, row, ownValues, &colour);
+    int ratio = BuildRowCells(cells, level, row, ownValues, &colour);
     if (DirectoryModeShown())
         std::snprintf(line, RowLineSize, "%13s %11s %7s %4s/%4s", cells->size, cells->gap,
                       cells->ratio, cells->files, cells->dirs);

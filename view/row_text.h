@@ -1,6 +1,7 @@
 // The column texts of one list row, the fixed-width line the reports use,
 // the ratio base and the bar colour.
 #pragma once
+#include "view/level_rows.h"
 #include <cstdint>
 
 enum { NameCellSize = 1024, NumberCellSize = 80 };
@@ -28,14 +29,15 @@ enum : uint32_t {
 uint64_t RatioBase();
 
 // Fills cells for row number row (table index - 1) of the table of the current
-// DspExt; with ownValues and CurClipCopy 0 a directory shows its own figures.
+// DspExt, listed at level (its "." and total rows at a deeper level); with ownValues and
+// CurClipCopy 0 a directory shows its own figures.
 // Gives the bar colour and returns the ratio truncated toward zero.
 // An empty table leaves the cells as they were and returns 0.
-int BuildRowCells(RowCells* cells, int32_t row, bool ownValues, uint32_t* barColour);
+int BuildRowCells(RowCells* cells, const LevelRows& level, int32_t row, bool ownValues, uint32_t* barColour);
 
 // A line buffer of BuildRowLine holds at least this many bytes.
 enum { RowLineSize = 512 };
 
 // The numeric cells of a row as one line, "%13s %11s %7s %4s/%4s" (Directory mode)
 // or "%13s %11s %7s %4s" (Extension mode). Returns the truncated ratio.
-int BuildRowLine(char* line, int32_t row, bool ownValues);
+int BuildRowLine(char* line, const LevelRows& level, int32_t row, bool ownValues);

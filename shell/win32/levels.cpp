@@ -188,7 +188,7 @@ void OpenRow() {
     if (value < 0 || static_cast<uint32_t>(value) + 1 > DirTab.count) return;
     uint32_t index = static_cast<uint32_t>(value) + 1;
     // At a deeper level the "." and " TOTAL" items stand for the listed directory itself.
-    if (index == DirTab.count || (CurrentLevel >= 2 && static_cast<int32_t>(index) == DotRowIndex)) return;
+    if (index == DirTab.count || (CurrentLevel >= 2 && static_cast<int32_t>(index) == ListedLevel.dotIndex)) return;
     const DirRecord& row = DirTab.rows[index];
     if (!row.name) return;
     const char* component = LastComponent932(row.name);

@@ -40,7 +40,7 @@ protected:
     std::vector<std::string> Listed() const {
         std::vector<std::string> labels;
         for (int32_t r : items) {
-            if (CurrentLevel >= 2 && r + 1 == DotRowIndex)
+            if (CurrentLevel >= 2 && r + 1 == ListedLevel.dotIndex)
                 labels.push_back(".");
             else if (CurrentLevel >= 2 && r + 1 == static_cast<int32_t>(DirTab.count))
                 labels.push_back("TOTAL");
@@ -71,11 +71,11 @@ TEST_F(ListContentsTest, TopLevelListsDepthOneRowsInTableOrderForEveryKey) {
         SetDirs(WorkTree());
         Sort(c.code);
         items.clear();
-        DotRowIndex = 3;
+        ListedLevel.dotIndex = 3;
         ListBoxOps ops = Ops();
         FillTopLevel(&ops);
         EXPECT_EQ(Listed(), c.expected) << "sort code " << c.code;
-        EXPECT_EQ(DotRowIndex, -1);
+        EXPECT_EQ(ListedLevel.dotIndex, -1);
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(ListContentsTest, EmptyTablesListNothing) {
     SetCurrentLevel(2);
     FillDirectoryLevel(&ops, "C:\\T\\A\\");
     EXPECT_TRUE(items.empty());
-    EXPECT_EQ(DotRowIndex, -1);
+    EXPECT_EQ(ListedLevel.dotIndex, -1);
 }
 
 TEST_F(ListContentsTest, OpenedDirectoryPlacesItsDotRowWhereTheSortPutsIt) {
@@ -156,20 +156,20 @@ TEST_F(ListContentsTest, OpenedDirectoryViewHoldsOwnValuesAndSubtreeTotals) {
     SetCurrentLevel(2);
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "C:\\T\\A\\");
-    ASSERT_GE(DotRowIndex, 1);
-    EXPECT_STREQ(DirTab.rows[DotRowIndex].name, "C:\\T\\A");
-    EXPECT_STREQ(DotRow.name, "\\.");
-    EXPECT_EQ(DotRow.depth, 1);
-    EXPECT_EQ(DotRow.subdirsTree, 3u);
-    EXPECT_EQ(DotRow.filesTree, 1u);
-    EXPECT_EQ(DotRow.sizeTree, 300u);
-    EXPECT_EQ(DotRow.gapTree, 20u);
-    EXPECT_EQ(LevelTotalRow.subdirsTree, 3u);
-    EXPECT_EQ(LevelTotalRow.filesTree, 4u);
-    EXPECT_EQ(LevelTotalRow.sizeTree, 910u);
-    EXPECT_EQ(LevelTotalRow.gapTree, 140u);
+    ASSERT_GE(ListedLevel.dotIndex, 1);
+    EXPECT_STREQ(DirTab.rows[ListedLevel.dotIndex].name, "C:\\T\\A");
+    EXPECT_STREQ(ListedLevel.dot.name, "\\.");
+    EXPECT_EQ(ListedLevel.dot.depth, 1);
+    EXPECT_EQ(ListedLevel.dot.subdirsTree, 3u);
+    EXPECT_EQ(ListedLevel.dot.filesTree, 1u);
+    EXPECT_EQ(ListedLevel.dot.sizeTree, 300u);
+    EXPECT_EQ(ListedLevel.dot.gapTree, 20u);
+    EXPECT_EQ(ListedLevel.total.subdirsTree, 3u);
+    EXPECT_EQ(ListedLevel.total.filesTree, 4u);
+    EXPECT_EQ(ListedLevel.total.sizeTree, 910u);
+    EXPECT_EQ(ListedLevel.total.gapTree, 140u);
     // The table itself is left as it was.
-    EXPECT_EQ(DirTab.rows[DotRowIndex].sizeTree, 910u);
+    EXPECT_EQ(DirTab.rows[ListedLevel.dotIndex].sizeTree, 910u);
 }
 
 TEST_F(ListContentsTest, OpenedDirectoryPathMatchesWithoutLetterCase) {
@@ -199,9 +199,9 @@ TEST_F(ListContentsTest, UnknownPathGivesNoDotRowAndTheWholeTotal) {
     SetCurrentLevel(2);
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "C:\\T\\Q\\");
-    EXPECT_EQ(DotRowIndex, -1);
+    EXPECT_EQ(ListedLevel.dotIndex, -1);
     EXPECT_EQ(Listed(), (Labels{"TOTAL"}));
-    EXPECT_EQ(LevelTotalRow.sizeTree, 2160u);
+    EXPECT_EQ(ListedLevel.total.sizeTree, 2160u);
 }
 
 TEST_F(ListContentsTest, DoubleByteTrailBytesAreNotFoldedAsLetters) {
@@ -218,7 +218,7 @@ TEST_F(ListContentsTest, DoubleByteTrailBytesAreNotFoldedAsLetters) {
     SetCurrentLevel(2);
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "C:\\\x83\x41\\");
-    EXPECT_STREQ(DirTab.rows[DotRowIndex].name, "C:\\\x83\x41");
+    EXPECT_STREQ(DirTab.rows[ListedLevel.dotIndex].name, "C:\\\x83\x41");
     EXPECT_EQ(Listed(), (Labels{".", "C:\\\x83\x41\\R", "TOTAL"}));
 }
 
@@ -229,7 +229,7 @@ TEST_F(ListContentsTest, DirectoryWithoutSubdirectoriesListsDotAndTotal) {
     ListBoxOps ops = Ops();
     FillDirectoryLevel(&ops, "C:\\T\\A\\B\\");
     EXPECT_EQ(Listed(), (Labels{".", "TOTAL"}));
-    EXPECT_EQ(LevelTotalRow.sizeTree, 100u);
+    EXPECT_EQ(ListedLevel.total.sizeTree, 100u);
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ protected:
     Texts Build(int32_t row, bool own = false) {
         RowCells cells;
         std::memset(&cells, 0, sizeof cells);
-        ratio = BuildRowCells(&cells, row, own, &colour);
+        ratio = BuildRowCells(&cells, level, row, own, &colour);
         return Texts{cells.name, cells.size, cells.gap, cells.ratio, cells.files, cells.dirs};
     }
+    LevelRows level;   // the top level unless a test lists a deeper one
     int ratio = -1;
     uint32_t colour = 0;
 };
@@ -146,11 +147,11 @@ TEST_F(RowTextTest, OwnValuesOptionShowsTheDirectorysOwnFigures) {
 TEST_F(RowTextTest, DeeperLevelShowsTheLevelCopiesAgainstTheWholeScan) {
     SetDirs(WorkTree());
     SetCurrentLevel(2);
-    DotRowIndex = 2;             // DOCS is listed
-    DotRow = DirTab.rows[2];
-    DotRow.subdirsTree = 1, DotRow.filesTree = 2, DotRow.sizeTree = 3000, DotRow.gapTree = 5192;
-    DotRow.name = const_cast<char*>("\\.");
-    LevelTotalRow = DirTab.rows[2];
+    level.dotIndex = 2;             // DOCS is listed
+    level.dot = DirTab.rows[2];
+    level.dot.subdirsTree = 1, level.dot.filesTree = 2, level.dot.sizeTree = 3000, level.dot.gapTree = 5192;
+    level.dot.name = const_cast<char*>("\\.");
+    level.total = DirTab.rows[2];
 
     EXPECT_EQ(Build(1), (Texts{" .", "3,000", "5,192", "22.06%", "2", "1"}));
     EXPECT_EQ(colour, Blue);
@@ -195,7 +196,7 @@ TEST_F(RowTextTest, EmptyTableLeavesTheCellsAsTheyWere) {
     for (int mode : {DirectoryMode, ExtensionMode}) {
         Settings.DspExt = mode;
         uint32_t c = 0;
-        EXPECT_EQ(BuildRowCells(&cells, 0, false, &c), 0);
+        EXPECT_EQ(BuildRowCells(&cells, level, 0, false, &c), 0);
         EXPECT_EQ(std::memcmp(&cells, &before, sizeof cells), 0) << "mode " << mode;
     }
 }
@@ -230,7 +231,7 @@ TEST_F(RowTextTest, ExtensionRows) {
     Settings.DspExt = ExtensionMode;
     ScanDriveCapacity = 27200;
     SetCurrentLevel(2);            // the level view plays no part
-    DotRowIndex = 1;
+    level.dotIndex = 1;
     for (const Case& c : cases) {
         Settings.DspByte = c.unit;
         Settings.DRVFlag = c.drvFlag;
@@ -260,7 +261,7 @@ TEST_F(RowTextTest, RowLineIsTheFixedWidthNumberColumns) {
         Settings.DspExt = c.mode;
         Settings.DspByte = c.unit;
         char line[RowLineSize];
-        EXPECT_EQ(BuildRowLine(line, 0, false), 12);
+        EXPECT_EQ(BuildRowLine(line, level, 0, false), 12);
         EXPECT_STREQ(line, c.line);
     }
 }
@@ -271,7 +272,7 @@ TEST_F(RowTextTest, RowLineWidensForLongCells) {
         {"\\TOTAL", 1, 1, 1, 1, 1, UINT64_MAX, UINT64_MAX, 0, 0},
     });
     char line[RowLineSize];
-    BuildRowLine(line, 0, false);
+    BuildRowLine(line, level, 0, false);
     EXPECT_STREQ(line, "18,446,744,073,709,551,615 18,446,744,073,709,551,615 100.00% 4000000000/4000000000");
 }
 

@@ -47,7 +47,7 @@ protected:
         EndFakeScan();
         Settings = saved;
         SetCurrentLevel(1);
-        DotRowIndex = -1;
+        ListedLevel.dotIndex = -1;
     }
 
     std::vector<ShownRow> Shown() {
@@ -56,9 +56,9 @@ protected:
             RowCells cells;
             std::memset(&cells, 0, sizeof cells);
             uint32_t colour;
-            BuildRowCells(&cells, r, false, &colour);
+            BuildRowCells(&cells, ListedLevel, r, false, &colour);
             char line[RowLineSize];
-            BuildRowLine(line, r, false);
+            BuildRowLine(line, ListedLevel, r, false);
             rows.push_back(ShownRow{cells.name, line});
         }
         return rows;

@@ -1,5 +1,6 @@
 #include "view/win32/draw_row.h"
 #include "settings/settings.h"
+#include "view/list_contents.h"
 #include "view/columns.h"
 #include "view/win32/text_meter.h"
 
@@ -87,7 +88,7 @@ void DrawEntireRow(const DRAWITEMSTRUCT* item, const RowLook& look) {
     RowCells fallback = {};
     RowCells* cells = DrawCellsBuffer != nullptr ? DrawCellsBuffer : &fallback;
     uint32_t colour = BarBlue;
-    int ratio = BuildRowCells(cells, static_cast<int32_t>(item->itemData), false, &colour);
+    int ratio = BuildRowCells(cells, ListedLevel, static_cast<int32_t>(item->itemData), false, &colour);
     DrawBar(dc, item->rcItem, look.rowHeight, ratio, colour);
 
     HGDIOBJ previousFont = SelectObject(dc, look.font);

@@ -8,6 +8,7 @@
 #include "reports/kept_scans.h"
 #include "testing/win32/test_files.h"
 #include "view/columns.h"
+#include "view/list_contents.h"
 #include "view/row_text.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -64,7 +65,7 @@ protected:
         LRESULT count = SendMessageA(MainList, LB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i) {
             uint32_t colour = 0;
-            BuildRowCells(&cells, static_cast<int32_t>(SendMessageA(MainList, LB_GETITEMDATA, i, 0)), false, &colour);
+            BuildRowCells(&cells, ListedLevel, static_cast<int32_t>(SendMessageA(MainList, LB_GETITEMDATA, i, 0)), false, &colour);
             rows.push_back(std::string(cells.name + 1) + " " + cells.change);
         }
         return rows;

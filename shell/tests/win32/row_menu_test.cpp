@@ -80,7 +80,7 @@ protected:
     static std::vector<std::string> Names() {
         std::vector<std::string> names = ListedNames();
         for (size_t i = 0; i < names.size(); ++i)
-            if (CurrentLevel >= 2 && SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1 == DotRowIndex) names[i] = ".";
+            if (CurrentLevel >= 2 && SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1 == ListedLevel.dotIndex) names[i] = ".";
         return names;
     }
     // A right click on the listed row of that name, as the mouse gives it.

@@ -83,7 +83,7 @@ protected:
         for (LRESULT i = 0; i < count; ++i) {
             LRESULT row = SendMessageA(MainList, LB_GETITEMDATA, i, 0) + 1;
             if (DirTab.rows[row].sizeTree != size || static_cast<uint32_t>(row) == DirTab.count) continue;
-            if (CurrentLevel >= 2 && row == DotRowIndex) continue;   // the "." row
+            if (CurrentLevel >= 2 && row == ListedLevel.dotIndex) continue;   // the "." row
             SendMessageA(MainList, LB_SETCURSEL, i, 0);
             SendMessageA(MainList, LB_SETCARETINDEX, i, FALSE);
             return true;
@@ -103,8 +103,8 @@ protected:
         for (LRESULT i = 0; i < count; ++i) {
             LRESULT value = SendMessageA(MainList, LB_GETITEMDATA, i, 0);
             const DirRecord* row = &DirTab.rows[value + 1];
-            if (CurrentLevel >= 2 && value + 1 == DotRowIndex) row = &DotRow;
-            else if (CurrentLevel >= 2 && static_cast<uint32_t>(value + 1) == DirTab.count) row = &LevelTotalRow;
+            if (CurrentLevel >= 2 && value + 1 == ListedLevel.dotIndex) row = &ListedLevel.dot;
+            else if (CurrentLevel >= 2 && static_cast<uint32_t>(value + 1) == DirTab.count) row = &ListedLevel.total;
             sizes.push_back(row->sizeTree);
         }
         return sizes;

@@ -202,10 +202,10 @@ TEST_F(DrawRowTest, ExtensionModeLeavesTheDirsColumnUndrawn) {
 
 TEST_F(DrawRowTest, LevelTotalRowIsRed) {
     SetCurrentLevel(2);
-    DotRowIndex = 2;
-    DotRow = DirTab.rows[2];
-    DotRow.sizeTree = DotRow.sizeOwn;
-    LevelTotalRow = DirTab.rows[2];
+    ListedLevel.dotIndex = 2;
+    ListedLevel.dot = DirTab.rows[2];
+    ListedLevel.dot.sizeTree = ListedLevel.dot.sizeOwn;
+    ListedLevel.total = DirTab.rows[2];
     Canvas canvas(RowWidth, 2 * RowHeight);
     ASSERT_TRUE(Draw(canvas, 0, 1));   // the "." row: 3,000 bytes, 22.06%
     ASSERT_TRUE(Draw(canvas, 1, 4));   // " TOTAL" of DOCS: 25.74%
