@@ -72,9 +72,8 @@ void ShowTopOf(const char* root) {
 }
 
 void BeforeScan() {
-    if (!CurrentTruePath.empty() && CurrentTruePath.back() == u'\\') return;
     TrueText truePath = CurrentTruePath;
-    truePath.push_back(u'\\');
+    AppendTrueBackslash(&truePath);
     SetCurrentPath(CurrentPath, truePath);
 }
 

@@ -101,7 +101,7 @@ void StartFromCommandLine(const std::vector<TrueText>& args) {
     lstrcpyA(path, parsed.text);
     if (!AppendBackslash932(path, sizeof path)) return;   // no room for the backslash: not a usable path
     TrueText truePath = parsed.directory;
-    if (truePath.back() != u'\\') truePath.push_back(u'\\');
+    AppendTrueBackslash(&truePath);
     // The start-up path becomes the current directory only once it is scanned; the
     // scan asks the platform by the spelling given and shows it upper-cased.
     if (StartScanOf(path, truePath) != 0) return;
