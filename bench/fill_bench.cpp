@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     int rounds = rounds::Count();
     std::vector<double> walks, afterWalk, byName, bySize;
     for (int r = 0; r < rounds; ++r) {
-        lstrcpynA(CurrentPath, tree.c_str(), PathBufferSize);
+        SetCurrentPath(tree.c_str());
         LARGE_INTEGER start;
         QueryPerformanceCounter(&start);
         walkEnded.QuadPart = 0;

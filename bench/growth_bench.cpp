@@ -11,6 +11,7 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "reports/win32/kept_scan_files.h"
+#include "shell/win32/command_state.h"
 #include "shell/win32/growth_view.h"
 #include "shell/win32/levels.h"
 #include "view/win32/list_fill.h"
@@ -32,7 +33,7 @@ void Settle() {
 }
 
 bool Scan(const std::string& tree) {
-    lstrcpynA(CurrentPath, tree.c_str(), PathBufferSize);
+    SetCurrentPath(tree.c_str());
     const bool ran = StartScan() == 0;
     Settle();
     return ran;

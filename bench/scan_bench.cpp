@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
     Settings.DspByte = UnitByte;
     ScanDriveClusterSize = 4096;
     ScanDriveCapacity = 1ull << 40;
-    std::snprintf(CurrentPath, sizeof CurrentPath, "C:\\");
+    SetCurrentPath("C:\\", CurrentTruePath);
     if (CreateTables(&DirTab, &ExtTab) != 0) return 1;
 #ifdef _WIN32
     if (argc > 1) {

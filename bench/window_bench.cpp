@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         BareWalk(tree, &directories, &files);
     };
     auto scan = [&] {
-        lstrcpynA(CurrentPath, tree.c_str(), PathBufferSize);
+        SetCurrentPath(tree.c_str());
         ran |= StartScan();
     };
     std::printf("tree %s\n", tree.c_str());
