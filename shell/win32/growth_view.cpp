@@ -108,14 +108,32 @@ std::string ComparisonText() {
     return "比較: " + shown.time + "  消えたディレクトリ: " + std::to_string(shown.vanished.size()) + " (" + bytes + ")";
 }
 
-int TextWidth(HWND window, const std::string& text) {
-    HDC dc = GetDC(window);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
-    SIZE size = {0, 0};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return size.cx;
+std::string FirstPartText() {
+    // Wine counts the length in UTF-16 units, the A text can take two bytes for each.
+    const int length = LOWORD(SendMessageA(StatusBar, SB_GETTEXTLENGTHA, 0, 0));
+    std::string text(2 * length + 2, '\0');
+    SendMessageA(StatusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+// The drive line beside the comparison loses whole fields from its end, never half of one
+// ("全容量" without its figure); what it was is kept for a wider bar.
+std::string wholeFirstPart, cutFirstPart;
+
+std::string FieldsThatFit(const std::string& text, int width) {
+    std::string fitted = text;
+    size_t gap;
+    // Fields are parted by two blanks, and a blank is never the trail byte of a character.
+    while (TextWidthIn(StatusBar, fitted) > width && (gap = fitted.rfind("  ")) != std::string::npos)
+        fitted.resize(gap);
+    return fitted;
+}
+
+void SetFirstPart(const std::string& whole, const std::string& fitted) {
+    if (fitted != FirstPartText()) SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(fitted.c_str()));
+    wholeFirstPart = fitted == whole ? "" : whole;
+    cutFirstPart = fitted == whole ? "" : fitted;
 }
 
 }  // namespace
@@ -164,20 +182,34 @@ void DescribeKeptScans(char* text, size_t size) {
     lstrcpynA(text, ("保存中のスキャン: " + std::to_string(files) + " 件 (" + taken + ")").c_str(), static_cast<int>(size));
 }
 
+int TextWidthIn(HWND window, const std::string& text) {
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
 void ShowComparisonStatus() {
     if (!StatusBar) return;
     const std::string text = ComparisonText();
+    std::string first = FirstPartText();
+    if (first == cutFirstPart) first = wholeFirstPart;
     RECT client = {0, 0, 0, 0};
     GetClientRect(StatusBar, &client);
+    const int margin = 8 * GetSystemMetrics(SM_CXEDGE);
     if (text.empty()) {
         int edges[1] = {-1};
         SendMessageA(StatusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(edges));
+        SetFirstPart(first, first);
         return;
     }
-    const int width = TextWidth(StatusBar, text) + 8 * GetSystemMetrics(SM_CXEDGE);
-    int edges[2] = {client.right - width, -1};
+    int edges[2] = {client.right - (TextWidthIn(StatusBar, text) + margin), -1};
     if (edges[0] < client.right / 3) edges[0] = client.right / 3;
     SendMessageA(StatusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
+    SetFirstPart(first, FieldsThatFit(first, edges[0] - margin));
     SendMessageA(StatusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(text.c_str()));
 }
 

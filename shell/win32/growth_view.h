@@ -31,6 +31,8 @@ void DescribeKeptScans(char* text, size_t size);
 // The status bar's parts: the drive line, and beside it what the scan is compared with
 // while the column is asked for. Again whenever the window is sized.
 void ShowComparisonStatus();
+// The width of text in window's font, as the status bar's parts are measured.
+int TextWidthIn(HWND window, const std::string& text);
 
 // Whether the full-path report is the growth listing: the 増減 column shown.
 bool GrowthReportShown();

@@ -100,6 +100,34 @@ TEST_F(ChangeColumnTest, EachDirectoryShowsItsChangeAndTheStatusBarWhatItIsCompa
     EXPECT_EQ(StatusPart(1), "比較: " + time + "  消えたディレクトリ: 2 (1000B)");
 }
 
+// Beside the comparison, the drive line keeps the fields that fit whole (none cut in half),
+// and all of them again where the bar is wide enough or the comparison goes.
+TEST_F(ChangeColumnTest, TheDriveLineBesideTheComparisonLosesOnlyWholeFields) {
+    ScanChangeAndScanAgain();
+    Command(CMD_SHOWCHANGE);
+    const std::string whole = StatusPart(0);
+    ASSERT_EQ(whole.rfind("ﾄﾞﾗｲﾌﾞ：", 0), 0u) << whole;
+    Command(CMD_SHOWCHANGE);
+    auto expectFitted = [&](const char* where) {
+        const std::string shown = StatusPart(0);
+        RECT part = {0, 0, 0, 0};
+        SendMessageA(StatusBar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+        EXPECT_LE(TextWidthIn(StatusBar, shown), part.right - part.left) << where << ": " << shown;
+        EXPECT_EQ(whole.compare(0, shown.size(), shown), 0) << where << ": " << shown;
+        EXPECT_TRUE(shown.size() == whole.size() || whole.compare(shown.size(), 2, "  ") == 0) << where << ": " << shown;
+        return shown;
+    };
+    const std::string cut = expectFitted("default size");
+    EXPECT_LT(cut.size(), whole.size());
+    EXPECT_GT(cut.size(), std::string("ﾄﾞﾗｲﾌﾞ：C").size());
+    SetWindowPos(MainWindow, nullptr, 0, 0, 1200, 374, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(expectFitted("wide"), whole);
+    SetWindowPos(MainWindow, nullptr, 0, 0, 630, 374, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(expectFitted("default size again"), cut);
+    Command(CMD_SHOWCHANGE);
+    EXPECT_EQ(StatusPart(0), whole);
+}
+
 TEST_F(ChangeColumnTest, AtALevelBelowTheRootTheDotRowIsTheOwnFilesAndTheTotalTheSubtree) {
     MakeTree(root, {"BIG\\IN\\g.dat 100"});
     // The first scan of a root has nothing to be compared with, and says so.

@@ -158,7 +158,9 @@ TEST_F(RowMenuTest, TheDotAndTotalRowsStandForTheListedDirectory) {
         {true, ".", top + "Alpha"}, {true, "TOTAL", top + "Alpha"}, {true, "Sub", top + "Alpha\\Sub"},
     };
     for (const Case& c : cases) {
-        if (c.opened && CurrentLevel == 1) ASSERT_TRUE(OpenListedRow("Alpha"));
+        if (c.opened && CurrentLevel == 1) {
+            ASSERT_TRUE(OpenListedRow("Alpha"));
+        }
         OpenMenu menu('c');
         RightClick(c.row);
         ASSERT_TRUE(menu.opened) << c.row;
