@@ -52,25 +52,33 @@ double ListAgain(bool compare) {
     });
 }
 
-double PeakMegabytes() {
+PROCESS_MEMORY_COUNTERS MemoryCounters() {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PeakWorkingSetSize / 1048576.0;
+    return counters;
 }
 
-// One process: the wide level scanned, compared with its kept scan or not; its peak.
+// One process: the wide level scanned, compared with its kept scan or not; its peak, and the
+// private memory it holds once listed (the walk's peak can hide what the comparison keeps;
+// under Wine that is the process's anonymous resident memory), then its working set.
 int MeasureMemory(bool compare, const std::string& wide) {
     Settings.KeepScans = 1;
     Settings.DspChange = compare ? 1 : 0;
     if (!Scan(wide)) return 1;
+    const PROCESS_MEMORY_COUNTERS counters = MemoryCounters();
     // Said, so that a comparison that never happened is not taken for a cheap one.
-    std::printf("%.1f %s\n", PeakMegabytes(), ComparedWithEarlier(&DirTab) ? "compared" : "plain");
+    std::printf("%.1f %.1f %.1f %s\n", counters.PeakWorkingSetSize / 1048576.0, counters.PagefileUsage / 1048576.0,
+                counters.WorkingSetSize / 1048576.0, ComparedWithEarlier(&DirTab) ? "compared" : "plain");
     DestroyWindow(MainWindow);
     return 0;
 }
 
-double ChildPeak(const char* self, bool compare, const std::string& wide) {
+struct Memory {
+    double peak = 0, held = 0;   // MB
+};
+
+Memory ChildMemory(const char* self, bool compare, const std::string& wide) {
     // Without its closing backslash, which would take the closing quote for a character.
     const std::string directory = wide.substr(0, wide.size() - 1);
     std::string command = std::string("\"") + self + "\" /memory:" + (compare ? "on" : "off") + " \"" + directory + "\"";
@@ -84,7 +92,7 @@ double ChildPeak(const char* self, bool compare, const std::string& wide) {
     si.hStdOutput = writeEnd;
     si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(self, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return 0;
+    if (!CreateProcessA(self, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return {};
     CloseHandle(writeEnd);
     std::string out;
     char buffer[256];
@@ -96,9 +104,11 @@ double ChildPeak(const char* self, bool compare, const std::string& wide) {
     CloseHandle(pi.hProcess);
     if (out.find(compare ? " compared" : " plain") == std::string::npos) {
         std::printf("  the measured process did not do what it was asked: %s\n", out.c_str());
-        return 0;
+        return {};
     }
-    return std::atof(out.c_str());
+    Memory memory;
+    std::sscanf(out.c_str(), "%lf %lf", &memory.peak, &memory.held);
+    return memory;
 }
 
 void Report(const char* what, const std::vector<double>& values, const char* unit) {
@@ -145,14 +155,20 @@ int main(int argc, char** argv) {
     for (int r = 0; r < count; ++r) keeping.push_back(rounds::Time([] { KeepScan(*ShellRun.observer, "2024-05-06 07:08:09"); }));
     Report("keeping its scan alone (200,000 rows)", keeping, "s");
 
-    std::vector<double> peakOff, peakOn;
+    std::vector<double> peakOff, peakOn, heldOff, heldOn;
     for (int r = 0; r < 2; ++r) {
-        peakOff.push_back(ChildPeak(argv[0], false, wide));
-        peakOn.push_back(ChildPeak(argv[0], true, wide));
+        const Memory off = ChildMemory(argv[0], false, wide), on = ChildMemory(argv[0], true, wide);
+        peakOff.push_back(off.peak);
+        peakOn.push_back(on.peak);
+        heldOff.push_back(off.held);
+        heldOn.push_back(on.held);
     }
     Report("peak memory, scanned", peakOff, "MB");
     Report("peak memory, scanned and compared", peakOn, "MB");
     std::printf("  %-44s %9.2fx\n", "ratio", rounds::Median(peakOn) / rounds::Median(peakOff));
+    Report("private memory once listed, scanned", heldOff, "MB");
+    Report("private memory once listed, compared", heldOn, "MB");
+    std::printf("  %-44s %9.2fx\n", "ratio", rounds::Median(heldOn) / rounds::Median(heldOff));
 
     std::printf("tree %s: the window's scan without and with keeping it\n", second.c_str());
     // Keeping alone, beside the scan, is steadier than the difference of two scans on a
