@@ -16,6 +16,10 @@ namespace {
 // lock around directory reads) and gain nothing more (bench/ measures it).
 enum : uint32_t { WalkThreadsGaining = 6, WalkThreadsAsked = 16 };
 
+// Entries a worker lists before it hands them to the walk together: under Wine each wait
+// and wake between threads is a round trip to the server, as dear as listing an entry.
+enum : uint32_t { ListedTogether = 64 };
+
 // What a directory holds for the walk, taken from the front; the taken part is given back
 // once it is the larger part, so that a long listing read while it is taken keeps only
 // what is still ahead.
@@ -284,7 +288,8 @@ uint32_t WalkAhead::Next(AheadDir* dir, FsEntry* entry) {
         }
         dir->claimed = true;
         try {
-            ListClaimed(dir, lock, true);
+            FsEntry listed;
+            ListClaimed(dir, lock, &listed, 1);
         } catch (const std::bad_alloc&) {
             if (!lock.owns_lock()) lock.lock();
             outOfMemory_ = true;
@@ -320,7 +325,15 @@ void WalkAhead::Leave(AheadDir* dir) {
 }
 
 void WalkAhead::Work() {
+    std::vector<FsEntry> batch;
+    bool room = true;
+    try {
+        batch.resize(ListedTogether);
+    } catch (const std::bad_alloc&) {
+        room = false;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!room) outOfMemory_ = true;
     while (!stopping_ && !outOfMemory_) {
         if (!closing_.empty()) {
             CloseNodes(lock);
@@ -339,7 +352,7 @@ void WalkAhead::Work() {
             if (job.open) ReachClaimed(job.dir, lock);
             if (Listable(job.dir) && !stopping_) {
                 listed = true;
-                ListClaimed(job.dir, lock, false);
+                ListClaimed(job.dir, lock, batch.data(), ListedTogether);
             }
         } catch (const std::bad_alloc&) {
             if (!lock.owns_lock()) lock.lock();
@@ -356,7 +369,7 @@ void WalkAhead::Work() {
 }
 
 WalkAhead::Job WalkAhead::Pick() {
-    if (held_ >= limits_.entries) return {};
+    if (held_ + reserved_ >= limits_.entries) return {};
     // In the order the walk needs them: below the directory it is in, in listing order,
     // then what its own listing holds further on, then the same for each directory above.
     for (size_t level = chain_.size(); level-- > 0;) {
@@ -407,18 +420,27 @@ void WalkAhead::ReachClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock) 
     Wake(dir);
 }
 
-// Lists the claimed dir, with the lock held on entry and on return: one entry for the
-// walk; for a worker, on to the end, a stop or the bound of what is held ahead.
-void WalkAhead::ListClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock, bool onlyOne) {
+// Lists the claimed dir into batch, room for count entries, with the lock held on entry
+// and on return: one entry for the walk (count 1); for a worker, on to the end, a stop or
+// the bound of what is held ahead, handing each batch over at once.
+void WalkAhead::ListClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock, FsEntry* batch, uint32_t count) {
     FsNode* node = dir->node;
+    const bool onlyOne = count == 1;
     do {
+        // A worker lists no more than the bound leaves room for; the walk lists what it needs.
+        uint32_t room = limits_.entries - std::min(limits_.entries, held_ + reserved_);
+        uint32_t n = onlyOne ? 1 : std::min(count, room);
+        if (n == 0) break;
+        reserved_ += n;
         lock.unlock();
-        FsEntry entry;
-        uint32_t result = NextCounted(fs_, compressedSizes_, node, &entry);
+        uint32_t got = 0, result = 0;
+        while (got < n && (result = NextCounted(fs_, compressedSizes_, node, &batch[got])) == 0) ++got;
         lock.lock();
-        Publish(dir, result, entry);
+        reserved_ -= n;
+        for (uint32_t i = 0; i < got; ++i) Publish(dir, 0, batch[i]);
+        if (got < n) Publish(dir, result, batch[got]);
         Wake(dir);
-    } while (!onlyOne && !dir->ended && !stopping_ && !outOfMemory_ && held_ < limits_.entries);
+    } while (!onlyOne && !dir->ended && !stopping_ && !outOfMemory_);
     dir->claimed = false;
     Wake(dir);
 }

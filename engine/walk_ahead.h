@@ -87,7 +87,7 @@ private:
     Job Below(AheadDir* dir);
     bool OverBudget() const;
     void ReachClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock);
-    void ListClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock, bool onlyOne);
+    void ListClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock, FsEntry* batch, uint32_t count);
     void Publish(AheadDir* dir, uint32_t result, FsEntry& entry);
     void Release(AheadDir* dir);
     void Take(AheadDir* dir, FsEntry* entry);
@@ -111,6 +111,7 @@ private:
     AheadDir* awaited_ = nullptr;       // what the walk waits for
     uint32_t volume_ = 0;               // the scan root's
     uint32_t held_ = 0;                 // entries listed that the walk has not taken
+    uint32_t reserved_ = 0;             // entries workers are listing, not yet handed over
     uint32_t open_ = 0;                 // handles of directories not yet closed
     uint32_t idle_ = 0;                 // workers waiting for work
     bool stopping_ = false;
