@@ -63,7 +63,7 @@ run() {
     delete_bench)
       # A fresh copy of the tree for each deletion the run makes.
       rm -rf "$deletion"/c[0-9]*
-      for i in $(seq 1 $((4 * rounds + 3))); do
+      for i in $(seq 1 $((6 * rounds + 4))); do
         cp -a "$deletion/tree" "$deletion/$(printf 'c%02d' "$i")"
         rm -f "$deletion/$(printf 'c%02d' "$i")/.complete"
       done

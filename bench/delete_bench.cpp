@@ -29,9 +29,9 @@ unsigned removed = 0;
 const DeleteOps ops = Win32DeleteOps();
 
 // The deletion's own calls for one entry and its directory's: the link check, the
-// relative open, the identity asked through the handle (and a directory's mount), the
-// removal through it, and the look after the close that tells a removal from a silent
-// no-op (under Wine; the benchmark runs there).
+// relative open, the identity asked through the handle (and a directory's mount), and
+// the removal by the host's own call once the handle is closed, while the name holds
+// that identity (under Wine; the benchmark runs there).
 void RemoveChecked(FsNode* parent, const char16_t* name, uint32_t listed) {
     uint64_t identity = 0;
     uint32_t error = 0;
@@ -66,10 +66,8 @@ void RemoveChecked(FsNode* parent, const char16_t* name, uint32_t listed) {
         }
         for (size_t i = 0; i < names.size(); ++i) RemoveChecked(node, names[i].c_str(), attributes[i]);
     }
-    uint32_t result = Fs->Remove(node);
     Fs->Close(node);
-    if (result == 0) result = ops.EnsureGone(parent, name, info);
-    if (result == 0) ++removed;
+    if (ops.EnsureGone(parent, name, info) == 0) ++removed;
 }
 
 void CheckedLoop(const std::string& tree) {
@@ -167,6 +165,8 @@ int main(int argc, char** argv) {
     rounds::Compare("checked", checked, "DeleteTree", deletion, rounds::Count());
     std::printf("a bare DeleteFileW/RemoveDirectoryW loop (A) beside the loop with the checks (B):\n");
     rounds::Compare("bare", bare, "checked", checked, rounds::Count());
+    std::printf("the bare loop (A) beside DeleteTree through the main window (B):\n");
+    rounds::Compare("bare", bare, "DeleteTree", deletion, rounds::Count());
     std::printf("  entries removed: bare %u, checked %u; DeleteTree left %s\n", counted[0], counted[1],
                 counted[2] ? "nothing" : "ENTRIES BEHIND");
     profile::Install(&run);

@@ -120,6 +120,10 @@ void CloseTarget(const Deletion& d, Target* t) {
 
 uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed);
 
+// Where the host removes a name itself, a read-only entry goes as it is: nothing is
+// cleared, and so nothing changes a file that keeps another name.
+bool ClearsReadOnly(const Deletion& d) { return !d.ops.EnsureGone; }
+
 // OpenAndCheck for an entry its directory listed: a name the host lacks that reaches
 // nothing says so, not "not found".
 uint32_t OpenListedEntry(Deletion& d, Target* t, uint32_t listed) {
@@ -150,7 +154,7 @@ uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed) {
     }
     bool directory = (listed & AttrDirectory) != 0;
     uint32_t access = FsRemove | (directory ? FsList : FsExamine);
-    if (listed & AttrReadOnly) access |= FsWriteAttributes;
+    if ((listed & AttrReadOnly) && ClearsReadOnly(d)) access |= FsWriteAttributes;
     error = d.fs.Open(t->parent, t->name.c_str(), access, &t->node);
     if (error && directory && error != ErrorFileNotFound && error != ErrorPathNotFound && error != ErrorDirectory) {
         LogError(d, error, PatternOf(t->text));
@@ -162,7 +166,7 @@ uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed) {
     error = d.fs.Query(t->node, &t->info);
     if (!error && identity != 0 && t->info.fileIndex != identity) error = ErrorEntryChanged;
     if (!error) error = ReachedOther(t->name.data(), t->name.size(), t->listedId, t->info.fileIndex);
-    if (!error && (t->info.attributes & AttrReadOnly) && !(access & FsWriteAttributes)) {
+    if (!error && (t->info.attributes & AttrReadOnly) && ClearsReadOnly(d) && !(access & FsWriteAttributes)) {
         // Read-only, which its listing did not say (or the chosen directory, which has
         // no listing here): its attributes are cleared through a handle that may write them.
         FsNode* writable = nullptr;
@@ -229,7 +233,7 @@ int DeleteEntry(Deletion& d, Target* t, bool chosen) {
             }
         }
         // A name the host side removes needs no attribute cleared.
-        if (t->node) {
+        if (t->node && ClearsReadOnly(d)) {
             uint32_t error = d.fs.SetAttributes(t->node, 0);
             if (error) LogError(d, error, t->text);
             cleared = error == 0;
@@ -242,6 +246,11 @@ int DeleteEntry(Deletion& d, Target* t, bool chosen) {
         CloseTarget(d, t);
     } else if (t->odd) {
         error = d.ops.RemoveOddName ? d.ops.RemoveOddName(t->parent, t->name.c_str(), t->listedId) : ErrorInvalidName;
+    } else if (d.ops.EnsureGone) {
+        // The host removes the name, once the handle that checked the entry is closed, and
+        // only while the name still holds it: its own answer says whether it went.
+        CloseTarget(d, t);
+        error = d.ops.EnsureGone(t->parent, t->name.c_str(), t->info);
     } else {
         error = d.fs.Remove(t->node);
         // The attributes belong to the file, not to the name: an entry that stays, or a
@@ -250,10 +259,9 @@ int DeleteEntry(Deletion& d, Target* t, bool chosen) {
         bool restored = cleared && (error || (t->info.links > 1 && !(t->info.attributes & AttrDirectory)));
         if (restored) d.fs.SetAttributes(t->node, KeptAttributes(t->info));
         CloseTarget(d, t);
-        if (!error) error = d.ops.EnsureGone ? d.ops.EnsureGone(t->parent, t->name.c_str(), t->info) : StillThere(d, *t);
-        // A removal can fail once the handle is closed (Wine unlinks only then, and a
-        // name something is mounted on stays): the same file, if its name still reaches
-        // it, gets its attributes back.
+        if (!error) error = StillThere(d, *t);
+        // A removal can fail once the handle is closed (a name something is mounted on
+        // stays): the same file, if its name still reaches it, gets its attributes back.
         if (error && cleared && !restored) PutAttributesBack(d, *t);
     }
     if (error) ReportKept(d, error, t->text);

@@ -38,10 +38,12 @@ struct DeleteOps {
     // name holds the entry listedId (its listed file id, 0 when unknown). 0 or an error.
     // Null: such an entry stays with error 123.
     uint32_t (*RemoveOddName)(FsNode* directory, const char16_t* name, uint64_t listedId);
-    // Asked once a removal through the entry's own handle has reported success and the
-    // handle is closed: 0 when the name of directory no longer reaches the entry removed
-    // (removed: what its handle told) nor any other, otherwise the error that keeps what
-    // it reaches. Null: the name is opened again.
+    // Removes a file or an empty directory by the host's own call, once its handle is
+    // closed: the name of directory, only while it still holds the entry its handle told
+    // (removed), whatever that entry's attributes (a read-only one is never cleared). 0
+    // when the name no longer reaches it nor any other, otherwise the error that keeps
+    // what it reaches; nothing is opened again. Null: the entry is removed through its
+    // own handle (a read-only one cleared first) and its name opened again.
     uint32_t (*EnsureGone)(FsNode* directory, const char16_t* name, const FsInfo& removed);
     void (*SetCommandState)(bool busy);
     // Returns the list to the top level of rescanPath (the scan the deletion was chosen
@@ -86,9 +88,10 @@ int DeleteTree(const RunPlatform& platform, const DeleteOps& ops, const char* pa
 int DeleteContents(const RunPlatform& platform, const DeleteOps& ops, const char* directory, const TrueText& truePath,
                    int recursive);
 
-// The status bar shows the entry being removed at most this often (the chosen
-// directory always): a status text per entry costs more than its removal.
-enum : uint32_t { DeleteStatusIntervalMs = 40 };
+// The status bar shows the entry being removed at most this often, ten times a second as
+// the scan's progress line (the chosen directory always): under Wine a status text is
+// painted at once, which costs milliseconds, many removals' worth.
+enum : uint32_t { DeleteStatusIntervalMs = 100 };
 
 // The error of an entry that is not the one checked or listed any more (something
 // swapped it meanwhile), or that a removal reported as done is still there:

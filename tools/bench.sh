@@ -62,7 +62,7 @@ open(os.path.join(root, ".complete"), "w").close()
 PY
 
 # A tree of 40 x 44 directories of 10 empty files, and a fresh copy of it for every
-# deletion the benchmark makes (each round deletes four; one warm-up per pair, one profile).
+# deletion the benchmark makes (each round deletes six; one warm-up per pair, one profile).
 deletion=${KESTREL_BENCH_DELETE:-/tmp/kestrel-bench-delete}
 make_once "$deletion/tree" .complete <<'PY'
 import os, sys
@@ -78,7 +78,7 @@ open(os.path.join(root, ".complete"), "w").close()
 PY
 rm -rf "$deletion"/c[0-9]*
 delete_rounds=${KESTREL_BENCH_ROUNDS:-5}
-for i in $(seq 1 $((4 * delete_rounds + 3))); do
+for i in $(seq 1 $((6 * delete_rounds + 4))); do
   cp -a "$deletion/tree" "$deletion/$(printf 'c%02d' "$i")"
   rm -f "$deletion/$(printf 'c%02d' "$i")/.complete"
 done

@@ -493,6 +493,89 @@ TEST_F(DeleteTreeTest, AReadOnlyFileOrDirectoryKeepsItsAttributeWhereverItStays)
     }
 }
 
+// Where the host removes names itself, as under Wine: after the checks through the
+// entry's own handle, the name goes by the host's call once that handle is closed, only
+// while it holds the entry checked, whatever its attributes.
+std::string heldByAnother;   // a name another entry holds once its handle is closed
+long removals, attributeChanges;
+
+uint32_t HostRemoval(FsNode* directory, const char16_t* name, const FsInfo& checked) {
+    std::string path = PathOf(directory, name);
+    if (path == heldByAnother) Entry(path)->serial = 7;
+    FsNode* node = nullptr;
+    if (FakeFileSystem().Open(directory, name, FsExamine, &node) != 0) return 0;
+    FsInfo now = {};
+    uint32_t error = FakeFileSystem().Query(node, &now);
+    FakeFileSystem().Close(node);
+    if (error) return error;
+    if (now.fileIndex != checked.fileIndex) return ErrorEntryChanged;
+    if (Entry(path)->attributes & AttrDirectory) {
+        for (const FakeEntry& inner : Fake().dirs[path + "\\"])
+            if (inner.name != "." && inner.name != "..") return 145;
+        Fake().dirs.erase(path + "\\");
+    }
+    auto& entries = Fake().dirs[Parent(path)];
+    entries.erase(entries.begin() + (Entry(path) - entries.data()));
+    Fake().removed.push_back(path);
+    return 0;
+}
+
+TEST_F(DeleteTreeTest, WhereTheHostRemovesNamesNoneGoesThroughAHandleAndNothingIsCleared) {
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<const char*> gone, kept;
+        std::vector<std::string> lines;   // after the rescan
+        size_t questions;                 // the tree's, and one for each read-only entry
+        const char* stillReadOnly;
+    } cases[] = {
+        {"a plain tree", [] {}, {"C:\\WORK\\DOCS"}, {"C:\\WORK\\keep.txt"}, {}, 1, nullptr},
+        {"a read-only file with another name outside the tree, asked about",
+         [] {
+             Settings.AllDelFlag = 1;
+             Entry("C:\\WORK\\DOCS\\a.txt")->attributes |= AttrReadOnly;
+             Entry("C:\\WORK\\keep.txt")->attributes |= AttrReadOnly;
+             Entry("C:\\WORK\\DOCS\\a.txt")->alsoNamed = "C:\\WORK\\keep.txt";
+         },
+         {"C:\\WORK\\DOCS"}, {"C:\\WORK\\keep.txt"}, {}, 2, "C:\\WORK\\keep.txt"},
+        {"a name another entry holds by the time it goes",
+         [] { heldByAnother = "C:\\WORK\\DOCS\\OLD\\b.txt"; },
+         {"C:\\WORK\\DOCS\\a.txt", "C:\\WORK\\DOCS\\OLD\\DEEP", "C:\\WORK\\DOCS\\NEW"},
+         {"C:\\WORK\\DOCS\\OLD\\b.txt"},
+         {"1006 C:\\WORK\\DOCS\\OLD\\b.txt", "145 C:\\WORK\\DOCS\\OLD", "145 C:\\WORK\\DOCS"}, 1, nullptr},
+    };
+    FsOps counted = FakeFileSystem();
+    counted.Remove = [](FsNode* node) {
+        ++removals;
+        return FakeFileSystem().Remove(node);
+    };
+    counted.SetAttributes = [](FsNode* node, uint32_t attributes) {
+        ++attributeChanges;
+        return FakeFileSystem().SetAttributes(node, attributes);
+    };
+    DeleteOps ops = fakeDeleteOps;
+    ops.EnsureGone = HostRemoval;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state = FakeDisk{};
+        SetUp();
+        heldByAnother.clear();
+        removals = attributeChanges = 0;
+        Settings.AllDelFlag = 0;
+        c.arrange();
+        RunPlatform run = FakeRun();
+        run.fs = &counted;
+        EXPECT_EQ(DeleteTree(run, ops, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
+        for (const char* path : c.gone) EXPECT_FALSE(Exists(path)) << path;
+        for (const char* path : c.kept) EXPECT_TRUE(Exists(path)) << path;
+        EXPECT_EQ(LinesAfterRescan(), c.lines);
+        EXPECT_EQ(removals, 0);
+        EXPECT_EQ(attributeChanges, 0);
+        EXPECT_EQ(state.questions.size(), c.questions);
+        if (c.stillReadOnly) EXPECT_TRUE(Entry(c.stillReadOnly)->attributes & AttrReadOnly);
+    }
+}
+
 TEST_F(DeleteTreeTest, AChosenPathThatIsNowALinkLosesOnlyTheLink) {
     Entry("C:\\WORK\\DOCS")->attributes |= AttrReparsePoint;
     Delete();

@@ -26,11 +26,12 @@ int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool lis
 // As DeleteOps::RemoveLink.
 uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node);
 
-// As DeleteOps::EnsureGone, under Wine. There a removal through a handle happens at its
-// close by the Linux path Wine took at the open, and does nothing, reporting success,
-// when that path leads elsewhere by then or passes the host's path limit. The name is
-// looked at through the directory's descriptor, and an entry it still holds is removed
-// there by name, if it is the same entry; another one there stays (1006).
+// As DeleteOps::EnsureGone, under Wine. There a removal through a handle would cost a
+// round trip to the server and happen only at the close, by the Linux path Wine took at
+// the open, doing nothing, and reporting success, when that path leads elsewhere by then
+// or passes the host's path limit. The name is looked at through the directory's
+// descriptor, and removed there by name if it holds the same entry; another one there
+// stays (1006).
 uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsInfo& removed);
 
 // As DeleteOps::RemoveOddName: under Wine by name through the directory's Linux
