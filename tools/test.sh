@@ -12,9 +12,11 @@ build=${KESTREL_BUILD:-$root/build}
 
 cmake -S "$root" -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTREL_SANITIZE=ON >/dev/null
 cmake --build "$build/native" -j "$jobs"
+cmake --build "$build/native" -j "$jobs" --target benchmarks
 cmake -S "$root" -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$build/win" -j "$jobs"
+cmake --build "$build/win" -j "$jobs" --target benchmarks
 
 start_display
 status=0
