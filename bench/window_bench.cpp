@@ -15,9 +15,24 @@
 #include "shell/win32/main_window.h"
 #include "shell/win32/startup.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+namespace {
+
+LARGE_INTEGER abortedAt;
+
+// As the abort command does, from a timer the scan's own drains dispatch.
+void CALLBACK AbortNow(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    QueryPerformanceCounter(&abortedAt);
+    AbortFlag = true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string tree;
@@ -45,6 +60,29 @@ int main(int argc, char** argv) {
     profile::Remove();
     std::printf("profile of one StartScan (wrapped calls, slower than the rounds):\n");
     profile::Print(profiled);
+
+    // How soon the scan answers an abort made at points spread over its walk: from the
+    // abort until StartScan returns, its worker threads joined and the window told.
+    std::printf("an abort during StartScan, answered after:\n");
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> answers;
+    for (UINT delay : {200u, 700u, 1300u, 2100u, 3000u}) {
+        abortedAt.QuadPart = 0;
+        UINT_PTR timer = SetTimer(nullptr, 0, delay, AbortNow);
+        scan();
+        KillTimer(nullptr, timer);   // the walk may have ended first
+        LARGE_INTEGER done;
+        QueryPerformanceCounter(&done);
+        if (abortedAt.QuadPart == 0) continue;
+        double ms = 1000.0 * static_cast<double>(done.QuadPart - abortedAt.QuadPart) / frequency.QuadPart;
+        answers.push_back(ms);
+        std::printf("  abort at %4u ms: %7.1f ms\n", delay, ms);
+    }
+    if (!answers.empty())
+        std::printf("  %-28s %7.1f ms (of %zu aborts)\n", "longest", *std::max_element(answers.begin(), answers.end()),
+                    answers.size());
+    AbortFlag = false;
     DestroyWindow(MainWindow);
     return 0;
 }
