@@ -26,6 +26,24 @@ enum : uint32_t { ListedTogether = 64 };
 template <typename T>
 class HeadQueue {
 public:
+    // Keeps a block in proportion to what it holds: a directory the walk leaves for one
+    // below it may have held the whole bound once, and keeps its block until the walk is
+    // back, at every level of the chain. Only a block four times too large is moved, so
+    // that entering each sub-directory of a long listing does not move it each time.
+    void Trim() {
+        size_t held = size();
+        if (held == 0) {
+            std::vector<T>().swap(items_);
+            head_ = 0;
+            return;
+        }
+        if (items_.capacity() <= 4 * held + 16) return;
+        std::vector<T> kept;
+        kept.reserve(2 * held + 8);
+        for (size_t i = head_; i < items_.size(); ++i) kept.push_back(std::move(items_[i]));
+        items_.swap(kept);
+        head_ = 0;
+    }
     bool empty() const { return head_ == items_.size(); }
     size_t size() const { return items_.size() - head_; }
     T& operator[](size_t i) { return items_[head_ + i]; }
@@ -304,6 +322,10 @@ AheadDir* WalkAhead::Enter(AheadDir* dir) {
     AheadDir* child = dir->children.pop_front();
     if (dir->settled > 0) --dir->settled;
     chain_.push_back(child);
+    // What dir holds now waits while the walk is below it. Memory that runs out here
+    // ends the walk with the child in the chain, freed with it.
+    dir->entries.Trim();
+    dir->children.Trim();
     return child;
 }
 

@@ -14,11 +14,15 @@
 #include "testing/reference_walk.h"
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <new>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -292,6 +296,77 @@ TEST_F(WalkAheadTest, WhatIsHeldAheadStaysWithinItsBounds) {
         EXPECT_LE(mostOpen, static_cast<long>(c.directories + 10 + c.threads));
         EXPECT_EQ(openDirectories, 0);
     }
+}
+
+// What a walk counts, keeping nothing: the memory measured is the walk's own.
+struct Tally {
+    uint64_t files = 0, directories = 0;
+    std::function<void()> onBushFile;
+};
+
+void TallyFile(void* context, const char* name, uint64_t, uint64_t) {
+    Tally* tally = static_cast<Tally*>(context);
+    ++tally->files;
+    if (std::strcmp(name, "x.txt") == 0 && tally->onBushFile) tally->onBushFile();
+}
+
+void TallyDirectory(void* context, const char*, const TrueText*, bool, int32_t, uint32_t, uint32_t, uint64_t,
+                    uint64_t) {
+    ++static_cast<Tally*>(context)->directories;
+}
+
+TEST_F(WalkAheadTest, WhatIsHeldAheadStaysWithinItsBoundInMemoryAtAnyDepth) {
+    // A chain of 80 levels, each: a bush of small directories, where the walk waits until
+    // the workers have listed all the bound lets them of the level's files; those files;
+    // the next level; two files after it, which the level still holds while the walk is below.
+    const uint32_t bound = 512;
+    const int levels = 80;
+    std::vector<std::string> lines;
+    std::string level;
+    for (int i = 0; i < levels; ++i) {
+        for (int b = 0; b < 4; ++b) lines.push_back(level + "a\\b" + std::to_string(b) + "\\x.txt 1");
+        for (int f = 0; f < 600; ++f) lines.push_back(level + "f" + std::to_string(f) + " 1");
+        lines.push_back(level + "m\\");
+        for (int f = 0; f < 2; ++f) lines.push_back(level + "n" + std::to_string(f) + " 1");
+        level += "m\\";
+    }
+    AddFakeTree("C:\\R\\", lines);
+    clockStep = 100;   // every poll drains: a drain per entry taken
+    FsOps counted = FakeFileSystem();
+    counted.Next = CountedNext;
+    run.fs = &counted;
+    int full = 0;   // bush files at which the bound was held ahead
+    auto mostHeld = [&](uint32_t threads) {
+        Tally tally;
+        listed = 0;
+        Fake().drains = 0;
+        Fake().status.clear();
+        Fake().status.shrink_to_fit();
+        ResetDrainClock();
+        auto ahead = [] { return listed - static_cast<long>(Fake().drains); };
+        if (threads > 1)
+            tally.onBushFile = [&] {
+                // The workers' pace is not the test's: it waits for them, for at most 10 s.
+                for (int waited = 0; ahead() < long{bound} - 8 && waited < 10000; ++waited)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (ahead() >= long{bound} - 8) ++full;
+            };
+        WalkSink sink = {&tally, TallyFile, TallyDirectory};
+        options.walk.threading = {threads, bound, 0};
+        ResetPeakBytes();
+        size_t before = BytesInUse();
+        WalkDirectory(run, sink, options.walk, "C:\\R\\", u"C:\\R\\", 0, ScanDepthLimit);
+        EXPECT_EQ(tally.files, levels * 606u);
+        EXPECT_EQ(tally.directories, levels * 6u + 1);
+        return PeakBytes() - before;
+    };
+    mostHeld(1);   // the fake builds its indexes of the tree once
+    size_t alone = mostHeld(1), ahead = mostHeld(3);
+    // Beyond what the walk alone holds: the bound's entries, the workers' batches and the
+    // directory the walk is in, none of it in proportion to the depth (a block of the
+    // bound kept at each level took several times this).
+    EXPECT_LT(ahead, alone + 1024 * 1024) << "alone " << alone;
+    EXPECT_GE(full, levels * 4) << "the workers did not list ahead: the fixture shows nothing";
 }
 
 // Memory running out at any allocation, on whichever thread: the walk ends as when a row
