@@ -16,6 +16,7 @@ enum : uint32_t {
     ErrorDiskFull = 112,
     ErrorCallNotImplemented = 120,
     ErrorInvalidName = 123,
+    ErrorDirNotEmpty = 145,
     ErrorFilenameExcedRange = 206,
     ErrorFileTooLarge = 223,
     ErrorDirectory = 267,

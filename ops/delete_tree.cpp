@@ -58,6 +58,7 @@ struct Listed {
     uint32_t attributes;
     uint64_t fileId;
     bool alone = true;   // no other entry of the listing has its name
+    bool gone = false;   // the deletion removed it
 };
 
 // An entry about to go: where it is, how it is shown, and what was found when it was reached.
@@ -214,9 +215,27 @@ uint32_t Refusal(Deletion& d, const Target& t) {
     return d.ops.MayRemove ? d.ops.MayRemove(d.ops.mayRemoveContext, t.relative, t.info) : 0;
 }
 
+// A directory that is not empty once what it listed went or stayed with its line holds
+// entries put there since its listing: it is listed again, and each of those, never
+// checked, stays with a line naming it. listed: what its listing held.
+void ReportUnlisted(Deletion& d, const Target& t, const std::vector<Listed>& listed) {
+    FsNode* again = nullptr;
+    if (d.fs.Open(t.parent, t.name.c_str(), FsList, &again) != 0) return;
+    FsInfo now = {};
+    std::vector<Listed> entries;
+    if (d.fs.Query(again, &now) == 0 && IdentityOf(now) == IdentityOf(t.info)) ListEntries(d, again, &entries);
+    d.fs.Close(again);
+    for (const Listed& e : entries) {
+        bool stayed = false;
+        for (const Listed& was : listed) stayed = stayed || (!was.gone && was.name == e.name);
+        if (!stayed) ReportKept(d, ErrorEntryChanged, t.text + "\\" + e.text);
+    }
+}
+
 // Removes one link, file or emptied directory t has reached, and closes its handle:
-// -1 when a read-only entry was declined, 1 when it went, 0 when it stays.
-int DeleteEntry(Deletion& d, Target* t, bool chosen) {
+// -1 when a read-only entry was declined, 1 when it went, 0 when it stays. listing:
+// what a directory's listing held.
+int DeleteEntry(Deletion& d, Target* t, bool chosen, const std::vector<Listed>* listing = nullptr) {
     if (uint32_t refused = Refusal(d, *t)) {
         CloseTarget(d, t);
         LogError(d, refused, t->text);
@@ -264,6 +283,7 @@ int DeleteEntry(Deletion& d, Target* t, bool chosen) {
         // stays): the same file, if its name still reaches it, gets its attributes back.
         if (error && cleared && !restored) PutAttributesBack(d, *t);
     }
+    if (error == ErrorDirNotEmpty && listing) ReportUnlisted(d, *t, *listing);
     if (error) ReportKept(d, error, t->text);
     return error ? 0 : 1;
 }
@@ -288,10 +308,14 @@ int DeleteFrames(Deletion& d, std::vector<Frame>* frames, bool removeFirst, int 
         Frame& f = frames->back();
         if (f.next == f.entries.size()) {
             if (f.listError) LogError(d, f.listError, PatternOf(f.self.text));
-            Target done = std::move(f.self);
+            Frame done = std::move(f);
             frames->pop_back();
-            if (frames->empty() && !removeFirst) CloseTarget(d, &done);
-            else DeleteEntry(d, &done, frames->empty());
+            if (frames->empty() && !removeFirst) {
+                CloseTarget(d, &done.self);
+                continue;
+            }
+            bool went = DeleteEntry(d, &done.self, frames->empty(), &done.entries) == 1;
+            if (!frames->empty()) frames->back().entries[frames->back().next - 1].gone = went;
             continue;
         }
         if (AbortFlag || PollMessages()) {
@@ -299,7 +323,7 @@ int DeleteFrames(Deletion& d, std::vector<Frame>* frames, bool removeFirst, int 
             frames->clear();
             return -1;
         }
-        const Listed& e = f.entries[f.next++];
+        Listed& e = f.entries[f.next++];
         bool directory = (e.attributes & AttrDirectory) != 0;
         if (directory && !recursive) continue;
         Target t;
@@ -314,7 +338,7 @@ int DeleteFrames(Deletion& d, std::vector<Frame>* frames, bool removeFirst, int 
             t.odd = true;
             t.info.attributes = e.attributes;
             t.info.fileIndex = e.fileId;
-            DeleteEntry(d, &t, false);
+            e.gone = DeleteEntry(d, &t, false) == 1;
             continue;
         }
         if (uint32_t error = OpenListedEntry(d, &t, e.attributes)) {
@@ -322,7 +346,7 @@ int DeleteFrames(Deletion& d, std::vector<Frame>* frames, bool removeFirst, int 
             continue;
         }
         if (t.link || !directory) {
-            DeleteEntry(d, &t, false);
+            e.gone = DeleteEntry(d, &t, false) == 1;
             continue;
         }
         Frame inner;

@@ -517,6 +517,7 @@ uint32_t HostRemoval(FsNode* directory, const char16_t* name, const FsInfo& chec
     auto& entries = Fake().dirs[Parent(path)];
     entries.erase(entries.begin() + (Entry(path) - entries.data()));
     Fake().removed.push_back(path);
+    if (Fake().onRemoved) Fake().onRemoved(path);
     return 0;
 }
 
@@ -573,6 +574,74 @@ TEST_F(DeleteTreeTest, WhereTheHostRemovesNamesNoneGoesThroughAHandleAndNothingI
         EXPECT_EQ(attributeChanges, 0);
         EXPECT_EQ(state.questions.size(), c.questions);
         if (c.stillReadOnly) EXPECT_TRUE(Entry(c.stillReadOnly)->attributes & AttrReadOnly);
+    }
+}
+
+// An entry put in a directory after its listing was never checked: it stays, with a
+// line naming it, and so does the directory; whether the name is new or one that was
+// just removed, and whether the removal goes through the handle or the host's call.
+TEST_F(DeleteTreeTest, AnEntryPutInADirectoryAfterItsListingStaysWithItsOwnLine) {
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<const char*> kept;
+        std::vector<std::string> lines;   // after the rescan
+    } cases[] = {
+        {"a file beside the listed ones",
+         [] {
+             disk->onCheck = [](const std::string& path) {
+                 if (path == "C:\\WORK\\DOCS\\OLD\\b.txt") Fake().dirs["C:\\WORK\\DOCS\\OLD\\"].push_back({"late.txt", 0x20, 5});
+             };
+         },
+         {"C:\\WORK\\DOCS\\OLD\\late.txt"},
+         {"1006 C:\\WORK\\DOCS\\OLD\\late.txt", "145 C:\\WORK\\DOCS\\OLD", "145 C:\\WORK\\DOCS"}},
+        {"a directory with a file, in the chosen directory",
+         [] {
+             disk->onCheck = [](const std::string& path) {
+                 if (path == "C:\\WORK\\DOCS\\a.txt") AddFakeTree("C:\\WORK\\DOCS\\", {"LATE\\x.txt 1"});
+             };
+         },
+         {"C:\\WORK\\DOCS\\LATE\\x.txt"},
+         {"1006 C:\\WORK\\DOCS\\LATE", "145 C:\\WORK\\DOCS"}},
+        {"another file under the name of one just removed",
+         [] {
+             Fake().onRemoved = [](const std::string& removed) {
+                 if (removed != "C:\\WORK\\DOCS\\OLD\\b.txt") return;
+                 FakeEntry again("b.txt", 0x20, 9);
+                 again.serial = 1;
+                 Fake().dirs["C:\\WORK\\DOCS\\OLD\\"].push_back(again);
+             };
+         },
+         {"C:\\WORK\\DOCS\\OLD\\b.txt"},
+         {"1006 C:\\WORK\\DOCS\\OLD\\b.txt", "145 C:\\WORK\\DOCS\\OLD", "145 C:\\WORK\\DOCS"}},
+        // What stayed with its own line is no newcomer, nor is a directory left unentered.
+        {"a locked file and no recursion",
+         [] {
+             Fake().removeErrors["C:\\WORK\\DOCS\\a.txt"] = 32;
+             disk->onCheck = [](const std::string& path) {
+                 if (path == "C:\\WORK\\DOCS\\a.txt") Fake().dirs["C:\\WORK\\DOCS\\"].push_back({"late.txt", 0x20, 5});
+             };
+         },
+         {"C:\\WORK\\DOCS\\a.txt", "C:\\WORK\\DOCS\\OLD\\b.txt", "C:\\WORK\\DOCS\\late.txt"},
+         {"32 C:\\WORK\\DOCS\\a.txt", "1006 C:\\WORK\\DOCS\\late.txt", "145 C:\\WORK\\DOCS"}},
+    };
+    DeleteOps host = fakeDeleteOps;
+    host.EnsureGone = HostRemoval;
+    for (const DeleteOps* ops : std::vector<const DeleteOps*>{&fakeDeleteOps, &host}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (ops == &host ? ", removed by the host" : ""));
+            state = FakeDisk{};
+            SetUp();
+            heldByAnother.clear();
+            c.arrange();
+            // Locked files are the handle's removal alone: there the host's stands for none.
+            bool locked = !Fake().removeErrors.empty();
+            if (locked && ops == &host) continue;
+            EXPECT_EQ(DeleteTree(FakeRun(), *ops, "C:\\WORK\\DOCS", ScanRoot, locked ? 0 : 1), 0);
+            for (const char* path : c.kept) EXPECT_TRUE(Exists(path)) << path;
+            EXPECT_EQ(LinesAfterRescan(), c.lines);
+            EXPECT_EQ(Fake().messages, OneDeletionError());
+        }
     }
 }
 

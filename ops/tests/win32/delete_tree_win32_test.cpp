@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -263,6 +264,40 @@ TEST_F(DeleteTreeOnDisk, AReadOnlyFileWithANameOutsideTheTreeStaysReadOnlyThere)
         SetFileAttributesA(outside.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(outside.c_str());
     }
+}
+
+// What the read-only question of a directory does, once its entries are gone.
+std::function<void()> whileAskedAboutReadOnly;
+bool AnswerAfterReadOnly(const char* text, const char* caption) {
+    if (std::string(caption) == "READ ONLY" && whileAskedAboutReadOnly) whileAskedAboutReadOnly();
+    return Answer(text, caption);
+}
+
+// A link to a file outside put under the name of a file just removed was never checked:
+// it stays, with a line naming it, and so does its directory; its target is untouched.
+TEST_F(DeleteTreeOnDisk, ALinkPutUnderTheNameOfARemovedFileStaysWithItsOwnLine) {
+    if (!RunningUnderWine()) GTEST_SKIP() << "real Linux links need Wine";
+    std::wstring unixRootName = UnixName(root);
+    std::string unixRoot(unixRootName.begin(), unixRootName.end());
+    ASSERT_EQ(RunOnLinux(root, unixRoot, "chmod 555 '" + unixRoot + "TREE/SUB'"), 0);
+    Settings.AllDelFlag = 1;
+    whileAskedAboutReadOnly = [this] {
+        ASSERT_FALSE(Exists("TREE\\SUB\\b.txt"));
+        Link("TREE\\SUB\\b.txt", "target.txt");
+    };
+    ops.Confirm = AnswerAfterReadOnly;
+    Delete();
+    whileAskedAboutReadOnly = nullptr;
+    EXPECT_EQ(recorded.questions.size(), 2u);
+    EXPECT_TRUE(Exists("TREE\\SUB\\b.txt"));
+    EXPECT_FALSE(Exists("TREE\\SUB\\DEEPER"));
+    EXPECT_EQ(ReadTestFile(root + "target.txt"), "target");
+    std::vector<std::pair<DWORD, std::string>> lines(recorded.log.begin(), recorded.log.end());
+    lines.resize(lines.size() / 2);   // the rescan logs them again
+    EXPECT_EQ(lines, (std::vector<std::pair<DWORD, std::string>>{{ERROR_FILE_INVALID, root + "TREE\\SUB\\b.txt"},
+                                                                  {ERROR_DIR_NOT_EMPTY, root + "TREE\\SUB"},
+                                                                  {ERROR_DIR_NOT_EMPTY, root + "TREE"}}));
+    RunOnLinux(root, unixRoot, "chmod 755 '" + unixRoot + "TREE/SUB'");
 }
 
 TEST_F(DeleteTreeOnDisk, ALockedFileStaysReportedOnceAndTheRestGoes) {
