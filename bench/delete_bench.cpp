@@ -34,8 +34,9 @@ const DeleteOps ops = Win32DeleteOps();
 // that identity (under Wine; the benchmark runs there).
 void RemoveChecked(FsNode* parent, const char16_t* name, uint32_t listed) {
     uint64_t identity = 0;
+    bool byBytes = false;
     uint32_t error = 0;
-    int check = ops.CheckLink(parent, name, listed, true, &identity, &error);
+    int check = ops.CheckLink(parent, name, listed, true, &identity, &byBytes, &error);
     if (check == LinkEntry) {
         if (ops.RemoveLink(parent, name, nullptr) == 0) ++removed;
         return;
@@ -67,7 +68,7 @@ void RemoveChecked(FsNode* parent, const char16_t* name, uint32_t listed) {
         for (size_t i = 0; i < names.size(); ++i) RemoveChecked(node, names[i].c_str(), attributes[i]);
     }
     Fs->Close(node);
-    if (ops.EnsureGone(parent, name, info) == 0) ++removed;
+    if (ops.EnsureGone(parent, name, byBytes, info) == 0) ++removed;
 }
 
 void CheckedLoop(const std::string& tree) {
@@ -98,9 +99,9 @@ void BareLoop(const std::wstring& dir) {
 }
 
 int TimedCheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
-                   uint32_t* error) {
+                   bool* byBytes, uint32_t* error) {
     profile::Timer t(profile::LinkCheckOp);
-    return CheckLink(directory, name, listed, listedAlone, identity, error);
+    return CheckLink(directory, name, listed, listedAlone, identity, byBytes, error);
 }
 
 bool Yes(const char*, const char*) { return true; }

@@ -74,6 +74,7 @@ struct Target {
     bool odd = false;        // a name no Windows entry can have: removed through the host side
     bool listable = true;    // a directory whose listing can be read
     bool listedAlone = true; // no other entry of its listing has its name
+    bool byBytes = false;    // the check reached it by the host's own bytes for its name
 };
 
 // A directory held open while its entries go.
@@ -143,7 +144,7 @@ uint32_t OpenListedEntry(Deletion& d, Target* t, uint32_t listed) {
 uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed) {
     uint64_t identity = 0;
     uint32_t error = 0;
-    int check = d.ops.CheckLink(t->parent, t->name.c_str(), listed, t->listedAlone, &identity, &error);
+    int check = d.ops.CheckLink(t->parent, t->name.c_str(), listed, t->listedAlone, &identity, &t->byBytes, &error);
     if (check == LinkUnknown) return error ? error : ErrorEntryChanged;
     if (check == PlainEntry && identity != 0)
         if (uint32_t other = ReachedOther(t->name.data(), t->name.size(), t->listedId, identity)) return other;
@@ -269,7 +270,7 @@ int DeleteEntry(Deletion& d, Target* t, bool chosen, const std::vector<Listed>* 
         // The host removes the name, once the handle that checked the entry is closed, and
         // only while the name still holds it: its own answer says whether it went.
         CloseTarget(d, t);
-        error = d.ops.EnsureGone(t->parent, t->name.c_str(), t->info);
+        error = d.ops.EnsureGone(t->parent, t->name.c_str(), t->byBytes, t->info);
     } else {
         error = d.fs.Remove(t->node);
         // The attributes belong to the file, not to the name: an entry that stays, or a

@@ -25,9 +25,10 @@ struct DeleteOps {
     // told, or when the entry is a folder another file system is mounted on that the host
     // lists as it lists a link (17): the entry is left alone. listed: the attributes its
     // directory listed; listedAlone: no other entry of that listing has the name (a name
-    // the host lacks may be listed for two, see HostLacksName).
+    // the host lacks may be listed for two, see HostLacksName). *byBytes: set when such a
+    // name listed alone reached the entry only by the host's own bytes for it.
     int (*CheckLink)(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
-                     uint32_t* error);
+                     bool* byBytes, uint32_t* error);
     // Removes the link name of directory itself, never what it points to. node: the link
     // as Fs opened it, when its own handle showed it to be one, else null. 0 or an error.
     uint32_t (*RemoveLink)(FsNode* directory, const char16_t* name, FsNode* node);
@@ -42,9 +43,10 @@ struct DeleteOps {
     // closed: the name of directory, only while it still holds the entry its handle told
     // (removed), whatever that entry's attributes (a read-only one is never cleared). 0
     // when the name no longer reaches it nor any other, otherwise the error that keeps
-    // what it reaches; nothing is opened again. Null: the entry is removed through its
-    // own handle (a read-only one cleared first) and its name opened again.
-    uint32_t (*EnsureGone)(FsNode* directory, const char16_t* name, const FsInfo& removed);
+    // what it reaches; nothing is opened again. byBytes: the check reached it so (see
+    // CheckLink), and the name is looked for that way alone. Null: the entry is removed
+    // through its own handle (a read-only one cleared first) and its name opened again.
+    uint32_t (*EnsureGone)(FsNode* directory, const char16_t* name, bool byBytes, const FsInfo& removed);
     void (*SetCommandState)(bool busy);
     // Returns the list to the top level of rescanPath (the scan the deletion was chosen
     // in), retitles the main window, scans it and empties the main list.

@@ -121,13 +121,13 @@ struct LinuxDirent64 {
 
 // A Linux name that is no UTF-8 is listed with U+FFFD for its bad bytes, which the listed
 // name cannot give back: the directory is read, through a descriptor of its own (the
-// handle's serves Wine's listing), for the one name that is listed so. None when two are,
-// which the listed name cannot tell apart.
-bool FindUndecodableName(int dir, const char16_t* name, std::string* linuxName) {
+// handle's serves Wine's listing), for the names that are listed so: how many there are
+// (-1 when it cannot be read), the first in linuxName. Two the listed name cannot tell apart.
+int FindUndecodableNames(int dir, const char16_t* name, std::string* linuxName) {
     const wchar_t* wide = reinterpret_cast<const wchar_t*>(name);
     const size_t units = std::wcslen(wide);
     long fd = SystemCall(SysOpenat, dir, reinterpret_cast<long>("."), OpenDirectory | OpenCloseOnExec, 0);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     int found = 0;
     std::vector<char> block(32 * 1024);
     std::vector<wchar_t> decoded;
@@ -150,7 +150,7 @@ bool FindUndecodableName(int dir, const char16_t* name, std::string* linuxName) 
         }
     }
     SystemCall(SysClose, fd, 0, 0, 0);
-    return found == 1;
+    return found;
 }
 
 }  // namespace
@@ -191,9 +191,17 @@ uint32_t LinuxDescriptor::Examine(const char16_t* name, std::string* linuxName, 
 uint32_t LinuxDescriptor::ExamineListedAlone(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const {
     uint32_t error = Examine(name, linuxName, entry);
     if (error == ERROR_FILE_NOT_FOUND && HostLacksName(name, std::char_traits<char16_t>::length(name)) &&
-        FindUndecodableName(fd_, name, linuxName))
+        FindUndecodableNames(fd_, name, linuxName) == 1)
         error = Examine(*linuxName, entry);
     return error;
+}
+
+uint32_t LinuxDescriptor::ExamineUndecodable(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const {
+    if (error_) return error_;
+    int found = FindUndecodableNames(fd_, name, linuxName);
+    if (found < 0) return ERROR_ACCESS_DENIED;
+    if (found != 1) return found == 0 ? uint32_t{ERROR_FILE_NOT_FOUND} : uint32_t{ERROR_FILE_INVALID};
+    return Examine(*linuxName, entry);
 }
 
 uint32_t LinuxDescriptor::Unlink(const std::string& name, bool directory) const {

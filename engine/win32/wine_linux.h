@@ -47,6 +47,9 @@ public:
     // are no UTF-8, which its UTF-8 form does not reach, is found by those bytes (none
     // when two names are listed so, which the listed name cannot tell apart).
     uint32_t ExamineListedAlone(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const;
+    // The same by those bytes alone: ERROR_FILE_NOT_FOUND when no name is listed so,
+    // ERROR_FILE_INVALID when more than one is.
+    uint32_t ExamineUndecodable(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const;
     // Removes the name of this directory (an empty directory with directory set).
     uint32_t Unlink(const std::string& name, bool directory) const;
 

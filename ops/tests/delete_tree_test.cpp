@@ -57,11 +57,12 @@ bool Confirm(const char* text, const char* caption) {
     return yes;
 }
 int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
-              uint32_t* error) {
+              bool* byBytes, uint32_t* error) {
     std::string path = PathOf(directory, name);
     if (disk->onCheck) disk->onCheck(path);
     if (!listedAlone) disk->notAlone.push_back(path);
     *identity = disk->swapped.count(path) ? 1 : 0;
+    *byBytes = false;
     if (disk->unknown.count(path)) { *error = 32; return LinkUnknown; }
     return (listed & AttrReparsePoint) || disk->links.count(path) ? LinkEntry : PlainEntry;
 }
@@ -499,7 +500,7 @@ TEST_F(DeleteTreeTest, AReadOnlyFileOrDirectoryKeepsItsAttributeWhereverItStays)
 std::string heldByAnother;   // a name another entry holds once its handle is closed
 long removals, attributeChanges;
 
-uint32_t HostRemoval(FsNode* directory, const char16_t* name, const FsInfo& checked) {
+uint32_t HostRemoval(FsNode* directory, const char16_t* name, bool, const FsInfo& checked) {
     std::string path = PathOf(directory, name);
     if (path == heldByAnother) Entry(path)->serial = 7;
     FsNode* node = nullptr;

@@ -23,8 +23,9 @@ std::string LinuxNameOf(const char16_t* name) {
 }  // namespace
 
 int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
-              uint32_t* error) {
+              bool* byBytes, uint32_t* error) {
     *identity = 0;
+    *byBytes = false;
     *error = 0;
     // Elsewhere the entry's own handle, opened without following, shows the reparse bit.
     if (!RunningUnderWine()) return (listed & AttrReparsePoint) ? LinkEntry : PlainEntry;
@@ -38,9 +39,10 @@ int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool lis
         *error = 0;
         return LinkEntry;
     }
+    bool foundByBytes = linuxName != LinuxNameOf(name);
     if ((st.mode & LinuxModeKind) == LinuxModeLink) {
         // The removal of a link goes by the name's own bytes.
-        if (linuxName == LinuxNameOf(name)) return LinkEntry;
+        if (!foundByBytes) return LinkEntry;
         *error = ERROR_NO_UNICODE_TRANSLATION;
         return LinkUnknown;
     }
@@ -51,6 +53,7 @@ int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool lis
         return LinkUnknown;
     }
     *identity = st.inode;
+    *byBytes = foundByBytes;
     return PlainEntry;
 }
 
@@ -82,19 +85,17 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
     return dir.Unlink(linuxName, false);
 }
 
-uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsInfo& removed) {
+uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, bool byBytes, const FsInfo& removed) {
     LinuxDescriptor dir(Win32NodeHandle(directory));
     std::string linuxName;
     LinuxEntry st = {};
-    uint32_t error = dir.ExamineListedAlone(name, &linuxName, &st);
+    // Only the form the check reached: the other is another entry's, a twin the listing
+    // showed beside it or one put there since, and never ours to remove.
+    uint32_t error = byBytes ? dir.ExamineUndecodable(name, &linuxName, &st) : dir.Examine(name, &linuxName, &st);
     if (error == ERROR_FILE_NOT_FOUND) return 0;
     if (error) return error;
-    if (st.inode != removed.fileIndex) {
-        // Bytes that are no UTF-8 are another entry's, listed under the name once the
-        // one truly so named went; under the name's own bytes another entry holds the
-        // name now, put there after the check: it stays, and is named.
-        return linuxName == LinuxNameOf(name) ? uint32_t{ERROR_FILE_INVALID} : 0;
-    }
+    // Another entry holds the name now, put there after the check: it stays, and is named.
+    if (st.inode != removed.fileIndex) return ERROR_FILE_INVALID;
     return dir.Unlink(linuxName, (st.mode & LinuxModeKind) == LinuxModeDirectory);
 }
 

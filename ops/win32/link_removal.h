@@ -21,7 +21,7 @@
 // looked for by the bytes that are no UTF-8 it stands for (LinuxDescriptor::ExamineListedAlone);
 // a link found so stays, as one that no name reaches.
 int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
-              uint32_t* error);
+              bool* byBytes, uint32_t* error);
 
 // As DeleteOps::RemoveLink.
 uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node);
@@ -30,9 +30,9 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node);
 // round trip to the server and happen only at the close, by the Linux path Wine took at
 // the open, doing nothing, and reporting success, when that path leads elsewhere by then
 // or passes the host's path limit. The name is looked at through the directory's
-// descriptor, and removed there by name if it holds the same entry; another one there
-// stays (1006).
-uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, const FsInfo& removed);
+// descriptor, the way the check found it (its UTF-8 form, or byBytes its own bytes), and
+// removed there by name if it holds the same entry; another one there stays (1006).
+uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, bool byBytes, const FsInfo& removed);
 
 // As DeleteOps::RemoveOddName: under Wine by name through the directory's Linux
 // descriptor (the way a link goes); elsewhere no such name is listed, and it stays.

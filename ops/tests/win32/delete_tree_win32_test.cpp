@@ -350,9 +350,11 @@ TEST_F(DeleteTreeOnDisk, LinkCheckTellsLinksFromPlainEntries) {
     for (const Case& c : cases) {
         ASSERT_EQ(listed.count(c.name), 1u) << Utf8(c.name);
         uint64_t identity = 0;
+        bool byBytes = true;
         uint32_t error = 0;
-        EXPECT_EQ(CheckLink(tree, c.name, listed[c.name], true, &identity, &error), c.expected) << Utf8(c.name);
+        EXPECT_EQ(CheckLink(tree, c.name, listed[c.name], true, &identity, &byBytes, &error), c.expected) << Utf8(c.name);
         EXPECT_EQ(error, 0u) << Utf8(c.name);
+        EXPECT_FALSE(byBytes) << Utf8(c.name);
         if (c.expected == PlainEntry) {
             // Under Wine the check tells the identity the entry's own handle shows.
             FsNode* child = nullptr;

@@ -2,6 +2,8 @@
 // no UTF-8 (\xff\xfe), listed as U+FFFD U+FFFD, beside one truly so named. The name
 // reaches the second only; the scan and the deletion tell them apart by file id.
 #include "ops/win32/delete_tree_win32.h"
+#include "engine/file_system.h"
+#include "ops/win32/link_removal.h"
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"
@@ -15,11 +17,22 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
 
 bool Yes(const char*, const char*) { return true; }
+
+// What a read-only question does before its yes.
+std::function<void()> whileAsked;
+bool YesAfterChange(const char*, const char* caption) {
+    if (std::string(caption) == "READ ONLY" && whileAsked) {
+        whileAsked();
+        whileAsked = nullptr;
+    }
+    return true;
+}
 
 // The names on the Linux side, as the shell's printf writes them.
 const char TwinName[] = "$(printf '\\377\\376')";
@@ -117,6 +130,78 @@ TEST_F(HostTwins, ANameListedForOneEntryAloneIsDeleted) {
         EXPECT_NE(line.second.compare(0, dir.size() + 6, dir + "TREE\\a?"), 0) << line.first << " " << line.second;
         EXPECT_NE(line.second, dir + "TREE\\b?") << line.first;
     }
+}
+
+// A name that is no UTF-8 changed while the read-only question waits, after its check:
+// the removal looks only where the check found the entry. An entry put under a lone
+// name's bytes since stays and is named; the twin's name of a file whose other name was
+// removed meanwhile stays with its own line, as the listing said it would.
+TEST_F(HostTwins, AfterTheCheckTheRemovalLooksOnlyWhereTheCheckFoundTheEntry) {
+    const std::string lone = "ro$(printf '\\377')";
+    const struct {
+        const char* what;
+        std::string arrange, change, after;
+        DWORD error;
+        std::string text;
+    } cases[] = {
+        {"a lone name's entry replaced", "printf ro > " + lone + " && chmod 444 " + lone,
+         "mv " + lone + " ../aside.txt && printf new > " + lone,
+         "test \"$(cat " + lone + ")\" = new && test \"$(cat ../aside.txt)\" = ro", ERROR_FILE_INVALID, "TREE\\ro?"},
+        {"a twin's name of a file whose other name went",
+         std::string("printf twin > t") + ValidName + " && chmod 444 t" + ValidName + " && ln t" + ValidName + " t" + TwinName,
+         std::string("rm -f t") + ValidName, std::string("test \"$(cat t") + TwinName + ")\" = twin",
+         ERROR_NO_UNICODE_TRANSLATION, "TREE\\t??"},
+    };
+    Settings.AllDelFlag = 1;
+    ops.Confirm = YesAfterChange;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorded.log.clear();
+        ASSERT_EQ(0, OnLinux("mkdir -p TREE && cd TREE && " + c.arrange));
+        bool changed = false;
+        whileAsked = [&] { changed = OnLinux("cd TREE && " + c.change) == 0; };
+        EXPECT_EQ(DeleteTree(RecordingRun(), ops, (dir + "TREE").c_str(), ScanRoot, 1), 0);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(0, OnLinux("cd TREE && " + c.after));
+        EXPECT_TRUE(Logged(c.error, dir + c.text));
+        ASSERT_EQ(0, OnLinux("rm -rf TREE aside.txt"));
+    }
+}
+
+// The Linux side's removal looks for the entry only the way its check found it: by the
+// bytes of a lone name that is no UTF-8, where another entry stands now; by the UTF-8
+// form of a name listed for two, whose twin's bytes hold the same file once that form went.
+TEST_F(HostTwins, TheRemovalLooksOnlyWhereTheCheckFoundTheEntry) {
+    ASSERT_EQ(0, OnLinux(std::string("cd TREE && printf ro > ro$(printf '\\377') && printf twin > t") + ValidName +
+                         " && ln t" + ValidName + " t" + TwinName));
+    TrueText treePath;
+    ASSERT_TRUE(Fs->ToTrue((dir + "TREE").c_str(), &treePath));
+    FsNode* tree = nullptr;
+    ASSERT_EQ(Fs->Open(nullptr, treePath.c_str(), FsList, &tree), 0u);
+    const struct {
+        const char16_t* name;
+        bool listedAlone, byBytes;
+        std::string change, after;
+        uint32_t removal;
+    } cases[] = {
+        {u"ro\uFFFD", true, true, "mv ro$(printf '\\377') ../aside.txt && printf new > ro$(printf '\\377')",
+         "test \"$(cat ro$(printf '\\377'))\" = new", ERROR_FILE_INVALID},
+        {u"t\uFFFD\uFFFD", false, false, std::string("rm t") + ValidName, std::string("test -f t") + TwinName, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        uint64_t identity = 0;
+        bool byBytes = !c.byBytes;
+        uint32_t error = 0;
+        ASSERT_EQ(CheckLink(tree, c.name, FILE_ATTRIBUTE_ARCHIVE, c.listedAlone, &identity, &byBytes, &error), PlainEntry);
+        EXPECT_EQ(byBytes, c.byBytes);
+        ASSERT_EQ(0, OnLinux("cd TREE && " + c.change));
+        FsInfo checked = {};
+        checked.fileIndex = identity;
+        EXPECT_EQ(EnsureGoneUnderWine(tree, c.name, byBytes, checked), c.removal);
+        EXPECT_EQ(0, OnLinux("cd TREE && " + c.after));
+    }
+    Fs->Close(tree);
 }
 
 }  // namespace
