@@ -86,6 +86,24 @@ struct OwnCounts {
 
 void Walk(WalkRun& run, const WalkPlace& at, int32_t depth);
 
+// While a worker keeps the walk waiting (its call may be the first listing of a huge
+// directory), the walk drains and sees an abort as at each entry. True when it stops.
+bool StopsWhileWaiting() { return AbortFlag || PollMessages(); }
+
+// How the directory was reached, WalkWaiting when the walk stops meanwhile.
+uint32_t Reached(WalkRun& run, AheadDir* dir) {
+    uint32_t error;
+    while ((error = run.ahead.Reach(dir).error) == WalkWaiting && !StopsWhileWaiting()) {}
+    return error;
+}
+
+// The next entry as WalkAhead::Next gives it, WalkWaiting when the walk stops meanwhile.
+uint32_t NextEntry(WalkRun& run, AheadDir* dir, FsEntry* entry) {
+    uint32_t result;
+    while ((result = run.ahead.Next(dir, entry)) == WalkWaiting && !StopsWhileWaiting()) {}
+    return result;
+}
+
 // A sub-directory entry of the directory at: counted, and walked unless it is a link,
 // too deep, or has a name or path the walk cannot follow. False when the walk stops.
 bool WalkSubdirectory(WalkRun& run, const WalkPlace& at, const FsEntry& entry, int32_t depth, OwnCounts* own) {
@@ -122,14 +140,18 @@ bool WalkEntries(WalkRun& run, const WalkPlace& at, FsEntry& entry, int32_t dept
             own->gap += gap;
             run.sink.File(run.sink.context, entry.text, entry.size, gap);
         }
-    } while ((*error = run.ahead.Next(at.dir, &entry)) == 0);
-    return true;
+    } while ((*error = NextEntry(run, at.dir, &entry)) == 0);
+    return *error != WalkWaiting;
 }
 
 void Walk(WalkRun& run, const WalkPlace& at, int32_t depth) {
     ShowEntering(run, at.text, depth);
     OwnCounts own;
-    uint32_t error = run.ahead.Reach(at.dir).error;
+    uint32_t error = Reached(run, at.dir);
+    if (error == WalkWaiting) {
+        run.ahead.Leave(at.dir);
+        return;
+    }
     if (error == ErrorDirectoryCycle) {
         // Entered, it would lead round again: like a link, it is counted but not walked.
         run.ahead.Leave(at.dir);
@@ -138,7 +160,11 @@ void Walk(WalkRun& run, const WalkPlace& at, int32_t depth) {
     }
     bool unreachable = error == ErrorNoUnicodeTranslation || error == ErrorFileInvalid;
     FsEntry entry;
-    if (error == 0) error = run.ahead.Next(at.dir, &entry);
+    if (error == 0) error = NextEntry(run, at.dir, &entry);
+    if (error == WalkWaiting) {
+        run.ahead.Leave(at.dir);
+        return;
+    }
     if (error != 0) LogSearchError(run, error, at.text);
     if (error == 0) {
         bool going = WalkEntries(run, at, entry, depth, &own, &error);

@@ -1,6 +1,7 @@
 #include "engine/walk_ahead.h"
 #include "engine/state.h"
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -230,13 +231,20 @@ struct WalkAhead::Job {
     explicit operator bool() const { return dir != nullptr; }
 };
 
+// When the walk's wait for a worker in one call of Reach or Next ends, set at its first wait.
+struct WalkAhead::Deadline {
+    bool set = false;
+    std::chrono::steady_clock::time_point at;
+};
+
 WalkAhead::WalkAhead(const FsOps& fs, int32_t depthLimit, bool compressedSizes, const WalkThreading& threading)
     : fs_(fs),
       depthLimit_(depthLimit),
       compressedSizes_(compressedSizes),
       limits_{threading.threads ? threading.threads : MachineWalkThreads(),
               threading.entries ? threading.entries : uint32_t{AheadEntriesHeld},
-              threading.directories ? threading.directories : uint32_t{AheadDirectoriesOpen}} {
+              threading.directories ? threading.directories : uint32_t{AheadDirectoriesOpen},
+              threading.waitMs ? threading.waitMs : uint32_t{WalkWaitMs}} {
     chain_.reserve(static_cast<size_t>(std::max(depthLimit, 0)) + 2);
     closing_.reserve(limits_.directories + chain_.capacity() + limits_.threads);
     for (uint32_t i = 1; i < limits_.threads; ++i) {
@@ -269,9 +277,10 @@ AheadDir* WalkAhead::Root(const TrueText& path, int32_t depth, size_t textBytes)
 
 PlaceReached WalkAhead::Reach(AheadDir* dir) {
     std::unique_lock<std::mutex> lock(mutex_);
+    Deadline deadline;
     while (!dir->reached && !outOfMemory_) {
         if (dir->claimed) {
-            Await(dir, lock);
+            if (!Await(dir, lock, deadline)) return {WalkWaiting, false, {}};
             continue;
         }
         dir->claimed = true;
@@ -293,6 +302,7 @@ PlaceReached WalkAhead::Reach(AheadDir* dir) {
 
 uint32_t WalkAhead::Next(AheadDir* dir, FsEntry* entry) {
     std::unique_lock<std::mutex> lock(mutex_);
+    Deadline deadline;
     for (;;) {
         ThrowIfOutOfMemory();
         if (!dir->entries.empty()) {
@@ -301,7 +311,7 @@ uint32_t WalkAhead::Next(AheadDir* dir, FsEntry* entry) {
         }
         if (dir->ended) return dir->end;
         if (dir->claimed) {
-            Await(dir, lock);
+            if (!Await(dir, lock, deadline)) return WalkWaiting;
             continue;
         }
         dir->claimed = true;
@@ -535,10 +545,17 @@ void WalkAhead::CloseIfAlone(std::unique_lock<std::mutex>& lock) {
     if (workers_.empty() || open_ > limits_.directories + chain_.size()) CloseNodes(lock);
 }
 
-void WalkAhead::Await(AheadDir* dir, std::unique_lock<std::mutex>& lock) {
+// Waits for a worker's call on dir; false once the walk has waited waitMs in this step
+// and is to drain before it waits again.
+bool WalkAhead::Await(AheadDir* dir, std::unique_lock<std::mutex>& lock, Deadline& deadline) {
+    if (!deadline.set) {
+        deadline.set = true;
+        deadline.at = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.waitMs);
+    }
     awaited_ = dir;
-    walkWakes_.wait(lock);
+    bool woken = walkWakes_.wait_until(lock, deadline.at) == std::cv_status::no_timeout;
     awaited_ = nullptr;
+    return woken || outOfMemory_;
 }
 
 void WalkAhead::Wake(AheadDir* dir) {

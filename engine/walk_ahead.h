@@ -20,13 +20,23 @@
 // directories' worth of entries, which the walk takes in well under a second.
 enum : uint32_t { AheadEntriesHeld = 8192, AheadDirectoriesOpen = 96 };
 
+// How long the walk waits for a worker's call before it drains and looks at the abort
+// again: a worker's one call may be the first listing of a huge directory.
+enum : uint32_t { WalkWaitMs = 20 };
+
 // How a walk lists: the threads that list, the walk's own included (1: the walk alone),
-// and what may be held ahead of it.
+// what may be held ahead of it, and how long it waits for a worker at a time (0: the
+// defaults).
 struct WalkThreading {
     uint32_t threads;
     uint32_t entries;
     uint32_t directories;
+    uint32_t waitMs;
 };
+
+// What Reach (as its error) and Next give when the walk has waited waitMs for a worker:
+// the walk drains and asks again. No platform error is this.
+enum : uint32_t { WalkWaiting = 0xFFFFFFFFu };
 
 // The threads a walk lists with on a machine of processors: one on one processor, never
 // more than the processors, and no more than gain under Wine (where more than a few
@@ -70,8 +80,9 @@ public:
     PlaceReached Reach(AheadDir* dir);
     // The next entry of a directory reached with no error, its size as the walk counts it
     // (the space a compressed file takes, when asked); otherwise how its listing ended,
-    // as FsOps::Next tells it. Reach and Next throw std::bad_alloc once memory for the
-    // listings ran out, on whichever thread.
+    // as FsOps::Next tells it. Reach and Next give WalkWaiting when a worker kept the
+    // walk waiting, and throw std::bad_alloc once memory for the listings ran out, on
+    // whichever thread.
     uint32_t Next(AheadDir* dir, FsEntry* entry);
     // The sub-directory the entry Next just gave names, one that WayInto enters.
     AheadDir* Enter(AheadDir* dir);
@@ -81,6 +92,7 @@ public:
 
 private:
     struct Job;
+    struct Deadline;
     void Work();
     Job Pick();
     Job InChildren(AheadDir* dir);
@@ -93,7 +105,7 @@ private:
     void Take(AheadDir* dir, FsEntry* entry);
     void CloseNodes(std::unique_lock<std::mutex>& lock);
     void CloseIfAlone(std::unique_lock<std::mutex>& lock);
-    void Await(AheadDir* dir, std::unique_lock<std::mutex>& lock);
+    bool Await(AheadDir* dir, std::unique_lock<std::mutex>& lock, Deadline& deadline);
     void Wake(AheadDir* dir);
     void ThrowIfOutOfMemory() const;
     void Stop();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <new>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace {
@@ -156,6 +158,11 @@ protected:
         ResetDrainClock();
         WalkSink sink = {&seen.sink, SeenFile, SeenDirectory};
         options.walk.threading = threading;
+        // A worker that the machine's load holds up keeps the walk waiting, which then
+        // drains meanwhile; these walks wait as long as it takes, so that their drains,
+        // and the fake clock's reads that pace the status texts, fall where the walk
+        // alone's do (WhileAWorkerIsStuck... waits its own way).
+        if (!threading.waitMs) options.walk.threading.waitMs = 600000;
         if (reference) ReferenceWalk(run, sink, options.walk, "C:\\R\\", u"C:\\R\\", 0, ScanDepthLimit);
         else WalkDirectory(run, sink, options.walk, "C:\\R\\", u"C:\\R\\", 0, ScanDepthLimit);
         seen.status = Fake().status;
@@ -177,7 +184,7 @@ protected:
     // machine may have, and bounds that stop the workers at every entry.
     uint32_t clockStep = 1;
     const std::vector<WalkThreading> threadings = {
-        {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, {3, 1, 1}, {4, 3, 2}, {8, 16, 4}, {8, 0, 0},
+        {1, 0, 0, 0}, {0, 0, 0, 0}, {2, 0, 0, 0}, {3, 1, 1, 0}, {4, 3, 2, 0}, {8, 16, 4, 0}, {8, 0, 0, 0},
     };
 };
 
@@ -209,7 +216,7 @@ TEST_F(WalkAheadTest, AnAbortOrAQuitAtAnyDrainStopsItAlike) {
         for (uint64_t at = 1; at < drains; at += drains / 40 + 1) {
             int64_t abortAt = quit ? -1 : static_cast<int64_t>(at), quitAt = quit ? static_cast<int64_t>(at) : -1;
             Seen oracle = Walk(true, {}, abortAt, quitAt);
-            for (const WalkThreading& t : {WalkThreading{3, 0, 0}, WalkThreading{4, 2, 2}})
+            for (const WalkThreading& t : {WalkThreading{3, 0, 0, 0}, WalkThreading{4, 2, 2, 0}})
                 ExpectSame(Walk(false, t, abortAt, quitAt), oracle,
                            std::string(quit ? "quit" : "abort") + " at drain " + std::to_string(at) + " threads " +
                                std::to_string(t.threads));
@@ -285,7 +292,7 @@ TEST_F(WalkAheadTest, WhatIsHeldAheadStaysWithinItsBounds) {
         Seen seen;
         Fake().onDrain = [&](uint64_t taken) { mostAhead = std::max(mostAhead, listed - static_cast<long>(taken)); };
         WalkSink sink = {&seen.sink, SeenFile, SeenDirectory};
-        options.walk.threading = {c.threads, c.entries, c.directories};
+        options.walk.threading = {c.threads, c.entries, c.directories, 0};
         WalkDirectory(run, sink, options.walk, "C:\\R\\", u"C:\\R\\", 0, ScanDepthLimit);
         SCOPED_TRACE(std::to_string(c.entries) + "/" + std::to_string(c.directories));
         EXPECT_EQ(seen.sink, oracle);
@@ -352,7 +359,7 @@ TEST_F(WalkAheadTest, WhatIsHeldAheadStaysWithinItsBoundInMemoryAtAnyDepth) {
                 if (ahead() >= long{bound} - 8) ++full;
             };
         WalkSink sink = {&tally, TallyFile, TallyDirectory};
-        options.walk.threading = {threads, bound, 0};
+        options.walk.threading = {threads, bound, 0, 0};
         ResetPeakBytes();
         size_t before = BytesInUse();
         WalkDirectory(run, sink, options.walk, "C:\\R\\", u"C:\\R\\", 0, ScanDepthLimit);
@@ -367,6 +374,96 @@ TEST_F(WalkAheadTest, WhatIsHeldAheadStaysWithinItsBoundInMemoryAtAnyDepth) {
     // bound kept at each level took several times this).
     EXPECT_LT(ahead, alone + 1024 * 1024) << "alone " << alone;
     EXPECT_GE(full, levels * 4) << "the workers did not list ahead: the fixture shows nothing";
+}
+
+// The workers' first listings of large directories as Wine makes them: one at a time (its
+// directory lock), each until the test lets it through. The walk's own pass at once: what
+// is shown is the walk waiting for a worker.
+struct SlowListings {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::mutex platform;             // the slow calls run one after another
+    std::thread::id walkThread;
+    std::set<std::string> begun;     // directories listed once
+    int inCall = 0;                  // slow calls made or waiting to be made
+    bool open = false;               // the test lets every slow call end
+} slow;
+
+uint32_t SlowNext(FsNode* dir, FsEntry* entry) {
+    std::string path = FakeNodePath(dir);
+    bool large = path.size() == 7 && path.compare(0, 5, "C:\\R\\") == 0;
+    bool worker = std::this_thread::get_id() != slow.walkThread;
+    {
+        std::lock_guard<std::mutex> hold(slow.lock);
+        large = slow.begun.insert(path).second && large;
+        if (large && worker) ++slow.inCall;
+    }
+    if (large && worker) {
+        std::lock_guard<std::mutex> serial(slow.platform);
+        std::unique_lock<std::mutex> hold(slow.lock);
+        slow.changed.wait(hold, [] { return slow.open; });
+        --slow.inCall;
+    }
+    return FakeFileSystem().Next(dir, entry);
+}
+
+TEST_F(WalkAheadTest, WhileAWorkerIsStuckInALongListingTheWalkDrainsAndSeesAnAbort) {
+    // Six large directories side by side.
+    std::vector<std::string> lines;
+    for (char d = 'A'; d <= 'F'; ++d)
+        for (int f = 0; f < 300; ++f) lines.push_back(std::string(1, d) + "\\f" + std::to_string(f) + " 1");
+    AddFakeTree("C:\\R\\", lines);
+    FsOps slowed = FakeFileSystem();
+    slowed.Next = SlowNext;
+    run.fs = &slowed;
+    slow.walkThread = std::this_thread::get_id();
+    Fake().clockStep = 100;   // every poll drains
+    auto stuck = [] {
+        std::lock_guard<std::mutex> hold(slow.lock);
+        return slow.inCall > 0;
+    };
+    // The test's pace is not the threads': each wait is for a state, for at most 10 s.
+    auto until = [](const std::function<bool()>& state) {
+        for (int waited = 0; !state() && waited < 10000; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return state();
+    };
+    std::atomic<uint64_t> drains{0};
+    std::atomic<bool> abortAsked{false}, abortSeen{false};
+    bool seenWhileStuck = false;
+    Fake().onDrain = [&](uint64_t) {
+        ++drains;
+        if (abortAsked && !AbortFlag) {
+            AbortFlag = true;
+            seenWhileStuck = stuck();
+            abortSeen = true;
+        }
+    };
+    std::atomic<uint64_t> taken{0};   // rows and files the walk gave
+    bool drainedWhileStuck = false;
+    std::thread user([&] {
+        // The walk takes what it lists itself, then waits for a stuck worker: ten drains
+        // while it takes nothing.
+        until(stuck);
+        uint64_t drainsThen = drains, takenThen = taken;
+        drainedWhileStuck = until([&] {
+            if (taken != takenThen) drainsThen = drains, takenThen = taken;
+            return drains >= drainsThen + 10;
+        });
+        abortAsked = true;
+        until([&] { return abortSeen.load(); });
+        std::lock_guard<std::mutex> hold(slow.lock);
+        slow.open = true;
+        slow.changed.notify_all();
+    });
+    WalkSink sink = {&taken, [](void* n, const char*, uint64_t, uint64_t) { ++*static_cast<std::atomic<uint64_t>*>(n); },
+                     [](void* n, const char*, const TrueText*, bool, int32_t, uint32_t, uint32_t, uint64_t, uint64_t) {
+                         ++*static_cast<std::atomic<uint64_t>*>(n);
+                     }};
+    options.walk.threading = {6, 0, 0, 0};
+    WalkDirectory(run, sink, options.walk, "C:\\R\\", u"C:\\R\\", 0, ScanDepthLimit);
+    user.join();
+    EXPECT_TRUE(drainedWhileStuck);
+    EXPECT_TRUE(seenWhileStuck);
 }
 
 // Memory running out at any allocation, on whichever thread: the walk ends as when a row
@@ -387,7 +484,7 @@ TEST_F(WalkAheadTest, MemoryRunningOutAnywhereEndsTheWalkAndLeavesNothingBehind)
         AbortFlag = false;
         std::vector<std::string> events;
         WalkSink sink = {&events, SeenFile, SeenDirectory};
-        options.walk.threading = {3, 8, 4};
+        options.walk.threading = {3, 8, 4, 0};
         bool threw = false;
         FailAllocationsAfter(n);
         try {
