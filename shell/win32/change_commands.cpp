@@ -10,7 +10,6 @@
 #include "settings/settings.h"
 #include "view/change_view.h"
 #include <commdlg.h>
-#include <cstring>
 #include <string>
 
 BOOL(WINAPI* OpenFileDialog)(OPENFILENAMEW* dialog) = GetOpenFileNameW;
@@ -42,16 +41,8 @@ void OnPickEarlier() {
     std::wstring initial(folder.begin(), folder.end());
     wchar_t file[PathBufferSize] = L"";
     static const wchar_t filter[] = L"CSV (*.csv)\0*.csv\0全ﾌｧｲﾙ(*.*)\0*.*\0";
-    OPENFILENAMEW dialog;
-    std::memset(&dialog, 0, sizeof dialog);
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
-    dialog.hwndOwner = MainWindow;
-    dialog.lpstrFilter = filter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = PathBufferSize;
-    dialog.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
-    dialog.lpstrTitle = L"比較するスキャン";
+    OPENFILENAMEW dialog =
+        OpenDialogRecord(file, filter, initial.empty() ? nullptr : initial.c_str(), L"比較するスキャン");
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!RunFileDialog(OpenFileDialog, &dialog)) return;
     const TrueText picked(reinterpret_cast<const char16_t*>(file));

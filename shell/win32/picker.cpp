@@ -33,17 +33,8 @@ int PickDirectory(char* text, TrueText* truePath, const char* title) {
     wchar_t result[PathBufferSize] = L"winchk.$$$";
     static const wchar_t filter[] = L"全ﾌｧｲﾙ(*.*)\0*.*\0";
 
-    OPENFILENAMEW dialog;
-    std::memset(&dialog, 0, sizeof dialog);
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
-    dialog.hwndOwner = MainWindow;
+    OPENFILENAMEW dialog = OpenDialogRecord(result, filter, initial.c_str(), wideTitle.c_str());
     dialog.hInstance = AppInstance;
-    dialog.lpstrFilter = filter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = result;
-    dialog.nMaxFile = PathBufferSize;
-    dialog.lpstrInitialDir = initial.c_str();
-    dialog.lpstrTitle = wideTitle.c_str();
     dialog.Flags = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     dialog.lpfnHook = PickerHook;
     dialog.lpTemplateName = MAKEINTRESOURCEW(IDD_PICKER);
@@ -58,6 +49,20 @@ int PickDirectory(char* text, TrueText* truePath, const char* title) {
     std::memcpy(text, shown.c_str(), shown.size() + 1);
     *truePath = picked;
     return 1;
+}
+
+OPENFILENAMEW OpenDialogRecord(wchar_t* file, const wchar_t* filter, const wchar_t* initial, const wchar_t* title) {
+    OPENFILENAMEW dialog;
+    std::memset(&dialog, 0, sizeof dialog);
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+    dialog.hwndOwner = MainWindow;
+    dialog.lpstrFilter = filter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = PathBufferSize;
+    dialog.lpstrInitialDir = initial;
+    dialog.lpstrTitle = title;
+    return dialog;
 }
 
 BOOL RunFileDialog(BOOL(WINAPI* dialog)(OPENFILENAMEW*), OPENFILENAMEW* record) {

@@ -14,6 +14,10 @@ int PickDirectory(char* text, TrueText* truePath, const char* title);
 // and returns 0 like Cancel, path unchanged.
 int PickDirectory(char* path, const char* title);
 
+// An open dialog's record owned by the main window, for file (PathBufferSize characters),
+// the filter, the folder it opens in (null: the dialog's choice) and its title.
+OPENFILENAMEW OpenDialogRecord(wchar_t* file, const wchar_t* filter, const wchar_t* initial, const wchar_t* title);
+
 // Runs a file dialog (dialog, GetOpenFileNameW or a stand-in) on record. The dialog leaves
 // the process in the folder it showed (Wine's ignores OFN_NOCHANGEDIR), and a current
 // directory cannot be deleted: it goes back to where it was.
