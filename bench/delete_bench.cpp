@@ -29,9 +29,9 @@ unsigned removed = 0;
 const DeleteOps ops = Win32DeleteOps();
 
 // The deletion's own calls for one entry and its directory's: the link check, the
-// relative open, the identity asked through the handle (and a directory's mount), and
-// the removal by the host's own call once the handle is closed, while the name holds
-// that identity (under Wine; the benchmark runs there).
+// relative open, a directory's identity asked through its handle and its mount, and the
+// removal by the host's own call once the handle is closed, while the name holds the
+// identity checked (under Wine; the benchmark runs there: a file's is the link check's).
 void RemoveChecked(FsNode* parent, const char16_t* name, uint32_t listed) {
     uint64_t identity = 0;
     bool byBytes = false;
@@ -46,7 +46,9 @@ void RemoveChecked(FsNode* parent, const char16_t* name, uint32_t listed) {
     FsNode* node = nullptr;
     if (Fs->Open(parent, name, FsRemove | (directory ? FsList : FsExamine), &node) != 0) return;
     FsInfo info = {};
-    if (Fs->Query(node, &info) != 0 || (identity && info.fileIndex != identity)) {
+    info.attributes = listed;
+    info.fileIndex = identity;
+    if (directory && (Fs->Query(node, &info) != 0 || (identity && info.fileIndex != identity))) {
         Fs->Close(node);
         return;
     }
@@ -102,6 +104,11 @@ int TimedCheckLink(FsNode* directory, const char16_t* name, uint32_t listed, boo
                    bool* byBytes, uint32_t* error) {
     profile::Timer t(profile::LinkCheckOp);
     return CheckLink(directory, name, listed, listedAlone, identity, byBytes, error);
+}
+
+uint32_t TimedEnsureGone(FsNode* directory, const char16_t* name, bool byBytes, const FsInfo& removed) {
+    profile::Timer t(profile::RemovalByNameOp);
+    return EnsureGoneUnderWine(directory, name, byBytes, removed);
 }
 
 bool Yes(const char*, const char*) { return true; }
@@ -172,6 +179,7 @@ int main(int argc, char** argv) {
                 counted[2] ? "nothing" : "ENTRIES BEHIND");
     profile::Install(&run);
     full.CheckLink = TimedCheckLink;
+    if (full.EnsureGone) full.EnsureGone = TimedEnsureGone;
     double profiled = rounds::Time(deletion);
     profile::Remove();
     std::printf("profile of one DeleteTree (wrapped calls, slower than the rounds):\n");

@@ -13,13 +13,14 @@
 namespace profile {
 
 enum Op { CompareNoCaseOp, StatusOp, DrainOp, TickOp, LogOp, OpenOp, NextOp, CloseOp, FsCompressedOp,
-          QueryOp, IdentifyOp, MountOp, RemoveOp, SetAttributesOp, LinkCheckOp, OpCount };
+          QueryOp, IdentifyOp, MountOp, RemoveOp, SetAttributesOp, LinkCheckOp, RemovalByNameOp, OpCount };
 
 inline const char* OpName(int op) {
     static const char* names[OpCount] = {"CompareNoCase", "ShowStatus",       "DrainMessages", "TickCount",
                                          "LogError",      "Fs Open",          "Fs Next",       "Fs Close",
                                          "Fs CompressedSize", "Fs Query",     "Fs Identify",   "Fs MountOf",
-                                         "Fs Remove",     "Fs SetAttributes", "link check"};
+                                         "Fs Remove",     "Fs SetAttributes", "link check",
+                                         "removal by name"};
     return names[op];
 }
 

@@ -126,6 +126,15 @@ uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed);
 // cleared, and so nothing changes a file that keeps another name.
 bool ClearsReadOnly(const Deletion& d) { return !d.ops.EnsureGone; }
 
+// Where the host removes a file by its name only while that name holds the identity the
+// link check told, the removal itself makes that check once more: asking the file's own
+// handle too would only repeat it, a round trip per file. The open stays, as what finds
+// a file another program holds. A question after archiving compares what the handle
+// tells (size, times) and keeps it.
+bool RemovalChecksIdentity(const Deletion& d, uint64_t identity, bool directory) {
+    return d.ops.EnsureGone && identity != 0 && !directory && !d.ops.MayRemove;
+}
+
 // OpenAndCheck for an entry its directory listed: a name the host lacks that reaches
 // nothing says so, not "not found".
 uint32_t OpenListedEntry(Deletion& d, Target* t, uint32_t listed) {
@@ -165,6 +174,12 @@ uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed) {
         error = d.fs.Open(t->parent, t->name.c_str(), access, &t->node);
     }
     if (error) return error;
+    if (RemovalChecksIdentity(d, identity, directory)) {
+        // The listing's attributes, as they decide the question.
+        t->info.attributes = listed;
+        t->info.fileIndex = identity;
+        return 0;
+    }
     error = d.fs.Query(t->node, &t->info);
     if (!error && identity != 0 && t->info.fileIndex != identity) error = ErrorEntryChanged;
     if (!error) error = ReachedOther(t->name.data(), t->name.size(), t->listedId, t->info.fileIndex);

@@ -40,8 +40,10 @@ struct DeleteOps {
     // Null: such an entry stays with error 123.
     uint32_t (*RemoveOddName)(FsNode* directory, const char16_t* name, uint64_t listedId);
     // Removes a file or an empty directory by the host's own call, once its handle is
-    // closed: the name of directory, only while it still holds the entry its handle told
-    // (removed), whatever that entry's attributes (a read-only one is never cleared). 0
+    // closed: the name of directory, only while it still holds the entry checked
+    // (removed: what its handle told; for a file whose identity CheckLink told, that
+    // identity and the listed attributes, and its handle is not asked), of the kind
+    // checked, whatever that entry's attributes (a read-only one is never cleared). 0
     // when the name no longer reaches it nor any other, otherwise the error that keeps
     // what it reaches; nothing is opened again. byBytes: the check reached it so (see
     // CheckLink), and the name is looked for that way alone. Null: the entry is removed

@@ -32,6 +32,7 @@ struct FakeDisk {
     std::vector<std::string> steps;       // busy, idle, rescan:..., top:..., drive:..., unlink:...
     std::function<void(const std::string&)> onCheck;   // runs as the link check of each path begins
     std::vector<std::string> notAlone;    // paths checked as listed beside another of their name
+    bool tellsIdentity = false;           // the link check tells each plain entry's identity, as Wine's does
 };
 FakeDisk* disk;
 
@@ -56,12 +57,22 @@ bool Confirm(const char* text, const char* caption) {
     disk->answers.pop_front();
     return yes;
 }
+// What name of directory holds now, as the host's own look at it tells; 0 when nothing.
+uint64_t IdentityNow(FsNode* directory, const char16_t* name) {
+    FsNode* node = nullptr;
+    if (FakeFileSystem().Open(directory, name, FsExamine, &node) != 0) return 0;
+    FsInfo info = {};
+    bool known = FakeFileSystem().Query(node, &info) == 0;
+    FakeFileSystem().Close(node);
+    return known ? info.fileIndex : 0;
+}
+
 int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool listedAlone, uint64_t* identity,
               bool* byBytes, uint32_t* error) {
     std::string path = PathOf(directory, name);
     if (disk->onCheck) disk->onCheck(path);
     if (!listedAlone) disk->notAlone.push_back(path);
-    *identity = disk->swapped.count(path) ? 1 : 0;
+    *identity = disk->swapped.count(path) ? 1 : disk->tellsIdentity ? IdentityNow(directory, name) : 0;
     *byBytes = false;
     if (disk->unknown.count(path)) { *error = 32; return LinkUnknown; }
     return (listed & AttrReparsePoint) || disk->links.count(path) ? LinkEntry : PlainEntry;
@@ -498,7 +509,7 @@ TEST_F(DeleteTreeTest, AReadOnlyFileOrDirectoryKeepsItsAttributeWhereverItStays)
 // entry's own handle, the name goes by the host's call once that handle is closed, only
 // while it holds the entry checked, whatever its attributes.
 std::string heldByAnother;   // a name another entry holds once its handle is closed
-long removals, attributeChanges;
+long removals, attributeChanges, fileQueries;
 
 uint32_t HostRemoval(FsNode* directory, const char16_t* name, bool, const FsInfo& checked) {
     std::string path = PathOf(directory, name);
@@ -509,7 +520,8 @@ uint32_t HostRemoval(FsNode* directory, const char16_t* name, bool, const FsInfo
     uint32_t error = FakeFileSystem().Query(node, &now);
     FakeFileSystem().Close(node);
     if (error) return error;
-    if (now.fileIndex != checked.fileIndex) return ErrorEntryChanged;
+    if (now.fileIndex != checked.fileIndex || (now.attributes & AttrDirectory) != (checked.attributes & AttrDirectory))
+        return ErrorEntryChanged;
     if (Entry(path)->attributes & AttrDirectory) {
         for (const FakeEntry& inner : Fake().dirs[path + "\\"])
             if (inner.name != "." && inner.name != "..") return 145;
@@ -555,26 +567,41 @@ TEST_F(DeleteTreeTest, WhereTheHostRemovesNamesNoneGoesThroughAHandleAndNothingI
         ++attributeChanges;
         return FakeFileSystem().SetAttributes(node, attributes);
     };
+    counted.Query = [](FsNode* node, FsInfo* info) {
+        uint32_t error = FakeFileSystem().Query(node, info);
+        if (!error && !(info->attributes & AttrDirectory)) ++fileQueries;
+        return error;
+    };
     DeleteOps ops = fakeDeleteOps;
     ops.EnsureGone = HostRemoval;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        state = FakeDisk{};
-        SetUp();
-        heldByAnother.clear();
-        removals = attributeChanges = 0;
-        Settings.AllDelFlag = 0;
-        c.arrange();
-        RunPlatform run = FakeRun();
-        run.fs = &counted;
-        EXPECT_EQ(DeleteTree(run, ops, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
-        for (const char* path : c.gone) EXPECT_FALSE(Exists(path)) << path;
-        for (const char* path : c.kept) EXPECT_TRUE(Exists(path)) << path;
-        EXPECT_EQ(LinesAfterRescan(), c.lines);
-        EXPECT_EQ(removals, 0);
-        EXPECT_EQ(attributeChanges, 0);
-        EXPECT_EQ(state.questions.size(), c.questions);
-        if (c.stillReadOnly) EXPECT_TRUE(Entry(c.stillReadOnly)->attributes & AttrReadOnly);
+    // Where the link check tells each entry's identity, the removal compares the name
+    // with that one, and no file's own handle is asked.
+    for (bool tellsIdentity : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (tellsIdentity ? ", identities told by the link check" : ""));
+            state = FakeDisk{};
+            SetUp();
+            state.tellsIdentity = tellsIdentity;
+            heldByAnother.clear();
+            removals = attributeChanges = fileQueries = 0;
+            Settings.AllDelFlag = 0;
+            c.arrange();
+            RunPlatform run = FakeRun();
+            run.fs = &counted;
+            EXPECT_EQ(DeleteTree(run, ops, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
+            for (const char* path : c.gone) EXPECT_FALSE(Exists(path)) << path;
+            for (const char* path : c.kept) EXPECT_TRUE(Exists(path)) << path;
+            EXPECT_EQ(LinesAfterRescan(), c.lines);
+            EXPECT_EQ(removals, 0);
+            EXPECT_EQ(attributeChanges, 0);
+            EXPECT_EQ(state.questions.size(), c.questions);
+            if (c.stillReadOnly) {
+                EXPECT_TRUE(Entry(c.stillReadOnly)->attributes & AttrReadOnly);
+            }
+            if (tellsIdentity) {
+                EXPECT_EQ(fileQueries, 0);
+            }
+        }
     }
 }
 
@@ -853,19 +880,38 @@ struct ChangedCase {
     std::function<void(FakeDisk*, const char*)> arrange;
 };
 
-class ChangedEntries : public DeleteTreeTest, public ::testing::WithParamInterface<ChangedCase> {};
+class ChangedEntries : public DeleteTreeTest, public ::testing::WithParamInterface<ChangedCase> {
+protected:
+    void ExpectItStayedWithALine(const char* path) {
+        EXPECT_TRUE(Exists(path));
+        EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
+        ASSERT_FALSE(Fake().log.empty());
+        EXPECT_EQ(Fake().log[0].error, ErrorEntryChanged);
+        EXPECT_EQ(Fake().log[0].text, path);
+        EXPECT_EQ(Fake().messages, OneDeletionError());
+        EXPECT_TRUE(Exists("C:\\WORK\\DOCS"));
+    }
+};
 
 TEST_P(ChangedEntries, StayWithALine) {
     const ChangedCase& c = GetParam();
     c.arrange(&state, c.path);
     Delete();
-    EXPECT_TRUE(Exists(c.path));
-    EXPECT_FALSE(Exists("C:\\WORK\\DOCS\\NEW"));
-    ASSERT_FALSE(Fake().log.empty());
-    EXPECT_EQ(Fake().log[0].error, ErrorEntryChanged);
-    EXPECT_EQ(Fake().log[0].text, c.path);
-    EXPECT_EQ(Fake().messages, OneDeletionError());
-    EXPECT_TRUE(Exists("C:\\WORK\\DOCS"));
+    ExpectItStayedWithALine(c.path);
+}
+
+// Where the host removes names and its link check tells identities, no file's own
+// handle is asked: the check and the removal's look at the name find the change.
+TEST_P(ChangedEntries, StayWithALineWhereTheHostRemovesByTheIdentityChecked) {
+    const ChangedCase& c = GetParam();
+    state.tellsIdentity = true;
+    heldByAnother.clear();
+    c.arrange(&state, c.path);
+    if (!Fake().removeIgnored.empty()) GTEST_SKIP() << "a removal through a handle";
+    DeleteOps host = fakeDeleteOps;
+    host.EnsureGone = HostRemoval;
+    EXPECT_EQ(DeleteTree(FakeRun(), host, "C:\\WORK\\DOCS", ScanRoot, 1), 0);
+    ExpectItStayedWithALine(c.path);
 }
 
 INSTANTIATE_TEST_SUITE_P(

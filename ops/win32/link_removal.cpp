@@ -95,8 +95,10 @@ uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, bool byByt
     if (error == ERROR_FILE_NOT_FOUND) return 0;
     if (error) return error;
     // Another entry holds the name now, put there after the check: it stays, and is named.
-    if (st.inode != removed.fileIndex) return ERROR_FILE_INVALID;
-    return dir.Unlink(linuxName, (st.mode & LinuxModeKind) == LinuxModeDirectory);
+    bool isDirectory = (st.mode & LinuxModeKind) == LinuxModeDirectory;
+    if (st.inode != removed.fileIndex || isDirectory != ((removed.attributes & AttrDirectory) != 0))
+        return ERROR_FILE_INVALID;
+    return dir.Unlink(linuxName, isDirectory);
 }
 
 uint32_t RemoveOddName(FsNode* directory, const char16_t* name, uint64_t listedId) {

@@ -300,6 +300,58 @@ TEST_F(DeleteTreeOnDisk, ALinkPutUnderTheNameOfARemovedFileStaysWithItsOwnLine) 
     RunOnLinux(root, unixRoot, "chmod 755 '" + unixRoot + "TREE/SUB'");
 }
 
+// What is done to the tree while the read-only question of a file waits, keyed by that
+// file (relative to the root).
+std::map<std::string, std::function<void()>> whileAskedAbout;
+std::string askedRoot;
+bool AnswerAfterChange(const char* text, const char* caption) {
+    for (const auto& asked : whileAskedAbout)
+        if (std::string(text).rfind("'" + askedRoot + asked.first + "'", 0) == 0) asked.second();
+    return Answer(text, caption);
+}
+
+// Under Wine a file goes by its name once its handle is closed, and only while the name
+// holds the entry its check saw: an entry put under the name while the handle is held
+// (the question waits) stays with a line naming it, and the file checked, moved aside
+// out of the tree meanwhile, stays as it was.
+TEST_F(DeleteTreeOnDisk, AnotherEntryPutUnderTheNameOfAFileWhileItIsAskedAboutStays) {
+    if (!RunningUnderWine()) GTEST_SKIP() << "the removal by name needs Wine";
+    File("TREE\\ro1.txt", "checked 1");
+    File("TREE\\SUB\\ro2.txt", "checked 2");
+    for (const char* rel : {"TREE\\ro1.txt", "TREE\\SUB\\ro2.txt"})
+        ASSERT_TRUE(SetFileAttributesA((root + rel).c_str(), FILE_ATTRIBUTE_READONLY));
+    auto moveAside = [this](const std::string& rel, const std::string& aside) {
+        ASSERT_TRUE(MoveFileA((root + rel).c_str(), (root + aside).c_str())) << GetLastError();
+    };
+    whileAskedAbout = {
+        {"TREE\\ro1.txt", [&] { moveAside("TREE\\ro1.txt", "aside1.txt"); File("TREE\\ro1.txt", "new"); }},
+        {"TREE\\SUB\\ro2.txt", [&] { moveAside("TREE\\SUB\\ro2.txt", "aside2.txt"); Dir("TREE\\SUB\\ro2.txt"); }},
+    };
+    askedRoot = root;
+    Settings.AllDelFlag = 1;
+    ops.Confirm = AnswerAfterChange;
+    Delete();
+    whileAskedAbout.clear();
+    EXPECT_EQ(recorded.questions.size(), 3u);
+    EXPECT_EQ(ReadTestFile(root + "TREE\\ro1.txt"), "new");
+    EXPECT_TRUE(GetFileAttributesA((root + "TREE\\SUB\\ro2.txt").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    for (const char* aside : {"aside1.txt", "aside2.txt"})
+        EXPECT_TRUE(GetFileAttributesA((root + aside).c_str()) & FILE_ATTRIBUTE_READONLY) << aside;
+    EXPECT_EQ(ReadTestFile(root + "aside1.txt"), "checked 1");
+    EXPECT_EQ(ReadTestFile(root + "aside2.txt"), "checked 2");
+    EXPECT_FALSE(Exists("TREE\\a.txt"));
+    EXPECT_FALSE(Exists("TREE\\SUB\\DEEPER"));
+    std::vector<std::pair<DWORD, std::string>> lines(recorded.log.begin(), recorded.log.end());
+    lines.resize(lines.size() / 2);   // the rescan logs them again
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::pair<DWORD, std::string>>{{ERROR_DIR_NOT_EMPTY, root + "TREE"},
+                                                                  {ERROR_DIR_NOT_EMPTY, root + "TREE\\SUB"},
+                                                                  {ERROR_FILE_INVALID, root + "TREE\\SUB\\ro2.txt"},
+                                                                  {ERROR_FILE_INVALID, root + "TREE\\ro1.txt"}}));
+    for (const char* aside : {"aside1.txt", "aside2.txt"})
+        SetFileAttributesA((root + aside).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(DeleteTreeOnDisk, ALockedFileStaysReportedOnceAndTheRestGoes) {
     HANDLE lock = CreateFileA((root + "TREE\\SUB\\b.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
