@@ -7,6 +7,7 @@
 #include "engine/state.h"
 #include "engine/true_paths.h"
 #include "engine/walk_ahead.h"
+#include "engine/walk_crew.h"
 #include <cstring>
 
 namespace {
@@ -87,8 +88,13 @@ struct OwnCounts {
 void Walk(WalkRun& run, const WalkPlace& at, int32_t depth);
 
 // While a worker keeps the walk waiting (its call may be the first listing of a huge
-// directory), the walk drains and sees an abort as at each entry. True when it stops.
-bool StopsWhileWaiting() { return AbortFlag || PollMessages(); }
+// directory), the walk drains and sees an abort as at each entry, and one the drain
+// itself took at once. True when it stops.
+bool StopsWhileWaiting() {
+    if (AbortFlag) return true;
+    bool quit = PollMessages();
+    return quit || AbortFlag;
+}
 
 // How the directory was reached, WalkWaiting when the walk stops meanwhile.
 uint32_t Reached(WalkRun& run, AheadDir* dir) {
@@ -203,6 +209,10 @@ TableSink::TableSink(DirTable* dirs, ExtTable* exts) : dirs(dirs), exts(exts), s
 
 void WalkDirectory(const RunPlatform& platform, const WalkSink& sink, const WalkOptions& options, const char* dirPath,
                    const TrueText& truePath, int32_t depth, int32_t depthLimit) {
+    // The threads of a walk stopped before may still be in a platform call on this tree.
+    const uint32_t waitMs = options.threading.waitMs ? options.threading.waitMs : uint32_t{WalkWaitMs};
+    while (StoppedWalksRunning(waitMs))
+        if (StopsWhileWaiting()) return;
     TrueText path = truePath;
     AppendTrueBackslash(&path);
     WalkRun run(platform, sink, options, depthLimit);

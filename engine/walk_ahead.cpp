@@ -4,12 +4,16 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -216,6 +220,26 @@ uint32_t NextCounted(const FsOps& fs, bool compressedSizes, FsNode* node, FsEntr
     return result;
 }
 
+// A platform call made without the lock, counted while it lasts: the lock is held again
+// when it returns or throws.
+class InCall {
+public:
+    InCall(std::unique_lock<std::mutex>& lock, uint32_t& calling) : lock_(lock), calling_(calling) {
+        ++calling_;
+        lock_.unlock();
+    }
+    ~InCall() {
+        lock_.lock();
+        --calling_;
+    }
+    InCall(const InCall&) = delete;
+    InCall& operator=(const InCall&) = delete;
+
+private:
+    std::unique_lock<std::mutex>& lock_;
+    uint32_t& calling_;
+};
+
 bool Listable(const AheadDir* dir) { return dir->reached && dir->node && !dir->ended; }
 
 // Nothing more is to be done in it or below it, now or later.
@@ -225,42 +249,86 @@ bool Settled(const AheadDir* dir) {
 
 }  // namespace
 
-struct WalkAhead::Job {
-    AheadDir* dir = nullptr;
-    bool open = false;
-    explicit operator bool() const { return dir != nullptr; }
+class AheadListings {
+public:
+    AheadListings(const FsOps& fs, int32_t depthLimit, bool compressedSizes, const WalkThreading& limits);
+    // Once nobody lists any more: the handles still open and every directory held.
+    ~AheadListings();
+    AheadListings(const AheadListings&) = delete;
+    AheadListings& operator=(const AheadListings&) = delete;
+
+    uint32_t Threads() const { return limits_.threads; }
+    // A worker started: from now on the walk leaves the platform calls to the workers.
+    void Joined() { ++workers_; }
+    AheadDir* Root(const TrueText& path, int32_t depth, size_t textBytes);
+    PlaceReached Reach(AheadDir* dir);
+    uint32_t Next(AheadDir* dir, FsEntry* entry);
+    AheadDir* Enter(AheadDir* dir);
+    // False when the walk stops at dir.
+    bool Leave(AheadDir* dir);
+    // A worker's work, until the walk stops or memory runs out.
+    void Work();
+    // No thread starts another platform call; true when one is still in a listing or an
+    // open (the walk stopped inside the tree).
+    bool Stop();
+
+private:
+    struct Job {
+        AheadDir* dir = nullptr;
+        bool open = false;
+        explicit operator bool() const { return dir != nullptr; }
+    };
+    // When the walk's wait for a worker in one call of Reach or Next ends, set at its first wait.
+    struct Deadline {
+        bool set = false;
+        std::chrono::steady_clock::time_point at;
+    };
+    Job Pick();
+    Job InChildren(AheadDir* dir);
+    Job Below(AheadDir* dir);
+    Job ForTheWalk() const;
+    void Want(AheadDir* dir);
+    void ReachClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock);
+    void ListClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock, FsEntry* batch, uint32_t count);
+    void Publish(AheadDir* dir, uint32_t result, FsEntry& entry);
+    void Release(AheadDir* dir);
+    void Take(AheadDir* dir, FsEntry* entry);
+    void CloseNodes(std::unique_lock<std::mutex>& lock);
+    void CloseIfAlone(std::unique_lock<std::mutex>& lock);
+    bool Await(AheadDir* dir, std::unique_lock<std::mutex>& lock, Deadline& deadline);
+    void Wake(AheadDir* dir);
+    void ThrowIfOutOfMemory() const;
+    void Free(AheadDir* dir);
+
+    const FsOps fs_;                    // a copy: a worker may outlive the walk's table
+    const int32_t depthLimit_;
+    const bool compressedSizes_;
+    const WalkThreading limits_;
+    std::mutex mutex_;
+    std::condition_variable walkWakes_, workWakes_;
+    uint32_t workers_ = 0;              // started; read and written by the walk's thread alone
+    std::vector<AheadDir*> chain_;      // the directories the walk is in, root first
+    std::vector<FsNode*> closing_;      // handles no directory needs any more
+    AheadDir* awaited_ = nullptr;       // what the walk waits for
+    AheadDir* wanted_ = nullptr;        // what the walk needs a worker to open or list for it
+    uint32_t volume_ = 0;               // the scan root's
+    uint32_t held_ = 0;                 // entries listed that the walk has not taken
+    uint32_t reserved_ = 0;             // entries workers are listing, not yet handed over
+    uint32_t open_ = 0;                 // handles of directories not yet closed
+    uint32_t idle_ = 0;                 // workers waiting for work
+    uint32_t calling_ = 0;              // threads in a platform call
+    bool stopping_ = false;
+    bool outOfMemory_ = false;
 };
 
-// When the walk's wait for a worker in one call of Reach or Next ends, set at its first wait.
-struct WalkAhead::Deadline {
-    bool set = false;
-    std::chrono::steady_clock::time_point at;
-};
-
-WalkAhead::WalkAhead(const FsOps& fs, int32_t depthLimit, bool compressedSizes, const WalkThreading& threading)
-    : fs_(fs),
-      depthLimit_(depthLimit),
-      compressedSizes_(compressedSizes),
-      limits_{threading.threads ? threading.threads : MachineWalkThreads(),
-              threading.entries ? threading.entries : uint32_t{AheadEntriesHeld},
-              threading.directories ? threading.directories : uint32_t{AheadDirectoriesOpen},
-              threading.waitMs ? threading.waitMs : uint32_t{WalkWaitMs}} {
+AheadListings::AheadListings(const FsOps& fs, int32_t depthLimit, bool compressedSizes, const WalkThreading& limits)
+    : fs_(fs), depthLimit_(depthLimit), compressedSizes_(compressedSizes), limits_(limits) {
     chain_.reserve(static_cast<size_t>(std::max(depthLimit, 0)) + 2);
     closing_.reserve(limits_.directories + chain_.capacity() + limits_.threads);
-    for (uint32_t i = 1; i < limits_.threads; ++i) {
-        try {
-            workers_.emplace_back(&WalkAhead::Work, this);
-        } catch (const std::system_error&) {
-            break;   // fewer threads list, or the walk alone
-        } catch (...) {
-            Stop();   // memory ran out: no thread may outlive the walk
-            throw;
-        }
-    }
 }
 
-WalkAhead::~WalkAhead() {
-    Stop();
+AheadListings::~AheadListings() {
+    for (FsNode* node : closing_) fs_.Close(node);
     while (!chain_.empty()) {
         AheadDir* dir = chain_.back();
         chain_.pop_back();
@@ -268,18 +336,68 @@ WalkAhead::~WalkAhead() {
     }
 }
 
+WalkAhead::WalkAhead(const FsOps& fs, int32_t depthLimit, bool compressedSizes, const WalkThreading& threading)
+    : listings_(std::make_shared<AheadListings>(
+          fs, depthLimit, compressedSizes,
+          WalkThreading{threading.threads ? threading.threads : MachineWalkThreads(),
+                        threading.entries ? threading.entries : uint32_t{AheadEntriesHeld},
+                        threading.directories ? threading.directories : uint32_t{AheadDirectoriesOpen},
+                        threading.waitMs ? threading.waitMs : uint32_t{WalkWaitMs}})) {
+    const uint32_t threads = listings_->Threads();
+    if (threads < 2) return;
+    crew_ = new WalkCrew(threads - 1);
+    for (uint32_t i = 1; i < threads; ++i) {
+        try {
+            std::shared_ptr<AheadListings> shared = listings_;
+            crew_->Start([shared] { shared->Work(); });
+            listings_->Joined();
+        } catch (const std::system_error&) {
+            break;   // fewer threads list, or the walk alone
+        } catch (...) {
+            Stop();   // memory ran out: no thread may go on listing for a walk that is not there
+            throw;
+        }
+    }
+}
+
+WalkAhead::~WalkAhead() { Stop(); }
+
+void WalkAhead::Stop() {
+    if (!crew_) return;
+    // A thread in a platform call is not waited for: it ends on its own once the call
+    // returns, and the last of the threads to let go of the listings frees them.
+    if (listings_->Stop()) WalkCrew::Dismiss(crew_);
+    else WalkCrew::Join(crew_);
+    crew_ = nullptr;
+}
+
 AheadDir* WalkAhead::Root(const TrueText& path, int32_t depth, size_t textBytes) {
+    return listings_->Root(path, depth, textBytes);
+}
+
+PlaceReached WalkAhead::Reach(AheadDir* dir) { return listings_->Reach(dir); }
+
+uint32_t WalkAhead::Next(AheadDir* dir, FsEntry* entry) { return listings_->Next(dir, entry); }
+
+AheadDir* WalkAhead::Enter(AheadDir* dir) { return listings_->Enter(dir); }
+
+void WalkAhead::Leave(AheadDir* dir) {
+    if (!listings_->Leave(dir)) Stop();
+}
+
+AheadDir* AheadListings::Root(const TrueText& path, int32_t depth, size_t textBytes) {
     std::unique_ptr<AheadDir> root(new AheadDir(nullptr, path, 0, depth, textBytes));
     std::lock_guard<std::mutex> lock(mutex_);
     chain_.push_back(root.get());
     return root.release();
 }
 
-PlaceReached WalkAhead::Reach(AheadDir* dir) {
+PlaceReached AheadListings::Reach(AheadDir* dir) {
     std::unique_lock<std::mutex> lock(mutex_);
     Deadline deadline;
     while (!dir->reached && !outOfMemory_) {
-        if (dir->claimed) {
+        if (dir->claimed || workers_) {
+            Want(dir);
             if (!Await(dir, lock, deadline)) return {WalkWaiting, false, {}};
             continue;
         }
@@ -287,30 +405,33 @@ PlaceReached WalkAhead::Reach(AheadDir* dir) {
         try {
             ReachClaimed(dir, lock);
         } catch (const std::bad_alloc&) {
-            if (!lock.owns_lock()) lock.lock();
             outOfMemory_ = true;
         }
         dir->claimed = false;
-        // Its listing may go on ahead while the walk takes the first entries.
-        if (Listable(dir) && idle_) workWakes_.notify_one();
     }
+    wanted_ = nullptr;
     ThrowIfOutOfMemory();
     PlaceReached place = dir->place;
     CloseIfAlone(lock);
     return place;
 }
 
-uint32_t WalkAhead::Next(AheadDir* dir, FsEntry* entry) {
+uint32_t AheadListings::Next(AheadDir* dir, FsEntry* entry) {
     std::unique_lock<std::mutex> lock(mutex_);
     Deadline deadline;
     for (;;) {
         ThrowIfOutOfMemory();
         if (!dir->entries.empty()) {
+            wanted_ = nullptr;
             Take(dir, entry);
             return 0;
         }
-        if (dir->ended) return dir->end;
-        if (dir->claimed) {
+        if (dir->ended) {
+            wanted_ = nullptr;
+            return dir->end;
+        }
+        if (dir->claimed || workers_) {
+            Want(dir);
             if (!Await(dir, lock, deadline)) return WalkWaiting;
             continue;
         }
@@ -319,7 +440,6 @@ uint32_t WalkAhead::Next(AheadDir* dir, FsEntry* entry) {
             FsEntry listed;
             ListClaimed(dir, lock, &listed, 1);
         } catch (const std::bad_alloc&) {
-            if (!lock.owns_lock()) lock.lock();
             outOfMemory_ = true;
             dir->claimed = false;
         }
@@ -327,7 +447,7 @@ uint32_t WalkAhead::Next(AheadDir* dir, FsEntry* entry) {
     }
 }
 
-AheadDir* WalkAhead::Enter(AheadDir* dir) {
+AheadDir* AheadListings::Enter(AheadDir* dir) {
     std::lock_guard<std::mutex> lock(mutex_);
     AheadDir* child = dir->children.pop_front();
     if (dir->settled > 0) --dir->settled;
@@ -339,24 +459,40 @@ AheadDir* WalkAhead::Enter(AheadDir* dir) {
     return child;
 }
 
-void WalkAhead::Leave(AheadDir* dir) {
+bool AheadListings::Leave(AheadDir* dir) {
     std::unique_lock<std::mutex> lock(mutex_);
-    chain_.pop_back();
+    // The walk stopped below: the chain stays as it is, freed with the rest.
+    if (stopping_) return false;
     // Walked to its end: its handle went back once its listing ended and its last child
     // was opened, and nothing below it is left.
     if (dir->reached && !dir->claimed && !Listable(dir) && dir->entries.empty() && dir->children.empty() &&
         !dir->node) {
+        chain_.pop_back();
         lock.unlock();
         delete dir;
-        return;
+        return true;
     }
-    // The walk stops: whatever was listed ahead goes, once no thread lists any more.
+    // The walk stops: whatever was listed ahead goes once no thread lists any more.
+    stopping_ = true;
     lock.unlock();
-    Stop();
-    Free(dir);
+    workWakes_.notify_all();
+    return false;
 }
 
-void WalkAhead::Work() {
+bool AheadListings::Stop() {
+    bool calling;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        // A walk walked to its end left nothing to list: a worker can then only be closing
+        // a handle given back, which is waited for, so that nothing stays open after it.
+        calling = calling_ != 0 && !chain_.empty();
+    }
+    workWakes_.notify_all();
+    return calling;
+}
+
+void AheadListings::Work() {
     std::vector<FsEntry> batch;
     bool room = true;
     try {
@@ -387,7 +523,6 @@ void WalkAhead::Work() {
                 ListClaimed(job.dir, lock, batch.data(), ListedTogether);
             }
         } catch (const std::bad_alloc&) {
-            if (!lock.owns_lock()) lock.lock();
             outOfMemory_ = true;
             listed = false;
         }
@@ -400,7 +535,8 @@ void WalkAhead::Work() {
     if (outOfMemory_) walkWakes_.notify_all();
 }
 
-WalkAhead::Job WalkAhead::Pick() {
+AheadListings::Job AheadListings::Pick() {
+    if (Job job = ForTheWalk()) return job;
     if (held_ + reserved_ >= limits_.entries) return {};
     // In the order the walk needs them: below the directory it is in, in listing order,
     // then what its own listing holds further on, then the same for each directory above.
@@ -412,7 +548,7 @@ WalkAhead::Job WalkAhead::Pick() {
     return {};
 }
 
-WalkAhead::Job WalkAhead::InChildren(AheadDir* dir) {
+AheadListings::Job AheadListings::InChildren(AheadDir* dir) {
     for (size_t i = dir->settled; i < dir->children.size(); ++i) {
         AheadDir* child = dir->children[i];
         if (Job job = Below(child)) return job;
@@ -421,25 +557,42 @@ WalkAhead::Job WalkAhead::InChildren(AheadDir* dir) {
     return {};
 }
 
-WalkAhead::Job WalkAhead::Below(AheadDir* dir) {
+AheadListings::Job AheadListings::Below(AheadDir* dir) {
     if (!dir->reached) return dir->claimed || open_ >= limits_.directories ? Job{} : Job{dir, true};
     if (Job job = InChildren(dir)) return job;
     return Listable(dir) && !dir->claimed ? Job{dir, false} : Job{};
 }
 
+// What the walk waits for and no thread has begun comes first, whatever the bounds: the
+// walk would have opened or listed it itself.
+AheadListings::Job AheadListings::ForTheWalk() const {
+    AheadDir* dir = wanted_;
+    if (!dir || dir->claimed) return {};
+    if (!dir->reached) return {dir, true};
+    return Listable(dir) && dir->entries.empty() ? Job{dir, false} : Job{};
+}
+
+// The walk needs dir opened or listed: a worker does it for it.
+void AheadListings::Want(AheadDir* dir) {
+    wanted_ = dir;
+    if (!dir->claimed && idle_) workWakes_.notify_one();
+}
+
 // Opens the claimed dir, with the lock held on entry and on return.
-void WalkAhead::ReachClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock) {
+void AheadListings::ReachClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock) {
     FsNode* parent = dir->parent ? dir->parent->node : nullptr;
     uint32_t volume = volume_;
-    lock.unlock();
     FsNode* node = nullptr;
-    PlaceReached place = ReachPlace(fs_, *dir, parent, volume, &node);
-    if (place.error != 0 && node) {
-        // Not listed: a directory met again below itself, or one its name does not reach.
-        fs_.Close(node);
-        node = nullptr;
+    PlaceReached place = {};
+    {
+        InCall call(lock, calling_);
+        place = ReachPlace(fs_, *dir, parent, volume, &node);
+        if (place.error != 0 && node) {
+            // Not listed: a directory met again below itself, or one its name does not reach.
+            fs_.Close(node);
+            node = nullptr;
+        }
     }
-    lock.lock();
     dir->place = place;
     dir->reached = true;
     dir->node = node;
@@ -453,33 +606,37 @@ void WalkAhead::ReachClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock) 
 }
 
 // Lists the claimed dir into batch, room for count entries, with the lock held on entry
-// and on return: one entry for the walk (count 1); for a worker, on to the end, a stop or
-// the bound of what is held ahead, handing each batch over at once.
-void WalkAhead::ListClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock, FsEntry* batch, uint32_t count) {
+// and on return: one entry for the walk (count 1); for a worker, on to the end, a stop,
+// the bound of what is held ahead or the walk's need of another directory, handing each
+// batch over at once.
+void AheadListings::ListClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock, FsEntry* batch, uint32_t count) {
     FsNode* node = dir->node;
     const bool onlyOne = count == 1;
     do {
-        // A worker lists no more than the bound leaves room for; the walk lists what it needs.
+        // A worker lists no more than the bound leaves room for; the walk lists what it
+        // needs, and so does a worker for it.
         uint32_t room = limits_.entries - std::min(limits_.entries, held_ + reserved_);
         uint32_t n = onlyOne ? 1 : std::min(count, room);
+        if (n == 0 && wanted_ == dir && dir->entries.empty()) n = 1;
         if (n == 0) break;
         reserved_ += n;
-        lock.unlock();
         uint32_t got = 0, result = 0;
-        while (got < n && (result = NextCounted(fs_, compressedSizes_, node, &batch[got])) == 0) ++got;
-        lock.lock();
+        {
+            InCall call(lock, calling_);
+            while (got < n && (result = NextCounted(fs_, compressedSizes_, node, &batch[got])) == 0) ++got;
+        }
         reserved_ -= n;
         for (uint32_t i = 0; i < got; ++i) Publish(dir, 0, batch[i]);
         if (got < n) Publish(dir, result, batch[got]);
         Wake(dir);
-    } while (!onlyOne && !dir->ended && !stopping_ && !outOfMemory_);
+    } while (!onlyOne && !dir->ended && !stopping_ && !outOfMemory_ && !ForTheWalk());
     dir->claimed = false;
     Wake(dir);
 }
 
 // What one listing step gave, kept for the walk. Everything that may fail is asked for
 // first, so that a failure leaves the directory as it was.
-void WalkAhead::Publish(AheadDir* dir, uint32_t result, FsEntry& entry) {
+void AheadListings::Publish(AheadDir* dir, uint32_t result, FsEntry& entry) {
     if (result != 0) {
         dir->ended = true;
         dir->end = result;
@@ -504,14 +661,14 @@ void WalkAhead::Publish(AheadDir* dir, uint32_t result, FsEntry& entry) {
 }
 
 // Gives back dir's handle once no listing or child open needs it.
-void WalkAhead::Release(AheadDir* dir) {
+void AheadListings::Release(AheadDir* dir) {
     if (!dir->node || !dir->ended || dir->unreached != 0) return;
     closing_.push_back(dir->node);
     dir->node = nullptr;
     if (idle_) workWakes_.notify_one();
 }
 
-void WalkAhead::Take(AheadDir* dir, FsEntry* entry) {
+void AheadListings::Take(AheadDir* dir, FsEntry* entry) {
     HeldEntry held = dir->entries.pop_front();
     --held_;
     entry->attributes = held.attributes;
@@ -527,13 +684,14 @@ void WalkAhead::Take(AheadDir* dir, FsEntry* entry) {
 }
 
 // Closes the handles given back, with the lock held on entry and on return.
-void WalkAhead::CloseNodes(std::unique_lock<std::mutex>& lock) {
-    while (!closing_.empty()) {
+void AheadListings::CloseNodes(std::unique_lock<std::mutex>& lock) {
+    while (!closing_.empty() && !stopping_) {
         FsNode* node = closing_.back();
         closing_.pop_back();
-        lock.unlock();
-        fs_.Close(node);
-        lock.lock();
+        {
+            InCall call(lock, calling_);
+            fs_.Close(node);
+        }
         --open_;
         if (idle_ && open_ + 1 == limits_.directories) workWakes_.notify_all();
     }
@@ -541,13 +699,13 @@ void WalkAhead::CloseNodes(std::unique_lock<std::mutex>& lock) {
 
 // The walk closes what was given back itself when no worker does, or when the workers
 // fall behind: it opens what it enters whatever the bound, and must not outrun it.
-void WalkAhead::CloseIfAlone(std::unique_lock<std::mutex>& lock) {
-    if (workers_.empty() || open_ > limits_.directories + chain_.size()) CloseNodes(lock);
+void AheadListings::CloseIfAlone(std::unique_lock<std::mutex>& lock) {
+    if (!workers_ || open_ > limits_.directories + chain_.size()) CloseNodes(lock);
 }
 
 // Waits for a worker's call on dir; false once the walk has waited waitMs in this step
 // and is to drain before it waits again.
-bool WalkAhead::Await(AheadDir* dir, std::unique_lock<std::mutex>& lock, Deadline& deadline) {
+bool AheadListings::Await(AheadDir* dir, std::unique_lock<std::mutex>& lock, Deadline& deadline) {
     if (!deadline.set) {
         deadline.set = true;
         deadline.at = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.waitMs);
@@ -558,32 +716,19 @@ bool WalkAhead::Await(AheadDir* dir, std::unique_lock<std::mutex>& lock, Deadlin
     return woken || outOfMemory_;
 }
 
-void WalkAhead::Wake(AheadDir* dir) {
+void AheadListings::Wake(AheadDir* dir) {
     if (awaited_ == dir) walkWakes_.notify_one();
 }
 
 // Memory for the listings ran out, in a worker or in the walk's own step: entries may be
 // lost, so the failure comes out of the walk on its own thread, as any allocation of the
 // walk's does.
-void WalkAhead::ThrowIfOutOfMemory() const {
+void AheadListings::ThrowIfOutOfMemory() const {
     if (outOfMemory_) throw std::bad_alloc();
 }
 
-void WalkAhead::Stop() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    workWakes_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
-    workers_.clear();
-    for (FsNode* node : closing_) fs_.Close(node);
-    open_ -= static_cast<uint32_t>(closing_.size());
-    closing_.clear();
-}
-
 // Once no thread lists: dir, the directories listed below it and their handles.
-void WalkAhead::Free(AheadDir* dir) {
+void AheadListings::Free(AheadDir* dir) {
     while (!dir->children.empty()) Free(dir->children.pop_front());
     if (dir->node) fs_.Close(dir->node);
     delete dir;

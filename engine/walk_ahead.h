@@ -6,23 +6,20 @@
 // address space or the handle table. The workers reach the platform through the walk's
 // file-system table alone (Open, Identify, Next, CompressedSize, Close on handles of
 // their own), never through its observer or the message pump: the walk's own thread
-// shows, logs and drains, as before.
+// shows, logs and drains, as before. While workers list, the walk makes no platform call
+// of its own that a worker can make for it: under Wine its calls would queue behind the
+// workers' (a huge directory's first listing takes a tenth of a second), and the walk would
+// go that long without a drain.
 #pragma once
 #include "engine/file_system.h"
-#include <condition_variable>
+#include "engine/walk_crew.h"
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
 // What is held ahead of the walk unless a walk is given other bounds: a few hundred
 // directories' worth of entries, which the walk takes in well under a second.
 enum : uint32_t { AheadEntriesHeld = 8192, AheadDirectoriesOpen = 96 };
-
-// How long the walk waits for a worker's call before it drains and looks at the abort
-// again: a worker's one call may be the first listing of a huge directory.
-enum : uint32_t { WalkWaitMs = 20 };
 
 // How a walk lists: the threads that list, the walk's own included (1: the walk alone),
 // what may be held ahead of it, and how long it waits for a worker at a time (0: the
@@ -34,7 +31,8 @@ struct WalkThreading {
     uint32_t waitMs;
 };
 
-// What Reach (as its error) and Next give when the walk has waited waitMs for a worker:
+// What Reach (as its error) and Next give when the walk has waited waitMs for a worker
+// (a worker's one call may be the first listing of a huge directory):
 // the walk drains and asks again. No platform error is this.
 enum : uint32_t { WalkWaiting = 0xFFFFFFFFu };
 
@@ -64,11 +62,15 @@ struct PlaceReached {
 
 // One directory of the walk, listed or to be listed.
 struct AheadDir;
+// What the walk and its workers share.
+class AheadListings;
 
 class WalkAhead {
 public:
     // fs: the walk's table; depthLimit and compressedSizes as the walk's options.
     WalkAhead(const FsOps& fs, int32_t depthLimit, bool compressedSizes, const WalkThreading& threading);
+    // Frees what was listed ahead once no worker is in a platform call any more: a worker
+    // still in one is left to end on its own (walk_crew.h).
     ~WalkAhead();
     WalkAhead(const WalkAhead&) = delete;
     WalkAhead& operator=(const WalkAhead&) = delete;
@@ -87,45 +89,14 @@ public:
     // The sub-directory the entry Next just gave names, one that WayInto enters.
     AheadDir* Enter(AheadDir* dir);
     // The walk is done with dir, the last directory it entered: walked to its end, or
-    // stopped there.
+    // stopped there (then the walk makes no more calls but this one for the directories
+    // above).
     void Leave(AheadDir* dir);
 
 private:
-    struct Job;
-    struct Deadline;
-    void Work();
-    Job Pick();
-    Job InChildren(AheadDir* dir);
-    Job Below(AheadDir* dir);
-    bool OverBudget() const;
-    void ReachClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock);
-    void ListClaimed(AheadDir* dir, std::unique_lock<std::mutex>& lock, FsEntry* batch, uint32_t count);
-    void Publish(AheadDir* dir, uint32_t result, FsEntry& entry);
-    void Release(AheadDir* dir);
-    void Take(AheadDir* dir, FsEntry* entry);
-    void CloseNodes(std::unique_lock<std::mutex>& lock);
-    void CloseIfAlone(std::unique_lock<std::mutex>& lock);
-    bool Await(AheadDir* dir, std::unique_lock<std::mutex>& lock, Deadline& deadline);
-    void Wake(AheadDir* dir);
-    void ThrowIfOutOfMemory() const;
     void Stop();
-    void Free(AheadDir* dir);
 
-    const FsOps& fs_;
-    const int32_t depthLimit_;
-    const bool compressedSizes_;
-    const WalkThreading limits_;
-    std::mutex mutex_;
-    std::condition_variable walkWakes_, workWakes_;
-    std::vector<std::thread> workers_;
-    std::vector<AheadDir*> chain_;      // the directories the walk is in, root first
-    std::vector<FsNode*> closing_;      // handles no directory needs any more
-    AheadDir* awaited_ = nullptr;       // what the walk waits for
-    uint32_t volume_ = 0;               // the scan root's
-    uint32_t held_ = 0;                 // entries listed that the walk has not taken
-    uint32_t reserved_ = 0;             // entries workers are listing, not yet handed over
-    uint32_t open_ = 0;                 // handles of directories not yet closed
-    uint32_t idle_ = 0;                 // workers waiting for work
-    bool stopping_ = false;
-    bool outOfMemory_ = false;
+    // The workers co-own it: the last to let go closes and frees what it holds.
+    std::shared_ptr<AheadListings> listings_;
+    WalkCrew* crew_ = nullptr;
 };

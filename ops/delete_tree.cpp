@@ -6,6 +6,7 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"
+#include "engine/walk_crew.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include <cstring>
@@ -503,6 +504,8 @@ int DeleteTree(const RunPlatform& platform, const DeleteOps& ops, const char* pa
         return 0;
     }
     ops.SetCommandState(true);
+    // A worker of a scan stopped before may still hold a directory of the tree open.
+    AwaitStoppedWalks();
     DeleteChosen(d, target, trueTarget, recursive, rescanPath);
     ops.SetCommandState(false);
     AbortFlag = false;

@@ -1,4 +1,5 @@
 #include "testing/fake_host.h"
+#include "engine/walk_crew.h"
 #include "engine/cp932.h"
 #include "engine/file_system.h"
 #include "engine/path932.h"
@@ -105,6 +106,8 @@ const RunObserver fakeObserver = {FakeSetStatusText, FakeLogError, FakeClearErro
 }  // namespace
 
 FakeHostState& InstallFakeHost() {
+    // A worker of a walk stopped in the last test may still be in a call on the old fake.
+    EndStoppedWalks();
     static std::unique_ptr<FakeHostState> holder;
     holder = std::make_unique<FakeHostState>();
     state = holder.get();

@@ -10,6 +10,7 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"
+#include "engine/walk_crew.h"
 #include "reports/csv_report.h"
 #include "reports/growth.h"
 #include "reports/report_text.h"
@@ -322,12 +323,16 @@ int Run(const std::vector<TrueText>& argv, ReportOutput* output) {
 int RunKestrelReport(const std::vector<TrueText>& argv) {
     InstallConsoleHost();
     ReportOutput output;
+    int code;
     try {
-        return Run(argv, &output);
+        code = Run(argv, &output);
     } catch (const std::bad_alloc&) {
         // Whatever ran out of memory, the run ends with a message and leaves no file.
         DiscardReportOutput(&output);
         EndProgress();
-        return NoMemory();
+        code = NoMemory();
     }
+    // A scan stopped by Ctrl+C may have left a worker in a platform call.
+    EndStoppedWalks();
+    return code;
 }

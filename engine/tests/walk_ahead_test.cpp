@@ -12,10 +12,10 @@
 #include "scan_fixture.h"
 #include "testing/failing_memory.h"
 #include "testing/reference_walk.h"
+#include "testing/stuck_listings.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -23,7 +23,6 @@
 #include <mutex>
 #include <new>
 #include <random>
-#include <set>
 #include <thread>
 
 namespace {
@@ -376,94 +375,27 @@ TEST_F(WalkAheadTest, WhatIsHeldAheadStaysWithinItsBoundInMemoryAtAnyDepth) {
     EXPECT_GE(full, levels * 4) << "the workers did not list ahead: the fixture shows nothing";
 }
 
-// The workers' first listings of large directories as Wine makes them: one at a time (its
-// directory lock), each until the test lets it through. The walk's own pass at once: what
-// is shown is the walk waiting for a worker.
-struct SlowListings {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::mutex platform;             // the slow calls run one after another
-    std::thread::id walkThread;
-    std::set<std::string> begun;     // directories listed once
-    int inCall = 0;                  // slow calls made or waiting to be made
-    bool open = false;               // the test lets every slow call end
-} slow;
-
-uint32_t SlowNext(FsNode* dir, FsEntry* entry) {
-    std::string path = FakeNodePath(dir);
-    bool large = path.size() == 7 && path.compare(0, 5, "C:\\R\\") == 0;
-    bool worker = std::this_thread::get_id() != slow.walkThread;
-    {
-        std::lock_guard<std::mutex> hold(slow.lock);
-        large = slow.begun.insert(path).second && large;
-        if (large && worker) ++slow.inCall;
-    }
-    if (large && worker) {
-        std::lock_guard<std::mutex> serial(slow.platform);
-        std::unique_lock<std::mutex> hold(slow.lock);
-        slow.changed.wait(hold, [] { return slow.open; });
-        --slow.inCall;
-    }
-    return FakeFileSystem().Next(dir, entry);
-}
-
-TEST_F(WalkAheadTest, WhileAWorkerIsStuckInALongListingTheWalkDrainsAndSeesAnAbort) {
-    // Six large directories side by side.
-    std::vector<std::string> lines;
-    for (char d = 'A'; d <= 'F'; ++d)
-        for (int f = 0; f < 300; ++f) lines.push_back(std::string(1, d) + "\\f" + std::to_string(f) + " 1");
-    AddFakeTree("C:\\R\\", lines);
-    FsOps slowed = FakeFileSystem();
-    slowed.Next = SlowNext;
-    run.fs = &slowed;
-    slow.walkThread = std::this_thread::get_id();
-    Fake().clockStep = 100;   // every poll drains
-    auto stuck = [] {
-        std::lock_guard<std::mutex> hold(slow.lock);
-        return slow.inCall > 0;
-    };
-    // The test's pace is not the threads': each wait is for a state, for at most 10 s.
-    auto until = [](const std::function<bool()>& state) {
-        for (int waited = 0; !state() && waited < 10000; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return state();
-    };
-    std::atomic<uint64_t> drains{0};
-    std::atomic<bool> abortAsked{false}, abortSeen{false};
-    bool seenWhileStuck = false;
-    Fake().onDrain = [&](uint64_t) {
-        ++drains;
-        if (abortAsked && !AbortFlag) {
-            AbortFlag = true;
-            seenWhileStuck = stuck();
-            abortSeen = true;
-        }
-    };
-    std::atomic<uint64_t> taken{0};   // rows and files the walk gave
-    bool drainedWhileStuck = false;
-    std::thread user([&] {
-        // The walk takes what it lists itself, then waits for a stuck worker: ten drains
-        // while it takes nothing.
-        until(stuck);
-        uint64_t drainsThen = drains, takenThen = taken;
-        drainedWhileStuck = until([&] {
-            if (taken != takenThen) drainsThen = drains, takenThen = taken;
-            return drains >= drainsThen + 10;
-        });
-        abortAsked = true;
-        until([&] { return abortSeen.load(); });
-        std::lock_guard<std::mutex> hold(slow.lock);
-        slow.open = true;
-        slow.changed.notify_all();
+// Workers stuck in long listings (as Wine's first listing of a huge directory keeps them)
+// neither keep the walk from draining nor its abort from answering at once; the next walk
+// waits for them, draining, and begins once they have closed everything.
+TEST_F(WalkAheadTest, WhileWorkersAreStuckInLongListingsTheWalkDrainsAbortsAtOnceAndTheNextWalkWaits) {
+    uint64_t walked = 0;
+    StoppedWalkSeen seen = StopAWalkWhileItsWorkersAreStuck(run, [&](const RunPlatform& gated) {
+        WalkSink sink = {&walked, [](void* n, const char*, uint64_t, uint64_t) { ++*static_cast<uint64_t*>(n); },
+                         [](void* n, const char*, const TrueText*, bool, int32_t, uint32_t, uint32_t, uint64_t,
+                            uint64_t) { ++*static_cast<uint64_t*>(n); }};
+        options.walk.threading = {1, 0, 0, 0};
+        WalkDirectory(gated, sink, options.walk, "C:\\R\\", u"C:\\R\\", 0, ScanDepthLimit);
     });
-    WalkSink sink = {&taken, [](void* n, const char*, uint64_t, uint64_t) { ++*static_cast<std::atomic<uint64_t>*>(n); },
-                     [](void* n, const char*, const TrueText*, bool, int32_t, uint32_t, uint32_t, uint64_t, uint64_t) {
-                         ++*static_cast<std::atomic<uint64_t>*>(n);
-                     }};
-    options.walk.threading = {6, 0, 0, 0};
-    WalkDirectory(run, sink, options.walk, "C:\\R\\", u"C:\\R\\", 0, ScanDepthLimit);
-    user.join();
-    EXPECT_TRUE(drainedWhileStuck);
-    EXPECT_TRUE(seenWhileStuck);
+    EXPECT_TRUE(seen.drainedWhileStuck);
+    EXPECT_TRUE(seen.abortedWhileStuck);
+    EXPECT_TRUE(seen.returnedWhileStuck);
+    EXPECT_TRUE(seen.nextDrainedWhileStuck);
+    EXPECT_FALSE(seen.nextFoundStuck);
+    EXPECT_EQ(seen.nextFoundOpen, 0);
+    EXPECT_EQ(walked, 6u * 300 + 7);
+    EXPECT_FALSE(StoppedWalksRunning(0));
+    EXPECT_EQ(DirectoriesOpen(), 0);
 }
 
 // Memory running out at any allocation, on whichever thread: the walk ends as when a row
@@ -493,6 +425,8 @@ TEST_F(WalkAheadTest, MemoryRunningOutAnywhereEndsTheWalkAndLeavesNothingBehind)
             threw = true;
         }
         FailAllocationsAfter(-1);
+        // A worker still in a call when the walk gave up closes what it holds on its own.
+        EndStoppedWalks();
         EXPECT_EQ(openDirectories, 0) << "allocation " << n;
         if (!threw && !TablesReleased) break;
         ++failures;

@@ -15,6 +15,7 @@
 #include "drive/win32/drive_dialog.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"
+#include "engine/walk_crew.h"
 #include "ops/win32/archive.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -153,9 +154,24 @@ void OnDeleteDirectory() {
     NoUpAtRoot();
 }
 
+namespace {
+
+// A worker of a scan stopped before may still hold a directory of the tree open: the
+// window waits for it busy, and drains meanwhile.
+void AwaitStoppedScans() {
+    if (!StoppedWalksRunning(0)) return;
+    SetCommandState(true);
+    AwaitStoppedWalks();
+    SetCommandState(false);
+    AbortFlag = false;
+}
+
+}  // namespace
+
 void OnCompressDirectory() {
     if (SendMessageA(MainList, LB_GETCURSEL, 0, 0) == LB_ERR) return;
     SetCompressing(true);
+    AwaitStoppedScans();
     TrueText target;
     const DirRecord* row = SelectedDirectory(&target);
     char path[PathBufferSize];

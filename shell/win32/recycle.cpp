@@ -5,6 +5,7 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"
+#include "engine/walk_crew.h"
 #include <cstring>
 #include <cwchar>
 
@@ -101,6 +102,8 @@ bool RecycleChosenDirectory(const char* path, const TrueText& truePath, const Di
     DirFigures now = figures;
     if (ShellNamesExactly(truePath)) {
         DeletionBusy(true);
+        // A worker of a scan stopped before may still hold a directory of the tree open.
+        AwaitStoppedWalks();
         StepOutOf(truePath);
         const ShellMove move = MoveToRecycleBin(truePath);
         uint32_t attributes = 0;

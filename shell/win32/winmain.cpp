@@ -4,6 +4,7 @@
 #include "shell/win32/host_shell.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/startup.h"
+#include "engine/walk_crew.h"
 #include "engine/win32/command_line.h"
 #include "res/resource.h"
 #include "settings/win32/registry.h"
@@ -44,6 +45,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
     StartFromCommandLine(CommandLineArguments());
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCEL));
     int code = RunMessageLoop(accelerators);
+    // A scan stopped by the close may have left a worker in a platform call.
+    EndStoppedWalks();
     ReleaseCtl3d(instance);
     return code;
 }
