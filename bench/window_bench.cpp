@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     profile::Print(profiled);
 
     // How soon the scan answers an abort made at points spread over its walk: from the
-    // abort until StartScan returns, its worker threads joined and the window told.
+    // abort until StartScan returns and the window is told (a worker still in a platform
+    // call is not waited for: the next scan waits for it).
     std::printf("an abort during StartScan, answered after:\n");
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);

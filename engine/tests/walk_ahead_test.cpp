@@ -222,6 +222,47 @@ TEST_F(WalkAheadTest, AnAbortOrAQuitAtAnyDrainStopsItAlike) {
         }
 }
 
+// Platform calls the walk's own thread made that a worker could have made for it: under
+// Wine they would queue behind the workers' listings, and the walk would go that long
+// without a drain.
+std::thread::id walkThread;
+std::atomic<long> walkThreadCalls;
+
+void CountIfOnTheWalksThread() {
+    if (std::this_thread::get_id() == walkThread) ++walkThreadCalls;
+}
+uint32_t OpenCountingTheWalk(FsNode* parent, const char16_t* name, uint32_t access, FsNode** node) {
+    CountIfOnTheWalksThread();
+    return FakeFileSystem().Open(parent, name, access, node);
+}
+uint32_t NextCountingTheWalk(FsNode* dir, FsEntry* entry) {
+    CountIfOnTheWalksThread();
+    return FakeFileSystem().Next(dir, entry);
+}
+uint32_t IdentifyCountingTheWalk(FsNode* node, FsIdentity* identity) {
+    CountIfOnTheWalksThread();
+    return FakeFileSystem().Identify(node, identity);
+}
+
+TEST_F(WalkAheadTest, WithWorkersTheWalksOwnThreadOpensAndListsNothing) {
+    AddAwkwardTree(6);
+    options.walk.compressedSizes = true;
+    const Seen oracle = Walk(true, {});
+    FsOps counting = FakeFileSystem();
+    counting.Open = OpenCountingTheWalk;
+    counting.Next = NextCountingTheWalk;
+    counting.Identify = IdentifyCountingTheWalk;
+    run.fs = &counting;
+    walkThread = std::this_thread::get_id();
+    for (const WalkThreading& t : {WalkThreading{1, 0, 0, 0}, WalkThreading{2, 0, 0, 0}, WalkThreading{3, 1, 1, 0},
+                                   WalkThreading{8, 16, 4, 0}}) {
+        walkThreadCalls = 0;
+        ExpectSame(Walk(false, t), oracle, "threads " + std::to_string(t.threads));
+        if (t.threads == 1) EXPECT_GT(walkThreadCalls, 100);   // the walk alone makes them all
+        else EXPECT_EQ(walkThreadCalls, 0) << "threads " << t.threads << " bounds " << t.entries;
+    }
+}
+
 // What the listing threads hold ahead: listed entries the walk has not yet taken (the
 // walk takes one at each drain while the clock makes every poll drain), and directories
 // open at once.
