@@ -12,7 +12,20 @@ struct StoppedCrews {
     WalkCrew* dismissed = nullptr;
 
     // No thread may outlive the process with a handle open, even where an exit forgot to wait.
-    ~StoppedCrews() { EndStoppedWalks(); }
+    ~StoppedCrews() {
+        while (RunningAfter(1000)) {}
+    }
+
+    // Whether a thread of a dismissed crew still runs once it has waited up to ms.
+    bool RunningAfter(uint32_t ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::unique_lock<std::mutex> hold(lock);
+        for (bool late = false;;) {
+            JoinEnded(hold);
+            if (!dismissed || late) return dismissed != nullptr;
+            late = ms == 0 || ended.wait_until(hold, until) == std::cv_status::timeout;
+        }
+    }
 
     // Joins the dismissed crews whose threads have all ended, with the lock held on entry
     // and on return.
@@ -89,16 +102,7 @@ void WalkCrew::Dismiss(WalkCrew* crew) {
     crews.dismissed = crew;
 }
 
-bool StoppedWalksRunning(uint32_t ms) {
-    StoppedCrews& crews = Crews();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    std::unique_lock<std::mutex> hold(crews.lock);
-    for (bool late = false;;) {
-        crews.JoinEnded(hold);
-        if (!crews.dismissed || late) return crews.dismissed != nullptr;
-        late = ms == 0 || crews.ended.wait_until(hold, until) == std::cv_status::timeout;
-    }
-}
+bool StoppedWalksRunning(uint32_t ms) { return Crews().RunningAfter(ms); }
 
 void AwaitStoppedWalks() {
     while (StoppedWalksRunning(WalkWaitMs)) PollMessages();
