@@ -131,9 +131,11 @@ bool ClearsReadOnly(const Deletion& d) { return !d.ops.EnsureGone; }
 // link check told, the removal itself makes that check once more: asking the file's own
 // handle too would only repeat it, a round trip per file. The open stays, as what finds
 // a file another program holds. A question after archiving compares what the handle
-// tells (size, times) and keeps it.
-bool RemovalChecksIdentity(const Deletion& d, uint64_t identity, bool directory) {
-    return d.ops.EnsureGone && identity != 0 && !directory && !d.ops.MayRemove;
+// tells (size, times) and keeps it. A name found by the host's own bytes is one the
+// open reaches only by a search without case, perhaps another entry's: then its handle
+// is asked what it reached, or the open would have looked for holders of another file.
+bool RemovalChecksIdentity(const Deletion& d, const Target& t, uint64_t identity, bool directory) {
+    return d.ops.EnsureGone && identity != 0 && !directory && !t.byBytes && !d.ops.MayRemove;
 }
 
 // OpenAndCheck for an entry its directory listed: a name the host lacks that reaches
@@ -175,7 +177,7 @@ uint32_t OpenAndCheck(Deletion& d, Target* t, uint32_t listed) {
         error = d.fs.Open(t->parent, t->name.c_str(), access, &t->node);
     }
     if (error) return error;
-    if (RemovalChecksIdentity(d, identity, directory)) {
+    if (RemovalChecksIdentity(d, *t, identity, directory)) {
         // The listing's attributes, as they decide the question.
         t->info.attributes = listed;
         t->info.fileIndex = identity;

@@ -204,4 +204,37 @@ TEST_F(HostTwins, TheRemovalLooksOnlyWhereTheCheckFoundTheEntry) {
     Fs->Close(tree);
 }
 
+// Wine opens a lone name that is no UTF-8 only through a search without case, in the
+// directory's own order, while it lists names in an order of its own: the open of one
+// such name may reach another, listed after it. The deletion asks the handle what it
+// reached, so the check for holders is never made on the entry beside the one removed.
+TEST_F(HostTwins, ALoneNameHeldOpenStaysWhereItsOpenReachesAnother) {
+    // Names alike but for case, the held one listed first; letters are tried until the
+    // directory's own order puts the other first.
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        const char upper = static_cast<char>(letter - 'a' + 'A');
+        const std::string held = std::string(1, upper) + "$(printf '\\376')";
+        const std::string other = std::string(1, letter) + "$(printf '\\377')";
+        ASSERT_EQ(0, OnLinux("rm -rf TREE && mkdir TREE && printf held > TREE/" + held));
+        // Opened while it is the only match, as another program would hold it.
+        std::wstring wide = std::wstring(dir.begin(), dir.end()) + L"TREE\\" + static_cast<wchar_t>(upper) + L"\uFFFD";
+        HANDLE holder = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        ASSERT_EQ(0, OnLinux("printf other > TREE/" + other));
+        if (OnLinux("test \"$(ls -U TREE | head -1)\" = " + other) != 0) {
+            CloseHandle(holder);
+            continue;
+        }
+        recorded.log.clear();
+        EXPECT_EQ(DeleteTree(RecordingRun(), ops, (dir + "TREE").c_str(), ScanRoot, 1), 0);
+        CloseHandle(holder);
+        EXPECT_EQ(0, OnLinux("test \"$(cat TREE/" + held + ")\" = held"));
+        EXPECT_TRUE(Logged(ERROR_FILE_INVALID, dir + "TREE\\" + upper + "?"));
+        EXPECT_TRUE(Logged(ERROR_DIR_NOT_EMPTY, dir + "TREE"));
+        return;
+    }
+    GTEST_SKIP() << "no letter put the other name first in this file system's order";
+}
+
 }  // namespace
