@@ -171,6 +171,7 @@ struct FsNode {
     // an empty root then lists nothing at all, as the walk's error line tells.
     bool driveRoot;
     bool handedOut;      // an entry has been handed out
+    LinuxDescriptor* linuxSide;   // made at the first ask (Win32NodeLinuxSide)
 };
 
 namespace {
@@ -226,7 +227,7 @@ uint32_t Win32Open(FsNode* parent, const char16_t* name, uint32_t access, FsNode
                                       options, nullptr, 0);
     if (status < 0) return ErrorOf(status);
     bool driveRoot = !parent && path.size() == 7 && path[5] == L':' && path[6] == L'\\';
-    *node = new FsNode{handle, nullptr, 0, false, false, false, false, 0, driveRoot, false};
+    *node = new FsNode{handle, nullptr, 0, false, false, false, false, 0, driveRoot, false, nullptr};
     if (parent && parent->serialKnown) {
         (*node)->serialKnown = true;
         (*node)->serial = parent->serial;
@@ -236,6 +237,7 @@ uint32_t Win32Open(FsNode* parent, const char16_t* name, uint32_t access, FsNode
 
 void Win32Close(FsNode* node) {
     if (!node) return;
+    delete node->linuxSide;
     CloseHandle(node->handle);
     delete[] node->block;
     delete node;
@@ -486,6 +488,11 @@ uint32_t Win32MountOf(FsNode* node, uint64_t* mount) {
 }  // namespace
 
 void* Win32NodeHandle(FsNode* node) { return node->handle; }
+
+const LinuxDescriptor& Win32NodeLinuxSide(FsNode* node) {
+    if (!node->linuxSide) node->linuxSide = new LinuxDescriptor(node->handle);
+    return *node->linuxSide;
+}
 
 FsOps Win32FileSystem() {
     FsOps fs = {};

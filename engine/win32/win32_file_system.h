@@ -10,6 +10,12 @@ FsOps Win32FileSystem();
 // does not offer (a link's own removal under Wine).
 void* Win32NodeHandle(FsNode* node);
 
+class LinuxDescriptor;
+// Under Wine, the Linux descriptor behind the handle of an entry Win32FileSystem()
+// opened, made at the first ask and closed with the entry: fetching it is most of what a
+// look at a name through it costs. One thread's entries only (the deletion's).
+const LinuxDescriptor& Win32NodeLinuxSide(FsNode* node);
+
 // The NT path ("\??\C:\..." or "\??\UNC\server\share\...") of a full path as the
 // user spelt it; "." and ".." parts and relative paths are first resolved as Win32
 // resolves them. Empty when path is no drive or network path.

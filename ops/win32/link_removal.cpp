@@ -29,7 +29,7 @@ int CheckLink(FsNode* directory, const char16_t* name, uint32_t listed, bool lis
     *error = 0;
     // Elsewhere the entry's own handle, opened without following, shows the reparse bit.
     if (!RunningUnderWine()) return (listed & AttrReparsePoint) ? LinkEntry : PlainEntry;
-    LinuxDescriptor dir(Win32NodeHandle(directory));
+    const LinuxDescriptor& dir = Win32NodeLinuxSide(directory);
     std::string linuxName;
     LinuxEntry st = {};
     *error = listedAlone ? dir.ExamineListedAlone(name, &linuxName, &st) : dir.Examine(name, &linuxName, &st);
@@ -76,7 +76,7 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
         if (!node) files.Close(own);
         return error;
     }
-    LinuxDescriptor dir(Win32NodeHandle(directory));
+    const LinuxDescriptor& dir = Win32NodeLinuxSide(directory);
     std::string linuxName;
     // Still a link at that name: unlinkat would as readily remove a file put there since.
     LinuxEntry st = {};
@@ -86,7 +86,7 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
 }
 
 uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, bool byBytes, const FsInfo& removed) {
-    LinuxDescriptor dir(Win32NodeHandle(directory));
+    const LinuxDescriptor& dir = Win32NodeLinuxSide(directory);
     std::string linuxName;
     LinuxEntry st = {};
     // Only the form the check reached: the other is another entry's, a twin the listing
@@ -104,7 +104,7 @@ uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, bool byByt
 uint32_t RemoveOddName(FsNode* directory, const char16_t* name, uint64_t listedId) {
     // Only a host lists such a name; elsewhere nothing reaches it.
     if (!RunningUnderWine()) return ERROR_INVALID_NAME;
-    LinuxDescriptor dir(Win32NodeHandle(directory));
+    const LinuxDescriptor& dir = Win32NodeLinuxSide(directory);
     std::string linuxName;
     LinuxEntry st = {};
     if (uint32_t error = dir.Examine(name, &linuxName, &st)) return error;
