@@ -16,6 +16,8 @@ enum : long {
     SysFstatat64 = 300,
     SysUnlinkat = 301,
     SysStatx = 383,
+    SysRenameat2 = 353,
+    RenameNoReplace = 1,
     AtSymlinkNoFollow = 0x100,
     AtRemoveDirectory = 0x200,
     AtEmptyPath = 0x1000,
@@ -25,7 +27,10 @@ enum : long {
     OpenCloseOnExec = 02000000,
 };
 
-enum : long { Enoent = 2, Ebusy = 16, Enotdir = 20, Erofs = 30, Enametoolong = 36, Enosys = 38, Enotempty = 39 };
+enum : long {
+    Enoent = 2, Ebusy = 16, Eexist = 17, Enotdir = 20, Einval = 22, Erofs = 30, Enametoolong = 36, Enosys = 38,
+    Enotempty = 39
+};
 
 // struct stat64 of the i386 Linux kernel.
 struct LinuxStat64 {
@@ -84,6 +89,8 @@ uint32_t ErrorOfErrno(long error) {
     case Enametoolong: return ERROR_FILENAME_EXCED_RANGE;
     case Enotempty: return ERROR_DIR_NOT_EMPTY;
     case Enosys: return ERROR_CALL_NOT_IMPLEMENTED;
+    case Eexist: return ERROR_ALREADY_EXISTS;
+    case Einval: return ERROR_INVALID_PARAMETER;
     default: return ERROR_ACCESS_DENIED;   // EACCES, EPERM, EISDIR and the rest
     }
 }
@@ -208,6 +215,13 @@ uint32_t LinuxDescriptor::Unlink(const std::string& name, bool directory) const 
     if (error_) return error_;
     long flags = directory ? long{AtRemoveDirectory} : 0;
     long r = SystemCall(SysUnlinkat, fd_, reinterpret_cast<long>(name.c_str()), flags, 0);
+    return r < 0 ? ErrorOfErrno(-r) : 0;
+}
+
+uint32_t LinuxDescriptor::RenameUnlessTaken(const std::string& from, const std::string& to) const {
+    if (error_) return error_;
+    long r = SystemCall(SysRenameat2, fd_, reinterpret_cast<long>(from.c_str()), fd_, reinterpret_cast<long>(to.c_str()),
+                        RenameNoReplace);
     return r < 0 ? ErrorOfErrno(-r) : 0;
 }
 

@@ -52,6 +52,11 @@ public:
     uint32_t ExamineUndecodable(const char16_t* name, std::string* linuxName, LinuxEntry* entry) const;
     // Removes the name of this directory (an empty directory with directory set).
     uint32_t Unlink(const std::string& name, bool directory) const;
+    // Gives the entry from of this directory the name to, only while no entry has that
+    // name (renameat2 RENAME_NOREPLACE): ERROR_ALREADY_EXISTS when one has;
+    // ERROR_INVALID_PARAMETER or ERROR_CALL_NOT_IMPLEMENTED where the file system or the
+    // kernel cannot rename so.
+    uint32_t RenameUnlessTaken(const std::string& from, const std::string& to) const;
 
 private:
     int fd_ = -1;

@@ -85,20 +85,69 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node) {
     return dir.Unlink(linuxName, false);
 }
 
+namespace {
+
+// The entry a name holds is the one checked: the same inode, of the same kind.
+bool IsEntryChecked(const LinuxEntry& st, const FsInfo& checked) {
+    bool directory = (st.mode & LinuxModeKind) == LinuxModeDirectory;
+    return st.inode == checked.fileIndex && directory == ((checked.attributes & AttrDirectory) != 0);
+}
+
+// A name of the directory that no entry of it is likely to have, the deletion's own
+// while it looks at the entry there: a number of this process's and a count.
+std::string AsideName() {
+    static unsigned count = 0;
+    return ".kestrel-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
+}
+
+// Removes the name of dir while it holds the entry checked; 1006 when another holds it.
+uint32_t RemoveIfChecked(const LinuxDescriptor& dir, const std::string& name, const FsInfo& checked) {
+    LinuxEntry st = {};
+    if (uint32_t error = dir.Examine(name, &st)) return error;
+    if (!IsEntryChecked(st, checked)) return ERROR_FILE_INVALID;
+    return dir.Unlink(name, (st.mode & LinuxModeKind) == LinuxModeDirectory);
+}
+
+}  // namespace
+
 uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, bool byBytes, const FsInfo& removed) {
     const LinuxDescriptor& dir = Win32NodeLinuxSide(directory);
     std::string linuxName;
-    LinuxEntry st = {};
     // Only the form the check reached: the other is another entry's, a twin the listing
     // showed beside it or one put there since, and never ours to remove.
-    uint32_t error = byBytes ? dir.ExamineUndecodable(name, &linuxName, &st) : dir.Examine(name, &linuxName, &st);
+    if (byBytes) {
+        LinuxEntry st = {};
+        uint32_t error = dir.ExamineUndecodable(name, &linuxName, &st);
+        if (error == ERROR_FILE_NOT_FOUND) return 0;
+        if (error) return error;
+    } else if (!LinuxName(name, &linuxName)) {
+        return ERROR_INVALID_NAME;
+    }
+    // Between a look at a name and its removal another program could exchange the entry
+    // there for one of its own (renameat2 RENAME_EXCHANGE), which unlinkat would then
+    // take. So the entry is first moved to a name of the deletion's own, and looked at and
+    // removed there: a swap of its own name then meets nothing, and only one of the new
+    // name could still get between.
+    std::string aside;
+    uint32_t error = ERROR_ALREADY_EXISTS;
+    for (unsigned attempt = 0; attempt < 4 && error == ERROR_ALREADY_EXISTS; ++attempt) {
+        aside = AsideName();
+        error = dir.RenameUnlessTaken(linuxName, aside);
+    }
     if (error == ERROR_FILE_NOT_FOUND) return 0;
+    if (error == ERROR_INVALID_PARAMETER || error == ERROR_CALL_NOT_IMPLEMENTED) {
+        // A file system that cannot rename so: the look at the name itself is the last one.
+        error = RemoveIfChecked(dir, linuxName, removed);
+        return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+    }
     if (error) return error;
-    // Another entry holds the name now, put there after the check: it stays, and is named.
-    bool isDirectory = (st.mode & LinuxModeKind) == LinuxModeDirectory;
-    if (st.inode != removed.fileIndex || isDirectory != ((removed.attributes & AttrDirectory) != 0))
-        return ERROR_FILE_INVALID;
-    return dir.Unlink(linuxName, isDirectory);
+    error = RemoveIfChecked(dir, aside, removed);
+    if (!error) return 0;
+    // What stays (another entry than the one checked, a directory not empty) gets its
+    // name back, unless another entry has taken that name meanwhile: then it stays under
+    // the new name, which the re-listing of its directory names.
+    uint32_t back = dir.RenameUnlessTaken(aside, linuxName);
+    return back ? back : error;
 }
 
 uint32_t RemoveOddName(FsNode* directory, const char16_t* name, uint64_t listedId) {

@@ -31,7 +31,9 @@ uint32_t RemoveLink(FsNode* directory, const char16_t* name, FsNode* node);
 // the open, doing nothing, and reporting success, when that path leads elsewhere by then
 // or passes the host's path limit. The name is looked at through the directory's
 // descriptor, the way the check found it (its UTF-8 form, or byBytes its own bytes), and
-// removed there by name if it holds the same entry; another one there stays (1006).
+// removed there by name if it holds the same entry; another one there stays (1006). The
+// entry is moved to a name of the deletion's own before its last look and its removal,
+// so that no swap of its own name gets between them; what stays gets its name back.
 uint32_t EnsureGoneUnderWine(FsNode* directory, const char16_t* name, bool byBytes, const FsInfo& removed);
 
 // As DeleteOps::RemoveOddName: under Wine by name through the directory's Linux
