@@ -29,7 +29,9 @@ configure() {
 
 # The earlier engine with today's benchmark programs, so only the engine differs. Where
 # they do not build against it (the tables they call changed), its own programs stand in.
-rm -rf "$build/src" "$build/own-bench"
+# git archive stamps every file with the commit's time: a build kept from another commit can
+# look newer than these sources and would not be rebuilt.
+rm -rf "$build/src" "$build/own-bench" "$build/before"
 mkdir -p "$build/src"
 git -C "$root" archive "$commit" | tar -x -C "$build/src"
 cp -r "$build/src/bench" "$build/own-bench"
