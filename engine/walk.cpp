@@ -210,6 +210,8 @@ TableSink::TableSink(DirTable* dirs, ExtTable* exts) : dirs(dirs), exts(exts), s
 void WalkDirectory(const RunPlatform& platform, const WalkSink& sink, const WalkOptions& options, const char* dirPath,
                    const TrueText& truePath, int32_t depth, int32_t depthLimit) {
     // The threads of a walk stopped before may still be in a platform call on this tree.
+    // One whose call never returns (a share that stopped answering) holds every later walk
+    // here until the user aborts it; the program's exit gives up on it after ExitWaitMs.
     const uint32_t waitMs = options.threading.waitMs ? options.threading.waitMs : uint32_t{WalkWaitMs};
     while (StoppedWalksRunning(waitMs))
         if (StopsWhileWaiting()) return;

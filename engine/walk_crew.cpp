@@ -111,3 +111,5 @@ void AwaitStoppedWalks() {
 void EndStoppedWalks() {
     while (StoppedWalksRunning(1000)) {}
 }
+
+bool StoppedWalksOutlastExit() { return StoppedWalksRunning(ExitWaitMs); }

@@ -3,8 +3,8 @@
 // takes about a tenth of a second, and such calls run one after another, so an abort
 // would wait for several. The stopped walk hands its crew over instead; each thread ends
 // on its own once its call returns, closing and freeing what it holds, and whatever uses
-// the tree next (the next walk, a deletion, the archiver, the Recycle Bin, the program's
-// exit) waits for the threads of every stopped walk first.
+// the tree next (the next walk, a deletion, the archiver, the Recycle Bin) waits for the
+// threads of every stopped walk first, and so does the program's exit for a while.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,9 @@
 // How long the walk waits for a worker's call at a time before it drains and looks at
 // the abort again, and so do the waits for a stopped walk's threads.
 enum : uint32_t { WalkWaitMs = 20 };
+// How long a program's exit waits for them: a call that never returns (a share that
+// stopped answering) must not keep the process for ever.
+enum : uint32_t { ExitWaitMs = 2000 };
 
 class WalkCrew {
 public:
@@ -47,5 +50,9 @@ bool StoppedWalksRunning(uint32_t ms);
 // meanwhile (an abort or a quit there is left for the caller to see): for the runs that
 // use the tree while the window is busy.
 void AwaitStoppedWalks();
-// The same without draining: for the program's exit.
+// The same without draining: for the tests, which must not go on beside such a thread.
 void EndStoppedWalks();
+// For a program's exit: waits up to ExitWaitMs, without draining, and tells whether a
+// thread still runs then. The program then ends its process at once; the system closes
+// what that thread holds.
+bool StoppedWalksOutlastExit();

@@ -20,6 +20,7 @@ uint32_t loggedErrors = 0;
 ScanProgress progress;
 size_t shownLength = 0;     // bytes of the progress line on the console now
 bool progressOn = false;      // standard error is a console and the scan runs
+int interruptedCode = 0;      // the exit code of a run ended by a second Ctrl+C
 
 HANDLE ErrorHandle() { return GetStdHandle(STD_ERROR_HANDLE); }
 
@@ -102,8 +103,13 @@ void ShowMessage(int id, const char* detail) {
     WriteError(line);
 }
 
+// The first Ctrl+C stops the walk; the run then ends as soon as it can. A second one, or
+// the console's closing, ends it at once: a call that does not return (a share that
+// stopped answering) must not keep it.
 BOOL WINAPI OnBreak(DWORD event) {
+    if (event == CTRL_CLOSE_EVENT) EndProcessAtOnce(interruptedCode);
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    if (AbortFlag) EndProcessAtOnce(interruptedCode);
     AbortFlag = true;
     return TRUE;
 }
@@ -157,4 +163,7 @@ void WriteError(const char* text, size_t n) {
 
 void WriteError(const char* text) { WriteError(text, std::strlen(text)); }
 
-void CatchConsoleBreak() { SetConsoleCtrlHandler(OnBreak, TRUE); }
+void CatchConsoleBreak(int interrupted) {
+    interruptedCode = interrupted;
+    SetConsoleCtrlHandler(OnBreak, TRUE);
+}

@@ -27,5 +27,6 @@ void EndProgress();
 void WriteError(const char* text);
 void WriteError(const char* text, size_t n);
 
-// Ctrl+C and Ctrl+Break set the abort flag, so the walk stops and no output is left.
-void CatchConsoleBreak();
+// Ctrl+C and Ctrl+Break set the abort flag, so the walk stops and no output is left; a
+// second one, or the console's closing, ends the process at once with interrupted.
+void CatchConsoleBreak(int interrupted);

@@ -10,7 +10,6 @@
 #include "engine/state.h"
 #include "engine/tables.h"
 #include "engine/true_paths.h"
-#include "engine/walk_crew.h"
 #include "reports/csv_report.h"
 #include "reports/growth.h"
 #include "reports/report_text.h"
@@ -238,7 +237,7 @@ bool EarlierOfTheSameRoot(ReportRun& r) {
 bool OutputCanBePlaced(ReportRun& r) { return ReportOutputPlace(r.args.output, &r.error); }
 
 bool Scan(ReportRun& r) {
-    CatchConsoleBreak();
+    CatchConsoleBreak(ExitCannotScan);
     if (CreateTables(&DirTab, &ExtTab) != 0) throw std::bad_alloc();
     r.scanTime = ScanTimeNow();
     // The rows take the upper-cased text, as in the window; the platform is asked by the
@@ -332,7 +331,7 @@ int RunKestrelReport(const std::vector<TrueText>& argv) {
         EndProgress();
         code = NoMemory();
     }
-    // A scan stopped by Ctrl+C may have left a worker in a platform call.
-    EndStoppedWalks();
-    return code;
+    // A scan stopped by Ctrl+C may have left a worker in a platform call; the report is
+    // written or discarded by now.
+    return ExitPastStoppedWalks(code);
 }

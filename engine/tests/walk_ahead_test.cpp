@@ -439,6 +439,26 @@ TEST_F(WalkAheadTest, WhileWorkersAreStuckInLongListingsTheWalkDrainsAbortsAtOnc
     EXPECT_EQ(DirectoriesOpen(), 0);
 }
 
+// A program's exit waits for such workers only a bounded time: past it, it says they
+// still run (the program then ends its process). Here they stay stuck past the bound,
+// until the wait after it has drained.
+TEST_F(WalkAheadTest, TheExitWaitsForWorkersStuckInAListingOnlyABoundedTime) {
+    bool outlasted = false, outlastedOnceEnded = true;
+    std::chrono::steady_clock::duration waited{};
+    StoppedWalkSeen seen = StopAWalkWhileItsWorkersAreStuck(run, [&](const RunPlatform&) {
+        const auto start = std::chrono::steady_clock::now();
+        outlasted = StoppedWalksOutlastExit();
+        waited = std::chrono::steady_clock::now() - start;
+        AwaitStoppedWalks();
+        outlastedOnceEnded = StoppedWalksOutlastExit();
+    });
+    EXPECT_TRUE(seen.returnedWhileStuck);
+    EXPECT_TRUE(outlasted);
+    EXPECT_GE(waited, std::chrono::milliseconds(ExitWaitMs));
+    EXPECT_FALSE(outlastedOnceEnded);
+    EXPECT_EQ(DirectoriesOpen(), 0);
+}
+
 // Memory running out at any allocation, on whichever thread: the walk ends as when a row
 // cannot be kept (message 11, the tables lost), or the allocation's failure comes out
 // of the walk on its own thread; nothing is left open or allocated (the sanitizers look).

@@ -1,5 +1,6 @@
 #include "engine/win32/win32_host.h"
 #include "engine/win32/win32_file_system.h"
+#include "engine/walk_crew.h"
 #include <windows.h>
 // windows.h maps CharUpper to CharUpperA, which would rename the table's member.
 #undef CharUpper
@@ -104,6 +105,18 @@ void InstallWin32Host() {
     Locale = &Win32Locale();
     Window = &NoWindowSteps();
     Fs = &Win32Files();
+}
+
+int ExitPastStoppedWalks(int code) {
+    if (StoppedWalksOutlastExit()) EndProcessAtOnce(code);
+    return code;
+}
+
+void EndProcessAtOnce(int code) {
+    // Not ExitProcess: the libraries' detach would run beside a thread it had cut off in
+    // the middle of a call.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    ExitProcess(static_cast<UINT>(code));
 }
 
 std::string SystemErrorText(uint32_t code) {

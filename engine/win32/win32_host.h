@@ -21,6 +21,14 @@ const RunObserver& DebugObserver();
 // system as Fs.
 void InstallWin32Host();
 
+// What a program's exit returns once the threads of its stopped walks have ended. Where
+// one is still in a platform call after ExitWaitMs (engine/walk_crew.h), the process ends
+// here at once with code: no static destructor or library then waits for that thread,
+// and the system closes what it holds.
+int ExitPastStoppedWalks(int code);
+// Ends the process at once with code, running nothing more of it.
+[[noreturn]] void EndProcessAtOnce(int code);
+
 // The system's own text of an error number, in the user's language and code page, without
 // its closing line break; "" when the system has none.
 std::string SystemErrorText(uint32_t code);

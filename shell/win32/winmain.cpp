@@ -4,8 +4,8 @@
 #include "shell/win32/host_shell.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/startup.h"
-#include "engine/walk_crew.h"
 #include "engine/win32/command_line.h"
+#include "engine/win32/win32_host.h"
 #include "res/resource.h"
 #include "settings/win32/registry.h"
 #include <commctrl.h>
@@ -45,8 +45,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
     StartFromCommandLine(CommandLineArguments());
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCEL));
     int code = RunMessageLoop(accelerators);
-    // A scan stopped by the close may have left a worker in a platform call.
-    EndStoppedWalks();
     ReleaseCtl3d(instance);
-    return code;
+    // A scan stopped by the close may have left a worker in a platform call. The settings
+    // were saved as the window went; a kept scan is written at the scan's end.
+    return ExitPastStoppedWalks(code);
 }
