@@ -154,10 +154,6 @@ void Walk(WalkRun& run, const WalkPlace& at, int32_t depth) {
     ShowEntering(run, at.text, depth);
     OwnCounts own;
     uint32_t error = Reached(run, at.dir);
-    if (error == WalkWaiting) {
-        run.ahead.Leave(at.dir);
-        return;
-    }
     if (error == ErrorDirectoryCycle) {
         // Entered, it would lead round again: like a link, it is counted but not walked.
         run.ahead.Leave(at.dir);
@@ -167,6 +163,7 @@ void Walk(WalkRun& run, const WalkPlace& at, int32_t depth) {
     bool unreachable = error == ErrorNoUnicodeTranslation || error == ErrorFileInvalid;
     FsEntry entry;
     if (error == 0) error = NextEntry(run, at.dir, &entry);
+    // Stopped while a worker kept it waiting, to reach the directory or for its first entry.
     if (error == WalkWaiting) {
         run.ahead.Leave(at.dir);
         return;
